@@ -1,0 +1,2 @@
+// Placeholder entry until the runner lands in this commit series.
+int main() { return 0; }

@@ -1,0 +1,1 @@
+int kestrelGamePlaceholder = 0;
