@@ -1,0 +1,82 @@
+#pragma once
+// A behaviour: a component with an enabled flag and the engine's hooks. Every class of the game is
+// one. The hooks are called in the order of engine-semantics (see Engine::runFrame):
+//
+//   onCreate      once, when the object is first active in a loaded scene or created from a
+//                 template (also for a behaviour whose enabled flag is off)
+//   onEnable      each time the behaviour becomes enabled and active in hierarchy
+//   onDisable     each time it stops being so (also before onDestroy)
+//   onStart       once, before the first onPhysicsStep/onFrame, if it is enabled then
+//   onPhysicsStep each fixed physics step (0.02 s of game time by default)
+//   onFrame       each frame;  onLateFrame after every onFrame of the frame
+//   onContact, onTriggerEnter, onTriggerExit   physics events (also to disabled behaviours)
+//   onGui         each immediate-mode GUI pass
+//   onDestroy     when the behaviour or its object is destroyed (only if onCreate ran)
+
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/sequence.h"
+
+namespace kestrel {
+
+struct Contact;
+class Collider;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    // Runs onEnable/onDisable at once when the change is real.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // ---- timed sequences: coroutines on this behaviour's object, stopped when it is hidden or
+    // destroyed and not resumed by showing it again. Starting one on an inactive object logs an
+    // error and does nothing. The sequence runs at once up to its first co_await.
+    SequenceId startSequence(Sequence sequence);
+    void stopSequence(SequenceId id);
+    void stopAllSequences();
+
+    // ---- operations scheduled by name, after a delay in game time. Not stopped by hiding or
+    // disabling; only by a cancel or by destroying the behaviour. The operation takes no argument.
+    void schedule(std::string_view operation, float delaySeconds);
+    void scheduleRepeating(std::string_view operation, float delaySeconds, float repeatSeconds);
+    void cancelScheduled();
+    void cancelScheduled(std::string_view operation);
+    bool isScheduled(std::string_view operation) const;
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onPhysicsStep() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onContact(const Contact&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onGui() {}
+    virtual void onDestroy() {}
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    // Brings onEnable/onDisable and the pending start in line with enabled and active state.
+    void refreshEnabledState();
+    void refreshDispatch() { dispatch_ = enabledState_ && started_ && !isDestroying(); }
+
+    bool enabled_ = true;
+    bool created_ = false;       // onCreate ran
+    bool enabledState_ = false;  // onEnable ran without a matching onDisable
+    bool startQueued_ = false;
+    bool started_ = false;  // onStart ran
+    bool dispatch_ = false;  // gets the frame hooks: enabled, active, started, not being destroyed
+    size_t slot_ = size_t(-1);  // index in the engine's behaviour list
+};
+
+}  // namespace kestrel

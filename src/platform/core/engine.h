@@ -1,0 +1,219 @@
+#pragma once
+// The engine: owns the loaded scenes, time, input, the profile store, the log, randomness, the
+// devices and the sequence and schedule runners, and runs the frame (Engine::runFrame). Tests
+// make a fresh one per test; the app makes one for the run.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/sequence.h"
+#include "platform/core/status.h"
+#include "platform/core/time.h"
+
+namespace kestrel {
+
+class Random;
+class Input;
+class ProfileStore;
+class AudioSystem;
+class RenderSettings;
+class SceneList;
+class SceneData;
+class TemplateLibrary;
+class AsyncLoad;
+
+struct EngineOptions {
+    std::string contentDir;   // the content/ folder; empty: the source tree's content/
+    std::string profilePath;  // empty: an in-memory profile that is never written (tests)
+    uint64_t seed = 0;        // one generator for all of the game's randomness
+    bool echoLog = true;      // log lines to stderr as well
+};
+
+class Engine {
+public:
+    static constexpr double kHeadlessFrame = 1.0 / 60;
+
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game, for the game's static singletons; null when none exists.
+    static Engine* current();
+
+    // ---- the frame ------------------------------------------------------------------------
+    void runFrame(double realDelta = kHeadlessFrame);
+    void runFrames(int count, double realDelta = kHeadlessFrame);
+    // Runs headless frames until `seconds` of real time have passed.
+    void runSeconds(double seconds, double realDelta = kHeadlessFrame);
+
+    // ---- services -------------------------------------------------------------------------
+    Time& time() { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return *random_; }
+    Input& input() { return *input_; }
+    ProfileStore& profile() { return *profile_; }
+    AudioSystem& audio() { return *audio_; }
+    RenderSettings& renderSettings() { return *render_; }
+    SequenceRunner& sequences() { return sequences_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const std::string& contentDir() const { return options_.contentDir; }
+    // A path under content/; names that try to leave it (absolute, "..") give an empty string.
+    std::string contentPath(std::string_view relative) const;
+
+    // ---- objects --------------------------------------------------------------------------
+    // A new active object, root of the active scene unless a parent is given.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+
+    // While a construction is open, objects and components made get no hooks; finish() runs the
+    // hooks of the active ones in creation order (create, enable per behaviour, parents first),
+    // cancel() deletes them without any hook. Scene loads, templates and tests build with it.
+    class Construction {
+    public:
+        explicit Construction(Engine& engine);
+        ~Construction();
+        Construction(const Construction&) = delete;
+        void finish();
+        void cancel();
+        const std::vector<GameObject*>& objects() const { return objects_; }
+
+    private:
+        friend class Engine;
+        Engine& engine_;
+        std::vector<GameObject*> objects_;
+        Construction* outer_;
+        bool open_ = true;
+    };
+
+    // Destroys at the end of the current pass (before rendering at the latest), or after
+    // `delaySeconds` of game time. Children go with their parent.
+    void destroy(GameObject& object, float delaySeconds = 0);
+    void destroy(Component& component);
+    // Single-mode scene loads keep this root object and its children.
+    void keepAcrossLoads(GameObject& root);
+
+    // A copy of the object template content/templates/NAME.json; null (and one error line) when
+    // the template can't be read.
+    GameObject* instantiate(std::string_view templateName, Vector3 position = {},
+                            Quaternion rotation = {1, 0, 0, 0}, Transform* parent = nullptr);
+    TemplateLibrary& templates() { return *templates_; }
+
+    // ---- scenes ---------------------------------------------------------------------------
+    const SceneList& sceneList() const { return *sceneList_; }
+    // Plain loads apply at the start of the next frame; the rest of this frame runs on the old
+    // scene. A scene that fails to load is refused with one error line; the current one stays.
+    void loadScene(int buildIndex);
+    void loadScene(std::string_view nameOrPath);
+    // Parses in the background; activation happens on the main thread at the start of a frame.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view nameOrPath);
+    // Loads at once (start of a run, tests). `source` is a scene name, a build index, or a
+    // path of a scene file.
+    Status openScene(std::string_view source);
+    // Loads scene JSON given as text; `label` names it in error lines.
+    Status openSceneText(std::string_view json, std::string_view label);
+    Scene* activeScene() const { return activeScene_.get(); }
+    int activeSceneBuildIndex() const;
+    void addSceneLoadedListener(std::function<void(Scene&)> listener);
+
+    // ---- finding (active objects only, unless said) -----------------------------------------
+    // By name, or by a path of names ("Player/Camera"); a leading '/' means "must be a root".
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Every object of every loaded scene, depth first in scene order.
+    void forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject(
+            [&](GameObject& object) {
+                if (!found) found = object.getComponent<T>();
+            },
+            includeInactive);
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        forEachObject(
+            [&](GameObject& object) {
+                for (T* match : object.getComponents<T>()) found.push_back(match);
+            },
+            includeInactive);
+        return found;
+    }
+    size_t objectCount() const { return objects_.size(); }
+
+    // ---- application --------------------------------------------------------------------
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+    friend class AsyncLoad;
+
+    // frame steps (engine.cpp)
+    void applyPendingSceneLoad();
+    void flushPendingStarts();
+    void runPhysicsSteps(int steps);
+    template <class Hook>
+    void dispatch(Hook hook);
+    void purgeDestroyed();
+
+    // object bookkeeping (engine_objects.cpp)
+    void registerObject(GameObject& object, Transform* parent);
+    void registerBehaviour(Behaviour& behaviour);
+    void queueStart(Behaviour& behaviour);
+    void awaken(GameObject& object);
+    void markForDestroy(GameObject& object);
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& component);
+    void tagChanged(GameObject& object, const std::string& oldTag);
+    void rootsChanged(GameObject& object, Transform* oldParent);
+    void stopSequencesOf(GameObject& object);
+
+    // scene loading (engine_scenes.cpp)
+    struct PendingLoad;
+    Status buildAndSwitch(const SceneData& data, int buildIndex);
+    void unloadScene(bool keepPersistent);
+
+    EngineOptions options_;
+    Log log_;
+    Time time_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<ProfileStore> profile_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<RenderSettings> render_;
+    std::unique_ptr<SceneList> sceneList_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    SequenceRunner sequences_;
+    Scheduler scheduler_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted between passes
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Handle> pendingDestroys_;
+    std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;  // creation order
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;  // keep-across-loads roots
+    std::unique_ptr<PendingLoad> pendingLoad_;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+    std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
+    Construction* construction_ = nullptr;
+    bool behavioursHaveHoles_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace kestrel

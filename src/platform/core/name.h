@@ -1,0 +1,25 @@
+#pragma once
+// Interned names: a message or operation name turned into a small integer once, so that code which
+// sends the same message every frame compares integers instead of strings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+class Name {
+public:
+    Name() = default;
+    Name(std::string_view text);  // interns; cost of a hash lookup
+    Name(const char* text) : Name(std::string_view(text)) {}
+
+    uint32_t id() const { return id_; }
+    const std::string& str() const;
+    bool operator==(const Name&) const = default;
+
+private:
+    uint32_t id_ = 0;  // 0 is the empty name
+};
+
+}  // namespace kestrel

@@ -1,0 +1,54 @@
+#pragma once
+// Scene and object-template files: JSON trees of objects with components and field values.
+//
+//   { "name": "Industrial_map",
+//     "objects": [
+//       { "name": "Player", "tag": "Player", "layer": 0, "active": true,
+//         "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//         "components": [
+//           { "type": "weaponselector", "enabled": true,
+//             "fields": { "selectInterval": 2, "AIM": {"ref": "HUD/Crosshair"},
+//                         "Weapons": [{"ref": "Player/Camera/Gun0"}], "switchsound": "switch" } } ],
+//         "children": [ ... ] },
+//       { "template": "Soldier", "name": "Soldier 1", "position": [4, 0, 2] } ] }
+//
+// Rotations are Euler degrees (z, x, y order). References name an object by its path from the
+// scene's roots ("Player/Camera/Gun0"); in a template, from the template's root ("." is the root
+// itself). A reference to a component or node takes the named object's first one of that class.
+// Assets (sounds, templates) are named and resolved under content/ only.
+//
+// Parsing checks everything that needs no engine (JSON, classes, fields and value types) and is
+// safe on a background thread; building runs on the main thread.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/status.h"
+
+namespace kestrel {
+
+class Engine;
+class GameObject;
+class Transform;
+class SceneData;  // the parsed file; defined with the loader
+
+struct SceneParse {
+    std::shared_ptr<const SceneData> data;  // null on failure
+    Status status = Status::success();
+};
+
+// `label` names the file in error lines ("content/scenes/x.json").
+SceneParse parseSceneFile(const std::string& path, const std::string& label);
+SceneParse parseSceneText(std::string_view text, const std::string& label);
+const std::string& sceneDataName(const SceneData& data);
+
+// Creates the objects of parsed data under an open Engine::Construction (so no hook runs yet),
+// as roots of the engine's build target or as children of `parent`, then sets every field and
+// resolves every reference. On failure it returns the error (naming the file and JSON path) and
+// the caller cancels the construction.
+Status buildObjects(const SceneData& data, Engine& engine, Transform* parent,
+                    std::vector<GameObject*>& roots);
+
+}  // namespace kestrel

@@ -1,0 +1,39 @@
+#pragma once
+// Object templates by name: content/templates/NAME.json, parsed once and kept.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/reflection.h"
+#include "platform/core/scene_loader.h"
+
+namespace kestrel {
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+    // The parsed template, or null with the status saying why (unknown name, bad file, a name
+    // that is not a plain file name).
+    std::shared_ptr<const SceneData> get(std::string_view name, Status& status);
+    // Registers a template from text (tests, generated content).
+    Status add(std::string_view name, std::string_view json);
+
+private:
+    std::string contentDir_;
+    std::unordered_map<std::string, std::shared_ptr<const SceneData>> cache_;
+};
+
+// A scene field naming an object template ("Bullet"); checked to exist when the scene loads.
+struct TemplateRef {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static const FieldType* type();
+};
+
+}  // namespace kestrel
