@@ -4,7 +4,9 @@
 // slot's generation, so every reference to it reads as none from then on instead of dangling.
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace kestrel {
 
