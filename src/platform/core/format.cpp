@@ -48,9 +48,9 @@ bool parsePlaceholder(std::string_view inside, size_t& index, int& zeros) {
     if (parsed.ec != std::errc() || parsed.ptr != indexText.data() + indexText.size()) return false;
     zeros = 0;
     if (colon == std::string_view::npos) return true;
-    const std::string_view spec = inside.substr(colon + 1);
-    if (spec.empty() || spec.find_first_not_of('0') != std::string_view::npos) return false;
-    zeros = static_cast<int>(std::min<size_t>(spec.size(), 64));
+    const std::string_view zeroRun = inside.substr(colon + 1);
+    if (zeroRun.empty() || zeroRun.find_first_not_of('0') != std::string_view::npos) return false;
+    zeros = static_cast<int>(std::min<size_t>(zeroRun.size(), 64));
     return true;
 }
 
