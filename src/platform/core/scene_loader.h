@@ -8,7 +8,8 @@
 //         "components": [
 //           { "type": "weaponselector", "enabled": true,
 //             "fields": { "selectInterval": 2, "AIM": {"ref": "HUD/Crosshair"},
-//                         "Weapons": [{"ref": "Player/Camera/Gun0"}], "switchsound": "switch" } } ],
+//                         "Weapons": [{"ref": "Player/Camera/Gun0"}], "switchsound": "switch" } }
+//                         ],
 //         "children": [ ... ] },
 //       { "template": "Soldier", "name": "Soldier 1", "position": [4, 0, 2] } ] }
 //
