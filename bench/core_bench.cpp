@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ping_target.h"
 #include "bench/ratios.h"
 #include "platform/core/engine.h"
 #include "platform/core/messages.h"
@@ -22,7 +23,6 @@ public:
     void onFrame() override { ++frames; }
     void onLateFrame() override { ++frames; }
     void onGui() override { ++frames; }
-    virtual void ping() { ++pings; }
     void Ping() { ++pings; }
     static void describe(Describe<Counter>& d) { d.op("Ping", &Counter::Ping); }
 };
@@ -77,13 +77,12 @@ struct OneReceiver {
 };
 
 void directVirtualCall(benchmark::State& state) {
-    OneReceiver r;
-    Counter* target = &r.counter;
-    benchmark::DoNotOptimize(target);
+    std::unique_ptr<PingTarget> target(makePingTarget());
     for (auto _ : state) {
         target->ping();
         benchmark::ClobberMemory();
     }
+    benchmark::DoNotOptimize(pingsOf(*target));
 }
 BENCHMARK(directVirtualCall);
 

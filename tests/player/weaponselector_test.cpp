@@ -113,6 +113,7 @@ TEST_F(WeaponSelector, PressDuringAReloadIsIgnored) {
     press();
     EXPECT_EQ(selector->currentWeapon, 2);
     selector->canswitch = true;
+    frames(1);  // release, so the next press is a new one
     press();
     EXPECT_EQ(selector->currentWeapon, 15) << "the ignored press did not flip the toggle";
 }

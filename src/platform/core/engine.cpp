@@ -54,6 +54,8 @@ Engine::~Engine() {
 void Engine::runFrame(double realDelta) {
     // 0. a scene load requested last frame replaces the scene now, before anything runs on it
     applyPendingSceneLoad();
+    // destroys asked for between frames (by the app or a test) apply before anything runs
+    purgeDestroyed();
     // the clock: game time advances by the scaled, capped delta; k physics steps are due
     int physicsSteps = time_.beginFrame(realDelta);
     // 1. behaviours enabled since the last pass get onStart before their first other hook

@@ -29,6 +29,10 @@ int sendMessage(GameObject& target, const Name& message, const Arg& arg = {},
                 Receiver receiver = Receiver::Required);
 int sendMessage(GameObject& target, std::string_view message, const Arg& arg = {},
                 Receiver receiver = Receiver::Required);
+inline int sendMessage(GameObject& target, const char* message, const Arg& arg = {},
+                       Receiver receiver = Receiver::Required) {
+    return sendMessage(target, std::string_view(message), arg, receiver);
+}
 int sendMessageUpwards(GameObject& target, std::string_view message, const Arg& arg = {},
                        Receiver receiver = Receiver::Required);
 int broadcastMessage(GameObject& target, std::string_view message, const Arg& arg = {},

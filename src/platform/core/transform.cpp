@@ -82,20 +82,18 @@ Vector3 Transform::inverseTransformDirection(Vector3 world) const {
     return glm::inverse(rotation()) * world;
 }
 
-void Transform::rotate(Vector3 eulerDegrees, Space space) {
-    Quaternion turn = math::fromEuler(eulerDegrees);
+// A turn about local axes applies after our rotation (rot · turn); about world axes, before it.
+void Transform::turn(Quaternion by, Space space) {
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        localRotation_ = glm::normalize(localRotation_ * by);
     else
-        setRotation(turn * rotation());
+        setRotation(by * rotation());
 }
 
+void Transform::rotate(Vector3 eulerDegrees, Space space) { turn(math::fromEuler(eulerDegrees), space); }
+
 void Transform::rotate(Vector3 axis, float degrees, Space space) {
-    Quaternion turn = math::angleAxis(degrees, axis);
-    if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * turn);
-    else
-        setRotation(turn * rotation());
+    turn(math::angleAxis(degrees, axis), space);
 }
 
 void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {

@@ -71,6 +71,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void detachFromParent();
+    void turn(Quaternion by, Space space);
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};

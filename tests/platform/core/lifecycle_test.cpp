@@ -108,7 +108,9 @@ public:
         if (done) return;
         done = true;
         GameObject& made = engine().createObject("Made");
+        made.setActive(false);
         made.addComponent<Recorder>().id = "M";
+        made.setActive(true);
     }
     bool done = false;
 };

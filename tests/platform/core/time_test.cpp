@@ -7,22 +7,34 @@
 
 using namespace kestrel;
 
+namespace {
+// One frame as the engine runs it: the clock starts the frame, then the due steps are taken.
+int frame(Time& time, double realDelta) {
+    int steps = time.beginFrame(realDelta);
+    for (int i = 0; i < steps; ++i) {
+        time.beginFixedStep();
+        time.endFixedStep();
+    }
+    return steps;
+}
+}  // namespace
+
 TEST(Time, FixedStepsCatchUpAndAreCappedByTheMaximumDelta) {
     Time time;
-    EXPECT_EQ(time.beginFrame(1.0 / 60), 1) << "the first frame's delta is one fixed step";
+    EXPECT_EQ(frame(time, 1.0 / 60), 1) << "the first frame's delta is one fixed step";
     EXPECT_FLOAT_EQ(time.deltaTime(), 0.02f);
     Time capped;
-    capped.beginFrame(0);
-    int burst = capped.beginFrame(5.0);  // a long stall
+    frame(capped, 0);
+    int burst = frame(capped, 5.0);  // a long stall
     EXPECT_FLOAT_EQ(capped.deltaTime(), 1.0f / 3);
     EXPECT_EQ(burst, 16);
 }
 
 TEST(Time, ScaleZeroGivesExactlyZeroDeltaAndNoSteps) {
     Time time;
-    time.beginFrame(1.0 / 60);
+    frame(time, 1.0 / 60);
     time.setTimeScale(0);
-    EXPECT_EQ(time.beginFrame(1.0 / 60), 0);
+    EXPECT_EQ(frame(time, 1.0 / 60), 0);
     EXPECT_EQ(time.deltaTime(), 0.0f);
     EXPECT_GT(time.unscaledDeltaTime(), 0.0f);
     time.setTimeScale(-2);  // ignored
