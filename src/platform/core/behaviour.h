@@ -74,7 +74,7 @@ private:
     bool created_ = false;       // onCreate ran
     bool enabledState_ = false;  // onEnable ran without a matching onDisable
     bool startQueued_ = false;
-    bool started_ = false;  // onStart ran
+    bool started_ = false;   // onStart ran
     bool dispatch_ = false;  // gets the frame hooks: enabled, active, started, not being destroyed
     size_t slot_ = size_t(-1);  // index in the engine's behaviour list
 };

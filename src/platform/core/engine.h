@@ -146,7 +146,8 @@ public:
         std::vector<T*> found;
         forEachObject(
             [&](GameObject& object) {
-                for (T* match : object.getComponents<T>()) found.push_back(match);
+                for (T* match : object.getComponents<T>())
+                    found.push_back(match);
             },
             includeInactive);
         return found;
@@ -175,16 +176,19 @@ private:
     void registerObject(GameObject& object, Transform* parent);
     void registerBehaviour(Behaviour& behaviour);
     void queueStart(Behaviour& behaviour);
-    void awaken(GameObject& object);
     void markForDestroy(GameObject& object);
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
     void tagChanged(GameObject& object, const std::string& oldTag);
-    void rootsChanged(GameObject& object, Transform* oldParent);
+    void removeFromRoots(GameObject& object);
+    std::vector<GameObject*> subtreeOf(GameObject& root) const;
     void stopSequencesOf(GameObject& object);
 
     // scene loading (engine_scenes.cpp)
-    struct PendingLoad;
+    struct PendingLoad {
+        std::string path, label, name;
+        int buildIndex;
+    };
     Status buildAndSwitch(const SceneData& data, int buildIndex);
     void unloadScene(bool keepPersistent);
 
@@ -212,6 +216,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
     Construction* construction_ = nullptr;
+    Scene* buildTarget_ = nullptr;  // where parentless objects go while a scene is being built
     bool behavioursHaveHoles_ = false;
     bool quitRequested_ = false;
 };

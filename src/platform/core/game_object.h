@@ -75,7 +75,8 @@ public:
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* own = getComponent<T>()) return own;
         for (Transform* child : transform_.children())
-            if (T* found = child->gameObject().getComponentInChildren<T>(includeInactive)) return found;
+            if (T* found = child->gameObject().getComponentInChildren<T>(includeInactive))
+                return found;
         return nullptr;
     }
     template <class T>
@@ -89,6 +90,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class Behaviour;
     void attach(std::unique_ptr<Component> component, const ClassInfo& info);
     // Recomputes "active in hierarchy" for the subtree and runs the hooks of real changes.
     void propagateActive(bool parentActive);

@@ -65,15 +65,15 @@ public:
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The target, or nullptr once it has been destroyed (or was never set).
     T* get() const { return static_cast<T*>(HandleTable::resolve(handle_)); }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const {
         T* target = get();
-        assert(target && "Ref is empty or its target was destroyed: test it with if (auto* t = ref.get())");
+        assert(target &&
+               "Ref is empty or its target was destroyed: test it with if (auto* t = ref.get())");
         return target;
     }
     T& operator*() const { return *operator->(); }

@@ -6,9 +6,12 @@ namespace kestrel {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -20,7 +23,8 @@ Log::~Log() {
 void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     lines_.push_back({level, std::string(text)});
-    if (echo_) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
+    if (echo_)
+        std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
     if (file_) {
         std::fprintf(file_, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
         std::fflush(file_);

@@ -2,12 +2,13 @@
 // Reflection: each class describes its fields and operations once, next to its declaration:
 //
 //     static void describe(Describe<HealthPickup>& d) {
-//         d.field("healthToAdd", &HealthPickup::healthToAdd).op("PickUpItem", &HealthPickup::PickUpItem);
+//         d.field("healthToAdd", &HealthPickup::healthToAdd).op("PickUpItem",
+//         &HealthPickup::PickUpItem);
 //     }
 //
-// Scene files set fields by name; named messages, operations scheduled by name and controls bound in
-// scene files call operations by name. Classes are registered by name in an explicit registration
-// function of their folder (see ClassRegistry), so that scene files can create them.
+// Scene files set fields by name; named messages, operations scheduled by name and controls bound
+// in scene files call operations by name. Classes are registered by name in an explicit
+// registration function of their folder (see ClassRegistry), so that scene files can create them.
 //
 // Operations take no argument or one of: bool, int, float, string, vector. An operation that
 // returns a Sequence starts it on the behaviour when called by name.
@@ -48,7 +49,19 @@ const char* argKindName(ArgKind kind);
 
 // ---- field types --------------------------------------------------------------------------------
 
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Reference, Asset, List };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Reference,
+    Asset,
+    List
+};
 
 // What the scene loader needs to know to write a field of one C++ type. Built once per type by
 // FieldTraits<M>::type(); other modules add asset types by specialising FieldTraits.
@@ -78,13 +91,13 @@ class ClassInfo;
 template <class T>
 ClassInfo& classInfoOf();
 
-#define KESTREL_PLAIN_FIELD(Type, Kind, Label)               \
-    template <>                                              \
-    struct FieldTraits<Type> {                               \
-        static const FieldType* type() {                     \
+#define KESTREL_PLAIN_FIELD(Type, Kind, Label)                \
+    template <>                                               \
+    struct FieldTraits<Type> {                                \
+        static const FieldType* type() {                      \
             static const FieldType t{FieldKind::Kind, Label}; \
-            return &t;                                       \
-        }                                                    \
+            return &t;                                        \
+        }                                                     \
     };
 KESTREL_PLAIN_FIELD(bool, Bool, "bool")
 KESTREL_PLAIN_FIELD(int, Int, "int")
@@ -118,17 +131,18 @@ struct FieldTraits<Ref<T>> {
     }
     static const char* targetName();
     static const FieldType* type() {
-        static const FieldType t{
-            .kind = FieldKind::Reference,
-            .typeName = "reference",
-            .pickTarget = &pick,
-            .setReference = [](void* member, Object* target) {
-                *static_cast<Ref<T>*>(member) = Ref<T>(static_cast<T*>(target));
-            },
-            .getReference = [](const void* member) -> Object* {
-                return static_cast<const Ref<T>*>(member)->get();
-            },
-            .targetName = &targetName};
+        static const FieldType t{.kind = FieldKind::Reference,
+                                 .typeName = "reference",
+                                 .pickTarget = &pick,
+                                 .setReference =
+                                     [](void* member, Object* target) {
+                                         *static_cast<Ref<T>*>(member) =
+                                             Ref<T>(static_cast<T*>(target));
+                                     },
+                                 .getReference = [](const void* member) -> Object* {
+                                     return static_cast<const Ref<T>*>(member)->get();
+                                 },
+                                 .targetName = &targetName};
         return &t;
     }
 };
@@ -140,8 +154,10 @@ struct FieldTraits<std::vector<E>> {
             .kind = FieldKind::List,
             .typeName = "list",
             .element = FieldTraits<E>::type(),
-            .listSize = [](const void* list) { return static_cast<const std::vector<E>*>(list)->size(); },
-            .listResize = [](void* list, size_t size) { static_cast<std::vector<E>*>(list)->resize(size); },
+            .listSize =
+                [](const void* list) { return static_cast<const std::vector<E>*>(list)->size(); },
+            .listResize = [](void* list,
+                             size_t size) { static_cast<std::vector<E>*>(list)->resize(size); },
             .listAt = [](void* list, size_t index) -> void* {
                 return &(*static_cast<std::vector<E>*>(list))[index];
             }};
@@ -196,12 +212,20 @@ std::string demangle(const char* mangled);
 template <class A>
 constexpr ArgKind argKindOf() {
     using P = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<P, Vector3>) return ArgKind::Vector;
-    else static_assert(sizeof(P) == 0, "operations take no argument or one bool, int, float, std::string or Vector3");
+    if constexpr (std::is_same_v<P, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<P, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<P, Vector3>)
+        return ArgKind::Vector;
+    else
+        static_assert(
+            sizeof(P) == 0,
+            "operations take no argument or one bool, int, float, std::string or Vector3");
 }
 }  // namespace detail
 
@@ -214,9 +238,9 @@ public:
     template <class M>
     Describe& field(std::string_view name, M T::*member) {
         assert(!info_.findField(name) && "field described twice");
-        info_.fields.push_back({std::string(name), FieldTraits<M>::type(), [member](Component& c) -> void* {
-                                    return &(static_cast<T&>(c).*member);
-                                }});
+        info_.fields.push_back(
+            {std::string(name), FieldTraits<M>::type(),
+             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
 
@@ -242,8 +266,10 @@ public:
             R (T::*m)(A);
             std::memcpy(&m, self.method, sizeof m);
             P value;
-            if constexpr (std::is_same_v<P, float>)  // numbers widen: an int message reaches a float
-                value = std::holds_alternative<int>(arg) ? float(std::get<int>(arg)) : std::get<float>(arg);
+            if constexpr (std::is_same_v<P,
+                                         float>)  // numbers widen: an int message reaches a float
+                value = std::holds_alternative<int>(arg) ? float(std::get<int>(arg))
+                                                         : std::get<float>(arg);
             else
                 value = std::get<P>(arg);
             if constexpr (std::is_same_v<R, Sequence>)
@@ -288,7 +314,7 @@ ClassInfo& classInfoOf() {
         made->isBehaviour = std::is_base_of_v<Behaviour, T>;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             made->create = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (requires(Describe<T>& d) { T::describe(d); }) {
+        if constexpr (requires(Describe<T> & d) { T::describe(d); }) {
             Describe<T> d(*made);
             T::describe(d);
         }

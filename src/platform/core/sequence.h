@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -63,8 +64,8 @@ struct SequenceState {
     Behaviour* owner = nullptr;
     GameObject* object = nullptr;
     WakeKind wake = WakeKind::NextFrame;
-    double target = 0;       // game or real seconds, for timed waits
-    long issuedFrame = -1;   // a wait never resumes in the frame that issued it
+    double target = 0;      // game or real seconds, for timed waits
+    long issuedFrame = -1;  // a wait never resumes in the frame that issued it
     std::function<bool()> until;
     bool running = false;
     bool stopped = false;
@@ -90,12 +91,20 @@ struct WaitAwaiter {
 };
 
 // N game seconds (scaled time). N <= 0 waits for the next frame.
-inline WaitAwaiter wait(float seconds) { return {WakeKind::GameTime, seconds, {}}; }
+inline WaitAwaiter wait(float seconds) {
+    return {WakeKind::GameTime, seconds, {}};
+}
 // N real seconds, unaffected by the time scale.
-inline WaitAwaiter waitRealtime(float seconds) { return {WakeKind::RealTime, seconds, {}}; }
-inline WaitAwaiter nextFrame() { return {WakeKind::NextFrame, 0, {}}; }
+inline WaitAwaiter waitRealtime(float seconds) {
+    return {WakeKind::RealTime, seconds, {}};
+}
+inline WaitAwaiter nextFrame() {
+    return {WakeKind::NextFrame, 0, {}};
+}
 // After every hook and the GUI pass of the current frame.
-inline WaitAwaiter endOfFrame() { return {WakeKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter endOfFrame() {
+    return {WakeKind::EndOfFrame, 0, {}};
+}
 // Each frame at the resumption point until the predicate holds (checked from the next frame on).
 inline WaitAwaiter until(std::function<bool()> predicate) {
     return {WakeKind::Until, 0, std::move(predicate)};

@@ -7,8 +7,8 @@ namespace kestrel {
 
 class Time {
 public:
-    static constexpr float kDefaultFixedStep = 0.02f;         // 50 physics steps per game second
-    static constexpr float kDefaultMaximumDelta = 1.0f / 3;   // bounds catch-up to ~16 steps
+    static constexpr float kDefaultFixedStep = 0.02f;        // 50 physics steps per game second
+    static constexpr float kDefaultMaximumDelta = 1.0f / 3;  // bounds catch-up to ~16 steps
 
     // Game time at the start of the current frame; inside physics hooks, the fixed-step clock.
     float time() const { return float(inFixedStep_ ? fixedTime_ : time_); }
@@ -26,9 +26,9 @@ public:
     // Negative scales are ignored. The new scale applies from the next frame on.
     void setTimeScale(float scale);
     float fixedDeltaTime() const { return fixedDelta_; }
-    void setFixedDeltaTime(float seconds);       // [Limits: > 0]
+    void setFixedDeltaTime(float seconds);  // [Limits: > 0]
     float maximumDeltaTime() const { return maxDelta_; }
-    void setMaximumDeltaTime(float seconds);     // never below the fixed step
+    void setMaximumDeltaTime(float seconds);  // never below the fixed step
 
     // ---- engine side
     // Starts a frame of `realDelta` real seconds; returns the physics steps due this frame.

@@ -1,0 +1,16 @@
+#include "game/game_classes.h"
+
+#include "frontend/mainmenu.h"
+#include "mission/gamemanager.h"
+#include "mission/gameplayscript.h"
+#include "platform/platform_classes.h"
+#include "player/weaponselector.h"
+
+void registerGameClasses() {
+    kestrel::registerPlatformClasses();
+    kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
+    registry.add<MainMenu>("MainMenu");
+    registry.add<GameManager>("GameManager");
+    registry.add<GameplayScript>("GameplayScript");
+    registry.add<weaponselector>("weaponselector");
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The runner's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;  // frames to run; none: until the game quits
+    std::string scene;           // name, build index or path; empty: build index 0
+    uint64_t seed = 0;
+    std::string profilePath;  // empty: the user's data folder
+    std::string inputPath;    // scripted input timeline
+    std::string dumpPath;     // JSON written at exit
+    std::string contentDir;   // empty: the content/ folder of the source tree
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and sets `error` to one line saying why.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* optionsHelp();
+
+}  // namespace kestrel

@@ -1,0 +1,31 @@
+#pragma once
+// The kestrel runner: parses the command line, makes the engine with its backends, loads the
+// first scene and runs the frame loop until the game quits or the frame budget is spent.
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrel {
+
+class Engine;
+
+// A run-state value of the game, for --dump.
+struct RunValue {
+    std::string name;
+    std::variant<bool, int, float, std::string> value;
+};
+
+// What the game plugs into the runner.
+struct GameHooks {
+    std::function<void()> registerClasses;
+    std::function<void()> resetRunState;              // application start
+    std::function<std::vector<RunValue>()> runState;  // for --dump
+};
+
+// Returns the process exit code: 0 on a normal end, 1 on bad options, 2 when the first scene
+// can't be loaded.
+int runKestrel(int argc, char** argv, const GameHooks& game);
+
+}  // namespace kestrel

@@ -1,0 +1,50 @@
+#pragma once
+// A sound emitter on an object. play() starts the main clip from the beginning (restarting it if
+// it sounds); playOneShot() layers a clip over whatever sounds, without cutting it. A hidden
+// object's source falls silent.
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+
+namespace kestrel {
+
+class AudioSource final : public Component {
+public:
+    AudioClipRef clip;         // the main clip; swapping it takes effect on the next play()
+    float volume = 1;          // [Limits: 0..1]
+    float pitch = 1;           // 1 is normal speed; it changes speed and pitch together
+    bool loop = false;         // repeats the main clip
+    bool playOnAwake = false;  // plays the main clip when the object first becomes active
+
+    void play();
+    void playOneShot(const AudioClipRef& oneShot, float volumeScale = 1);
+    void stop();
+    // True while the main clip or any one-shot still sounds.
+    bool isPlaying() const;
+    // Names of the clips sounding now, main clip first.
+    std::vector<std::string> nowPlaying() const;
+
+    static void describe(Describe<AudioSource>& d);
+
+protected:
+    void onActiveChanged(bool activeInHierarchy) override;
+
+private:
+    struct Voice {
+        AudioClipRef clip;
+        double start;
+        float pitch;
+        bool loop;
+    };
+    bool sounding(const Voice& voice) const;
+    void startVoice(const AudioClipRef& sound, float gain, bool oneShot);
+
+    std::vector<Voice> voices_;  // [0] is the main clip while it plays
+    bool mainPlaying_ = false;
+    bool awoken_ = false;
+};
+
+}  // namespace kestrel

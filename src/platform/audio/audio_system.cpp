@@ -1,0 +1,34 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace kestrel {
+
+AudioSystem::AudioSystem(Log& log, Time& time, std::string soundsDir)
+    : log_(log), time_(time), soundsDir_(std::move(soundsDir)) {}
+
+AudioClipRef AudioSystem::clip(const std::string& name, Status& status) {
+    if (auto cached = clips_.find(name); cached != clips_.end()) return cached->second;
+    bool plainName =
+        !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos;
+    if (!plainName) {
+        status = Status::failure("sound \"" + name + "\": not a plain sound name");
+        return nullptr;
+    }
+    AudioClipRef loaded = AudioClip::load(soundsDir_ + "/" + name + ".wav", name, status);
+    if (loaded) clips_.emplace(name, loaded);
+    return loaded;
+}
+
+void AudioSystem::setListenerVolume(float volume) {
+    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+double AudioSystem::now() const {
+    return time_.unscaledTimeAsDouble();
+}
+
+}  // namespace kestrel

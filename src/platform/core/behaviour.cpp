@@ -1,0 +1,70 @@
+#include "platform/core/behaviour.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace kestrel {
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (created_) refreshEnabledState();
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabledState_;
+}
+
+void Behaviour::refreshEnabledState() {
+    const GameObject& object = gameObject();
+    bool should =
+        enabled_ && created_ && object.awake_ && object.activeInHierarchy() && !isDestroying();
+    if (should == enabledState_) return;
+    enabledState_ = should;
+    refreshDispatch();
+    if (should) {
+        onEnable();
+        if (!started_ && !startQueued_ && enabledState_) engine().queueStart(*this);
+    } else {
+        onDisable();
+    }
+}
+
+SequenceId Behaviour::startSequence(Sequence sequence) {
+    if (!gameObject().activeInHierarchy()) {
+        engine().log().error("sequence on \"" + gameObject().name() +
+                             "\" couldn't be started because the game object is inactive");
+        return 0;
+    }
+    return engine().sequences().start(*this, std::move(sequence));
+}
+
+void Behaviour::stopSequence(SequenceId id) {
+    engine().sequences().stop(id);
+}
+void Behaviour::stopAllSequences() {
+    engine().sequences().stopAllOf(*this);
+}
+
+void Behaviour::schedule(std::string_view operation, float delaySeconds) {
+    engine().scheduler().schedule(*this, operation, delaySeconds, 0);
+}
+
+void Behaviour::scheduleRepeating(std::string_view operation, float delaySeconds,
+                                  float repeatSeconds) {
+    engine().scheduler().schedule(*this, operation, delaySeconds, repeatSeconds);
+}
+
+void Behaviour::cancelScheduled() {
+    engine().scheduler().cancel(*this);
+}
+void Behaviour::cancelScheduled(std::string_view operation) {
+    engine().scheduler().cancel(*this, operation);
+}
+bool Behaviour::isScheduled(std::string_view operation) const {
+    return engine().scheduler().isScheduled(*this, operation);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,155 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_system.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_list.h"
+#include "platform/core/template_library.h"
+#include "platform/input/input.h"
+#include "platform/profile/profile_store.h"
+#include "platform/render/render_settings.h"
+
+#ifndef KESTREL_CONTENT_DIR
+#define KESTREL_CONTENT_DIR "content"
+#endif
+
+namespace kestrel {
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine* Engine::current() {
+    return currentEngine;
+}
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), sequences_(time_, log_), scheduler_(time_, log_) {
+    if (options_.contentDir.empty()) options_.contentDir = KESTREL_CONTENT_DIR;
+    log_.setEcho(options_.echoLog);
+    random_ = std::make_unique<Random>(options_.seed);
+    input_ = std::make_unique<Input>();
+    profile_ = std::make_unique<ProfileStore>(log_);
+    if (!options_.profilePath.empty()) profile_->open(options_.profilePath);
+    audio_ = std::make_unique<AudioSystem>(log_, time_, contentPath("sounds"));
+    render_ = std::make_unique<RenderSettings>();
+    sceneList_ = std::make_unique<SceneList>();
+    std::string listPath = contentPath("build.json");
+    if (Status status = sceneList_->load(listPath); !status) log_.error(status.message());
+    templates_ = std::make_unique<TemplateLibrary>(options_.contentDir);
+    activeScene_ = std::make_unique<Scene>("Untitled", -1, "");
+    persistentScene_ = std::make_unique<Scene>("KeepAcrossLoads", -1, "");
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    // Orderly teardown: every object gets its disable and destroy hooks, as on a quit.
+    unloadScene(false);
+    if (currentEngine == this) currentEngine = nullptr;
+}
+
+// The frame. Each step is one pass over the live behaviours or one runner; the order is the one
+// the game relies on (engine-semantics §1.4). Destroys requested during a pass are applied at the
+// end of that pass, so no pass ever sees an object disappear under it.
+void Engine::runFrame(double realDelta) {
+    // 0. a scene load requested last frame replaces the scene now, before anything runs on it
+    applyPendingSceneLoad();
+    // the clock: game time advances by the scaled, capped delta; k physics steps are due
+    int physicsSteps = time_.beginFrame(realDelta);
+    // 1. behaviours enabled since the last pass get onStart before their first other hook
+    flushPendingStarts();
+    // 2. fixed physics steps, 0 or more, in game time
+    runPhysicsSteps(physicsSteps);
+    // 3. input: the sources are read once, so every hook of the frame sees the same state
+    input_->beginFrame(
+        {time_.frameCount(), time_.unscaledTimeAsDouble(), time_.unscaledDeltaTime()});
+    // 4. per-frame hooks
+    flushPendingStarts();
+    dispatch([](Behaviour& b) { b.onFrame(); });
+    purgeDestroyed();
+    // 5. waits that are due resume; scheduled operations and delayed destroys fire
+    sequences_.resumeFrameWaits();
+    scheduler_.fireDueCalls();
+    for (Handle late : scheduler_.takeDueDestroys())
+        if (Object* target = HandleTable::resolve(late)) {
+            if (auto* object = dynamic_cast<GameObject*>(target))
+                destroy(*object);
+            else if (auto* component = dynamic_cast<Component*>(target))
+                destroy(*component);
+        }
+    purgeDestroyed();
+    // 6. animation (clip players and animators) advances here once it exists
+    // 7. late per-frame hooks
+    flushPendingStarts();
+    dispatch([](Behaviour& b) { b.onLateFrame(); });
+    purgeDestroyed();
+    // 8. rendering: the devices draw the frame; the headless ones keep state only
+    audio_->update();
+    // 9. one immediate-mode GUI pass
+    dispatch([](Behaviour& b) { b.onGui(); });
+    purgeDestroyed();
+    // 10. sequences waiting for the end of the frame
+    sequences_.resumeEndOfFrame();
+    flushPendingStarts();
+    purgeDestroyed();
+}
+
+void Engine::runFrames(int count, double realDelta) {
+    for (int i = 0; i < count && !quitRequested_; ++i)
+        runFrame(realDelta);
+}
+
+void Engine::runSeconds(double seconds, double realDelta) {
+    double start = time_.unscaledTimeAsDouble();
+    while (!quitRequested_ && time_.unscaledTimeAsDouble() - start < seconds - 1e-9)
+        runFrame(realDelta);
+}
+
+void Engine::runPhysicsSteps(int steps) {
+    for (int step = 0; step < steps; ++step) {
+        time_.beginFixedStep();
+        flushPendingStarts();
+        dispatch([](Behaviour& b) { b.onPhysicsStep(); });
+        // the physics world steps here and delivers trigger and contact hooks once it exists
+        time_.endFixedStep();
+        purgeDestroyed();
+    }
+}
+
+template <class Hook>
+void Engine::dispatch(Hook hook) {
+    // Behaviours added during the pass join the next pass, so the count is taken once.
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour && behaviour->dispatch_) hook(*behaviour);
+    }
+}
+
+void Engine::flushPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Behaviour>> batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (Ref<Behaviour>& ref : batch) {
+            Behaviour* behaviour = ref.get();
+            if (!behaviour) continue;
+            behaviour->startQueued_ = false;
+            // A behaviour disabled before its turn is queued again when it is enabled.
+            if (behaviour->started_ || !behaviour->enabledState_ || behaviour->isDestroying())
+                continue;
+            behaviour->started_ = true;
+            behaviour->onStart();
+            behaviour->refreshDispatch();
+        }
+    }
+}
+
+std::string Engine::contentPath(std::string_view relative) const {
+    if (relative.empty() || relative.front() == '/' ||
+        relative.find("..") != std::string_view::npos ||
+        relative.find('\\') != std::string_view::npos)
+        return {};
+    return options_.contentDir + "/" + std::string(relative);
+}
+
+}  // namespace kestrel

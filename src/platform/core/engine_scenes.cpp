@@ -1,0 +1,183 @@
+// Engine: loading scenes, plainly at the start of the next frame or in the background.
+
+#include <cassert>
+
+#include "platform/core/async_load.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_list.h"
+#include "platform/core/scene_loader.h"
+
+namespace kestrel {
+
+AsyncLoad::AsyncLoad(std::string path, std::string label, int buildIndex, std::string sceneName)
+    : path_(std::move(path)),
+      label_(std::move(label)),
+      sceneName_(std::move(sceneName)),
+      buildIndex_(buildIndex) {
+    worker_ = std::thread([this] {
+        result_ = parseSceneFile(path_, label_);
+        progress_ = 0.9f;
+        parsed_ = true;
+    });
+}
+
+AsyncLoad::~AsyncLoad() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void AsyncLoad::finish(bool failed) {
+    failed_ = failed;
+    progress_ = failed ? progress_.load() : 1.0f;
+    done_ = true;
+}
+
+int Engine::activeSceneBuildIndex() const {
+    return activeScene_->buildIndex();
+}
+
+void Engine::addSceneLoadedListener(std::function<void(Scene&)> listener) {
+    sceneLoadedListeners_.push_back(std::move(listener));
+}
+
+// Resolves a scene source: a build index, a scene name from the list, or a file path.
+static const SceneEntry* entryFor(const SceneList& list, std::string_view source) {
+    if (!source.empty() && source.find_first_not_of("0123456789") == std::string_view::npos)
+        return list.byIndex(std::stoi(std::string(source)));
+    return list.byName(source);
+}
+
+void Engine::loadScene(int buildIndex) {
+    const SceneEntry* entry = sceneList_->byIndex(buildIndex);
+    if (!entry) {
+        log_.error("scene load refused: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    std::string file = "content/" + entry->file;
+    pendingLoad_ = std::make_unique<PendingLoad>(
+        PendingLoad{contentPath(entry->file), file, entry->name, entry->index});
+}
+
+void Engine::loadScene(std::string_view nameOrPath) {
+    const SceneEntry* entry = sceneList_->byName(nameOrPath);
+    if (!entry) {
+        log_.error("scene load refused: no scene named \"" + std::string(nameOrPath) +
+                   "\" in the scene list");
+        return;
+    }
+    loadScene(entry->index);
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
+    const SceneEntry* entry = sceneList_->byIndex(buildIndex);
+    if (!entry) {
+        log_.error("scene load refused: no scene with build index " + std::to_string(buildIndex));
+        auto refused = std::make_shared<AsyncLoad>("", "", -1, "");
+        refused->finish(true);
+        return refused;
+    }
+    auto load = std::make_shared<AsyncLoad>(contentPath(entry->file), "content/" + entry->file,
+                                            entry->index, entry->name);
+    asyncLoads_.push_back(load);
+    return load;
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view nameOrPath) {
+    const SceneEntry* entry = sceneList_->byName(nameOrPath);
+    if (!entry) {
+        log_.error("scene load refused: no scene named \"" + std::string(nameOrPath) +
+                   "\" in the scene list");
+        auto refused = std::make_shared<AsyncLoad>("", "", -1, "");
+        refused->finish(true);
+        return refused;
+    }
+    return loadSceneAsync(entry->index);
+}
+
+void Engine::applyPendingSceneLoad() {
+    // Background loads activate in request order; one that holds activation stalls the later ones.
+    while (!asyncLoads_.empty()) {
+        std::shared_ptr<AsyncLoad> load = asyncLoads_.front();
+        if (!load->parsed() || !load->allowSceneActivation) break;
+        asyncLoads_.erase(asyncLoads_.begin());
+        bool ok = false;
+        if (!load->result_.data) {
+            log_.error("scene load refused: " + load->result_.status.message());
+        } else if (Status built = buildAndSwitch(*load->result_.data, load->buildIndex_); !built) {
+            log_.error("scene load refused: " + built.message());
+        } else {
+            ok = true;
+        }
+        load->finish(!ok);
+    }
+    if (!pendingLoad_) return;
+    std::unique_ptr<PendingLoad> load = std::move(pendingLoad_);
+    SceneParse parsed = parseSceneFile(load->path, load->label);
+    if (!parsed.data) {
+        log_.error("scene load refused: " + parsed.status.message());
+        return;
+    }
+    if (Status built = buildAndSwitch(*parsed.data, load->buildIndex); !built)
+        log_.error("scene load refused: " + built.message());
+}
+
+Status Engine::openScene(std::string_view source) {
+    std::string path, label;
+    int buildIndex = -1;
+    if (const SceneEntry* entry = entryFor(*sceneList_, source)) {
+        path = contentPath(entry->file);
+        label = "content/" + entry->file;
+        buildIndex = entry->index;
+    } else {
+        path = label = std::string(source);  // a file named on the command line or by a test
+    }
+    SceneParse parsed = parseSceneFile(path, label);
+    Status status = parsed.data ? buildAndSwitch(*parsed.data, buildIndex) : parsed.status;
+    if (!status) log_.error("scene load refused: " + status.message());
+    return status;
+}
+
+Status Engine::openSceneText(std::string_view json, std::string_view label) {
+    SceneParse parsed = parseSceneText(json, std::string(label));
+    Status status = parsed.data ? buildAndSwitch(*parsed.data, -1) : parsed.status;
+    if (!status) log_.error("scene load refused: " + status.message());
+    return status;
+}
+
+// Builds the new scene's objects without hooks first, so a scene that fails (say, a reference
+// that doesn't resolve) is dropped before the current scene is touched.
+Status Engine::buildAndSwitch(const SceneData& data, int buildIndex) {
+    auto scene = std::make_unique<Scene>(sceneDataName(data), buildIndex, "");
+    std::vector<GameObject*> roots;
+    Construction construction(*this);
+    buildTarget_ = scene.get();
+    Status built = buildObjects(data, *this, nullptr, roots);
+    buildTarget_ = nullptr;
+    if (!built) {
+        construction.cancel();
+        return built;
+    }
+    // Detach the construction while the old scene goes, so its hooks can't add to the new one.
+    construction_ = construction.outer_;
+    unloadScene(true);
+    activeScene_ = std::move(scene);
+    construction_ = &construction;
+    time_.markLevelLoaded();
+    construction.finish();  // create and enable hooks of the new scene, parents first
+    for (auto& listener : sceneLoadedListeners_)
+        listener(*activeScene_);
+    return Status::success();
+}
+
+void Engine::unloadScene(bool keepPersistent) {
+    purgeDestroyed();
+    // Roots are destroyed in order; each destroy detaches its root, so take them from the front.
+    auto destroyRoots = [&](Scene& scene) {
+        while (!scene.roots_.empty())
+            destroyNow(*scene.roots_.front());
+    };
+    destroyRoots(*activeScene_);
+    if (!keepPersistent) destroyRoots(*persistentScene_);
+    purgeDestroyed();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,97 @@
+#include "platform/core/game_object.h"
+
+#include <cassert>
+
+#include "platform/core/engine.h"
+
+namespace kestrel {
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string tag) {
+    assert(!tag.empty() && "a tag can't be empty: use \"Untagged\"");
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    engine_->tagChanged(*this, old);
+}
+
+void GameObject::setLayer(int layer) {
+    assert(layer >= 0 && layer < 32 && "layers are 0..31");
+    layer_ = layer;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    Transform* parent = transform_.parent();
+    propagateActive(parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void GameObject::propagateActive(bool parentActive) {
+    bool now = active_ && parentActive;
+    if (now == activeInHierarchy_) return;  // the subtree below sees no change either
+    activeInHierarchy_ = now;
+    if (awake_ && !destroyRequested_) runActivationHooks(now);
+    // Hooks may re-parent; walk a copy so every child of the moment is visited once.
+    std::vector<Transform*> children = transform_.children();
+    for (Transform* child : children)
+        if (child->parent() == &transform_) child->gameObject().propagateActive(activeInHierarchy_);
+}
+
+void GameObject::runActivationHooks(bool nowActive) {
+    if (!nowActive) engine_->stopSequencesOf(*this);
+    // Components added by a hook during this loop already ran their own hooks when added.
+    for (size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
+        Component& component = *components_[i];
+        if (component.isDestroying()) continue;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+            if (nowActive && !behaviour->created_) {
+                behaviour->created_ = true;
+                behaviour->onCreate();
+            }
+            // The create hook may have hidden the object again; refresh reads the state anew.
+            if (activeInHierarchy_ == nowActive) behaviour->refreshEnabledState();
+        } else {
+            component.onActiveChanged(nowActive);
+        }
+        if (activeInHierarchy_ != nowActive) break;  // a hook flipped us; that call ran the rest
+    }
+}
+
+Component& GameObject::addComponent(const ClassInfo& info) {
+    assert(info.create &&
+           "this class can't be created by name: does it have a default constructor?");
+    std::unique_ptr<Component> component = info.create();
+    Component& added = *component;
+    attach(std::move(component), info);
+    return added;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component, const ClassInfo& info) {
+    component->owner_ = this;
+    component->class_ = &info;
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    auto* behaviour = dynamic_cast<Behaviour*>(&added);
+    if (behaviour) engine_->registerBehaviour(*behaviour);
+    if (!awake_ || !activeInHierarchy_ || destroyRequested_) return;
+    if (behaviour) {
+        behaviour->created_ = true;
+        behaviour->onCreate();
+        behaviour->refreshEnabledState();
+    } else {
+        added.onActiveChanged(true);
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,160 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace kestrel {
+
+Transform::Transform(GameObject& owner) {
+    owner_ = &owner;
+    class_ = &classInfoOf<Transform>();
+}
+
+void Transform::setLocalRotation(Quaternion rotation) {
+    localRotation_ = glm::normalize(rotation);
+}
+
+Vector3 Transform::localEulerAngles() const {
+    return math::toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = math::fromEuler(degrees);
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector3 position) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(Quaternion rotation) {
+    rotation = glm::normalize(rotation);
+    localRotation_ =
+        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+}
+
+Vector3 Transform::eulerAngles() const {
+    return math::toEuler(rotation());
+}
+void Transform::setEulerAngles(Vector3 degrees) {
+    setRotation(math::fromEuler(degrees));
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
+
+Vector3 Transform::transformPoint(Vector3 local) const {
+    Vector3 inParent = localRotation_ * (localScale_ * local) + localPosition_;
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+    Vector3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+    return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
+            safeDivide(unrotated.z, localScale_.z)};
+}
+
+Vector3 Transform::transformDirection(Vector3 local) const {
+    return rotation() * local;
+}
+Vector3 Transform::inverseTransformDirection(Vector3 world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::rotate(Vector3 eulerDegrees, Space space) {
+    Quaternion turn = math::fromEuler(eulerDegrees);
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * turn);
+    else
+        setRotation(turn * rotation());
+}
+
+void Transform::rotate(Vector3 axis, float degrees, Space space) {
+    Quaternion turn = math::angleAxis(degrees, axis);
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * turn);
+    else
+        setRotation(turn * rotation());
+}
+
+void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion turn = math::angleAxis(degrees, axis);
+    setPosition(math::rotatePointAround(position(), point, turn));
+    setRotation(turn * rotation());
+}
+
+void Transform::lookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 toTarget = target - position();
+    if (glm::dot(toTarget, toTarget) == 0) return;
+    setRotation(math::lookRotation(toTarget, worldUp));
+}
+
+void Transform::translate(Vector3 delta, Space space) {
+    setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = nullptr;
+}
+
+Transform& Transform::root() {
+    Transform* node = this;
+    while (node->parent_)
+        node = node->parent_;
+    return *node;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* node = this; node; node = node->parent_)
+        if (node == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* node = this;
+    while (!path.empty() && node) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* child : node->children_)
+            if (child->gameObject().name() == part) {
+                next = child;
+                break;
+            }
+        node = next;
+    }
+    return const_cast<Transform*>(node);
+}
+
+size_t Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& siblings = parent_->children_;
+    return size_t(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+}  // namespace kestrel

@@ -1,0 +1,99 @@
+#pragma once
+// The touch-input layer: the one place the game asks about controls. It answers by name (axes
+// and buttons) and for the Escape and Space keys, and keeps the cursor lock and visibility the
+// game asks for.
+//
+// Each frame the engine calls `beginFrame` once, before any per-frame hook. The layer then polls
+// its sources, merges what they report and works out everything the game may ask during that
+// frame, so every query gives the same answer from any hook of the frame. Edge queries
+// (`buttonDown`, `keyUp`, ...) compare this frame with the previous one; read them in per-frame
+// hooks, since a frame may run no physics step or several.
+//
+// Several sources may be active at once (a keyboard and the on-screen controls, or a replay and a
+// test's own script): a control is held when any source holds it, and an axis takes the value of
+// largest magnitude among the sources. Motion (mouse look, touch drag) is summed instead, since
+// two pointers moving both turn the view.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input_source.h"
+
+namespace kestrel {
+
+enum class CursorLockMode { None, Locked, Confined };
+
+// How a positional axis follows its control. Rates are in units per second of unscaled time, so
+// axes keep moving in menus shown while the game runs at time scale 0.
+struct AxisSettings {
+    float sensitivity = 3;  // [0, inf) speed toward a non-zero input
+    float gravity = 3;      // [0, inf) speed back to 0 once the control is released
+    float dead = 0.001f;    // [0, 1) magnitudes below this read as 0, raw or smoothed
+    bool snap = true;       // input in the opposite direction starts from 0, no sweep through
+};
+
+class Input {
+public:
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The layer owns its sources for its whole life; they are polled in the order added.
+    void addSource(std::unique_ptr<InputSource> source);
+
+    // Starts a frame: polls every source and updates the smoothed axes by `unscaledDelta`.
+    // Frame numbers must rise from one call to the next.
+    void beginFrame(const InputFrame& frame);
+
+    // Smoothed value of a positional axis, normally -1..1. A button of the same name drives the
+    // axis as +1 while held, so "Fire1" reads both as a button and as an axis. When the name also
+    // has motion this frame, the value of larger magnitude wins (motion is not clamped).
+    float axis(std::string_view name) const;
+    // The same without smoothing: where the control stands now (dead zone still applies).
+    float axisRaw(std::string_view name) const;
+
+    bool button(std::string_view name) const;      // held this frame
+    bool buttonDown(std::string_view name) const;  // held this frame, not the previous one
+    bool buttonUp(std::string_view name) const;    // held the previous frame, not this one
+
+    bool key(Key key) const;
+    bool keyDown(Key key) const;
+    bool keyUp(Key key) const;
+
+    // Settings for one axis name; names never set use `AxisSettings{}`. Takes effect from the
+    // next `beginFrame`.
+    void setAxisSettings(std::string name, AxisSettings settings);
+
+    // What the game asks of the pointer. Device sources that own a real pointer read these back
+    // and apply them; the layer itself only keeps them. Start unlocked and visible.
+    CursorLockMode cursorLock() const { return cursorLock_; }
+    void setCursorLock(CursorLockMode mode) { cursorLock_ = mode; }
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+    // The frame last started with `beginFrame`, or -1 before the first.
+    long frame() const { return frame_; }
+
+private:
+    const AxisSettings& settingsFor(std::string_view name) const;
+    // The merged positional input of a name this frame (axis or same-named button), before the
+    // dead zone.
+    float positionalInput(std::string_view name) const;
+    float motion(std::string_view name) const;
+    void updateSmoothing(float delta);
+
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    RawInput now_;
+    RawInput previous_;
+    // Smoothed value per axis name; a name leaves the map once it has settled back at 0.
+    std::map<std::string, float, std::less<>> smoothed_;
+    std::map<std::string, AxisSettings, std::less<>> settings_;
+    long frame_ = -1;
+    CursorLockMode cursorLock_ = CursorLockMode::None;
+    bool cursorVisible_ = true;
+};
+
+}  // namespace kestrel

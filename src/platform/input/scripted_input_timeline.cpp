@@ -1,0 +1,346 @@
+// Reading timeline files into a ScriptedInput. The format is described in scripted_input.h.
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/input/scripted_input.h"
+
+namespace kestrel {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array kTriggers = {"frame", "time"};
+constexpr std::array kActions = {"press", "hold", "key", "axis", "motion"};
+constexpr std::array kSpans = {"frames", "for"};
+constexpr std::array kEventMembers = {"frame", "time",  "press",  "hold",   "key",
+                                      "axis",  "value", "motion", "frames", "for"};
+
+// A fault found while reading: the JSON pointer of the place and what is wrong there.
+struct Fault {
+    std::string pointer;
+    std::string message;
+};
+
+// Member names go into JSON pointers as written, with '~' and '/' escaped as the pointer syntax
+// asks, so a pointer can be pasted into any JSON tool.
+std::string pointerTo(const std::string& parent, std::string_view member) {
+    std::string out = parent + "/";
+    for (char c : member) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+template <std::size_t N>
+std::string quotedList(const std::array<const char*, N>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) out += i + 1 == N ? " or " : ", ";
+        out += std::string("\"") + names[i] + "\"";
+    }
+    return out;
+}
+
+// At most one of `names` may appear in the event; `found` is the one present, or nullptr.
+template <std::size_t N>
+std::optional<Fault> oneOf(const json& event, const std::string& at,
+                           const std::array<const char*, N>& names, const char*& found) {
+    found = nullptr;
+    for (const char* name : names) {
+        if (!event.contains(name)) continue;
+        if (found) {
+            return Fault{at, std::string("has both \"") + found + "\" and \"" + name +
+                                 "\"; give only one of " + quotedList(names)};
+        }
+        found = name;
+    }
+    return std::nullopt;
+}
+
+std::optional<long> readCount(const json& value, long least) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n > std::uint64_t(std::numeric_limits<long>::max())) return std::nullopt;
+        if (long(n) < least) return std::nullopt;
+        return long(n);
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        if (n < least) return std::nullopt;
+        return long(n);
+    }
+    return std::nullopt;
+}
+
+// Numbers too large for a double arrive as infinity.
+bool isSeconds(const json& value) {
+    return value.is_number() && std::isfinite(value.get<double>());
+}
+
+std::string shown(const json& value) {
+    std::string text = value.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+// "[json.exception.out_of_range.406] number overflow ..." -> "number overflow ...".
+std::string withoutTag(const std::string& what) {
+    const std::size_t end = what.starts_with('[') ? what.find("] ") : std::string::npos;
+    return end == std::string::npos ? what : what.substr(end + 2);
+}
+
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// What an event does, as read from its action member and "value".
+struct ActionRead {
+    std::string_view kind;  // one of kActions
+    std::string name;
+    Key key = Key::Escape;
+    float value = 0;
+};
+
+std::optional<Fault> readTrigger(const json& event, const std::string& at,
+                                 ScriptedInput::At& when) {
+    const char* trigger = nullptr;
+    if (auto fault = oneOf(event, at, kTriggers, trigger)) return fault;
+    if (!trigger) return Fault{at, "needs a trigger: " + quotedList(kTriggers)};
+    const json& value = event[trigger];
+    if (std::string_view(trigger) == "frame") {
+        const auto frame = readCount(value, 0);
+        if (!frame) {
+            return Fault{pointerTo(at, "frame"), "expected an integer >= 0, got " + shown(value)};
+        }
+        when = ScriptedInput::At::frame(*frame);
+        return std::nullopt;
+    }
+    if (!isSeconds(value) || value.get<double>() < 0) {
+        return Fault{pointerTo(at, "time"), "expected seconds >= 0, got " + shown(value)};
+    }
+    when = ScriptedInput::At::time(value.get<double>());
+    return std::nullopt;
+}
+
+std::optional<Fault> readAction(const json& event, const std::string& at, ActionRead& action) {
+    const char* kind = nullptr;
+    if (auto fault = oneOf(event, at, kActions, kind)) return fault;
+    if (!kind) return Fault{at, "needs an action: " + quotedList(kActions)};
+    action.kind = kind;
+    const json& target = event[kind];
+    if (!target.is_string() || target.get_ref<const std::string&>().empty()) {
+        return Fault{pointerTo(at, kind), "expected a non-empty name, got " + shown(target)};
+    }
+    action.name = target.get<std::string>();
+    if (action.kind == "key") {
+        if (action.name == "Escape") {
+            action.key = Key::Escape;
+        } else if (action.name == "Space") {
+            action.key = Key::Space;
+        } else {
+            return Fault{pointerTo(at, "key"),
+                         "unknown key \"" + action.name + "\"; expected \"Escape\" or \"Space\""};
+        }
+    }
+
+    const bool takesValue = action.kind == "axis" || action.kind == "motion";
+    if (!takesValue) {
+        if (event.contains("value")) {
+            return Fault{pointerTo(at, "value"),
+                         "only \"axis\" and \"motion\" events take a value"};
+        }
+        return std::nullopt;
+    }
+    if (!event.contains("value")) {
+        return Fault{at, "an \"" + std::string(kind) + "\" event needs a \"value\""};
+    }
+    const json& value = event["value"];
+    // Checked against float, the type it is kept in: 1e300 is a fine double but no motion.
+    const double number = value.is_number() ? value.get<double>() : 0.0;
+    const bool isAxis = action.kind == "axis";
+    const bool fits = value.is_number() &&
+                      std::abs(number) <= double(std::numeric_limits<float>::max()) &&
+                      (!isAxis || (number >= -1 && number <= 1));
+    if (!fits) {
+        return Fault{pointerTo(at, "value"), std::string(isAxis ? "expected a number in -1..1"
+                                                                : "expected a finite number") +
+                                                 ", got " + shown(value)};
+    }
+    action.value = float(number);
+    return std::nullopt;
+}
+
+std::optional<Fault> readSpan(const json& event, const std::string& at, std::string_view kind,
+                              ScriptedInput::For& span) {
+    const char* spanName = nullptr;
+    if (auto fault = oneOf(event, at, kSpans, spanName)) return fault;
+    if (spanName && kind == "press") {
+        return Fault{pointerTo(at, spanName),
+                     "a press lasts one frame; use \"hold\" to hold a button longer"};
+    }
+    if (!spanName) {
+        if (kind == "hold") return Fault{at, "a hold needs a span: \"frames\" or \"for\""};
+        span = ScriptedInput::For::frames(1);
+        return std::nullopt;
+    }
+    const json& value = event[spanName];
+    if (std::string_view(spanName) == "frames") {
+        const auto count = readCount(value, 1);
+        if (!count) {
+            return Fault{pointerTo(at, "frames"), "expected an integer >= 1, got " + shown(value)};
+        }
+        span = ScriptedInput::For::frames(*count);
+        return std::nullopt;
+    }
+    if (!isSeconds(value) || !(value.get<double>() > 0)) {
+        return Fault{pointerTo(at, "for"), "expected seconds > 0, got " + shown(value)};
+    }
+    span = ScriptedInput::For::seconds(value.get<double>());
+    return std::nullopt;
+}
+
+// Reads one event into `into`; on a fault adds nothing.
+std::optional<Fault> readEvent(const json& event, const std::string& at, ScriptedInput& into) {
+    if (!event.is_object()) return Fault{at, "expected an event object, got " + shown(event)};
+    // Unknown members first: a misspelt "frame" should be named as such, not as a missing trigger.
+    for (const auto& [member, value] : event.items()) {
+        const auto known = [&](const char* name) { return member == name; };
+        if (std::none_of(kEventMembers.begin(), kEventMembers.end(), known)) {
+            return Fault{pointerTo(at, member),
+                         "unknown member; expected one of " + quotedList(kEventMembers)};
+        }
+    }
+    ScriptedInput::At when;
+    ActionRead action;
+    ScriptedInput::For span;
+    if (auto fault = readTrigger(event, at, when)) return fault;
+    if (auto fault = readAction(event, at, action)) return fault;
+    if (auto fault = readSpan(event, at, action.kind, span)) return fault;
+
+    if (action.kind == "press" || action.kind == "hold") {
+        into.hold(when, span, std::move(action.name));
+    } else if (action.kind == "key") {
+        into.key(when, action.key, span);
+    } else if (action.kind == "axis") {
+        into.axis(when, std::move(action.name), action.value, span);
+    } else {
+        into.motion(when, std::move(action.name), action.value, span);
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> readTimeline(std::string_view text, ScriptedInput& into) {
+    json root;
+    try {
+        root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& error) {
+        // Syntax errors have no JSON pointer; the place is the line and column the parser gives,
+        // as in "[json.exception.parse_error.101] parse error at line 3, column 5: syntax ...".
+        const std::string what = error.what();
+        const std::size_t place = what.find("line ");
+        const std::size_t detail = place == std::string::npos ? place : what.find(": ", place);
+        if (detail == std::string::npos) return Fault{"", "invalid JSON: " + withoutTag(what)};
+        return Fault{what.substr(place, detail - place),
+                     "invalid JSON: " + what.substr(detail + 2)};
+    } catch (const json::exception& error) {
+        // A number too large for a double ("number overflow parsing '1e400'") names only the
+        // token; its first occurrence in the text is the place.
+        const std::string what = withoutTag(error.what());
+        const std::size_t open = what.find('\'');
+        const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+        std::string place;
+        if (close != std::string::npos) {
+            const std::size_t at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string_view::npos) place = lineAndColumn(text, at);
+        }
+        return Fault{place, "invalid JSON: " + what};
+    }
+
+    if (!root.is_object()) {
+        return Fault{"/", "expected an object with an \"events\" array, got " + shown(root)};
+    }
+    for (const auto& [member, value] : root.items()) {
+        if (member != "events") {
+            return Fault{pointerTo("", member), "unknown member; a timeline has only \"events\""};
+        }
+    }
+    if (!root.contains("events")) return Fault{"/", "missing \"events\", the array of events"};
+    const json& events = root["events"];
+    if (!events.is_array()) {
+        return Fault{"/events", "expected an array of events, got " + shown(events)};
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (auto fault = readEvent(events[i], "/events/" + std::to_string(i), into)) return fault;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TimelineParseResult ScriptedInput::addTimeline(std::string_view jsonText, std::string_view fileName,
+                                               Log* log) {
+    // Read into a scratch source first so that a fault halfway leaves this one untouched.
+    ScriptedInput staging;
+    if (auto fault = readTimeline(jsonText, staging)) {
+        std::string place = fault->pointer.empty() ? "" : fault->pointer + ": ";
+        TimelineParseResult result{false, std::string(fileName) + ": " + place + fault->message};
+        if (log) log->error(result.error);
+        return result;
+    }
+    // Appended in file order; the stable sort at the next poll keeps that order among events of
+    // the same trigger.
+    for (auto& event : staging.byFrame_) {
+        add(std::move(event));
+    }
+    for (auto& event : staging.byTime_) {
+        add(std::move(event));
+    }
+    return {};
+}
+
+TimelineParseResult ScriptedInput::addTimelineFile(const std::string& path, Log* log) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        TimelineParseResult result{false, path + ": cannot open: " + std::strerror(errno)};
+        if (log) log->error(result.error);
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        TimelineParseResult result{false, path + ": cannot read: " + std::strerror(errno)};
+        if (log) log->error(result.error);
+        return result;
+    }
+    return addTimeline(text.str(), path, log);
+}
+
+}  // namespace kestrel

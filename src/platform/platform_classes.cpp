@@ -1,0 +1,16 @@
+#include "platform/platform_classes.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace kestrel {
+
+void registerPlatformClasses() {
+    ClassRegistry& registry = ClassRegistry::instance();
+    registry.add<AudioSource>("AudioSource");
+    registry.add<Text>("Text");
+    registry.add<Button>("Button");
+}
+
+}  // namespace kestrel

@@ -1,0 +1,161 @@
+// Mission set-up in the shipped mission scene: tables, start point, sound, fog, counters, and
+// what StartMission shows.
+
+#include "mission/gameplayscript.h"
+
+#include "frontend/mainmenu.h"
+#include "mission/gamemanager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/profile/profile_store.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/button.h"
+#include "support/engine_fixture.h"
+
+using namespace kestrel;
+
+namespace {
+
+class MissionSetup : public EngineTest {
+protected:
+    void load(int mission) {
+        MainMenu::CurrentLevel = mission;
+        Status status = engine->openScene("MissionSetup");
+        ASSERT_TRUE(status.ok()) << status.message();
+        script = engine->findObjectOfType<GameplayScript>();
+        ASSERT_NE(script, nullptr);
+    }
+    GameObject* object(const char* path) {
+        Transform* root = nullptr;
+        for (GameObject* r : engine->activeScene()->roots())
+            if (std::string_view(path).starts_with(r->name() + "/") || r->name() == path)
+                root = &r->transform();
+        if (!root) return nullptr;
+        std::string_view rest(path);
+        rest.remove_prefix(std::min(rest.size(), root->gameObject().name().size() + 1));
+        Transform* node = rest.empty() ? root : root->find(rest);
+        return node ? &node->gameObject() : nullptr;
+    }
+    std::string text(const char* path) { return object(path)->getComponent<Text>()->text; }
+    GameplayScript* script = nullptr;
+};
+
+struct MissionCase {
+    int mission;
+    bool fog;
+};
+
+}  // namespace
+
+TEST_F(MissionSetup, EachMissionTakesItsTablesStartPointAndFog) {
+    for (MissionCase c : {MissionCase{0, false}, {2, true}, {7, false}, {46, false}, {47, true}}) {
+        load(c.mission);
+        EXPECT_EQ(GameManager::EnemiesToBeKilled, 3 + c.mission / 4) << c.mission;
+        EXPECT_GT(GameManager::_TimeValues, 0.0f);
+        EXPECT_EQ(
+            text("HUD/Briefing/Description").find("Mission " + std::to_string(c.mission + 1) + ":"),
+            0u);
+        Vector3 start = object(("StartPoints/Start " + std::to_string(c.mission)).c_str())
+                            ->transform()
+                            .position();
+        Vector3 player = engine->find("Player")->transform().position();
+        EXPECT_EQ(player, start) << c.mission;
+        EXPECT_EQ(engine->renderSettings().fog(), c.fog) << c.mission;
+    }
+}
+
+TEST_F(MissionSetup, MissionIndexOutsideTheTablesGetsNoFogAndSaysWhichTablesLack) {
+    for (int mission : {48, -1}) {
+        log().clear();
+        engine->renderSettings().setFog(true);
+        load(mission);
+        EXPECT_FALSE(engine->renderSettings().fog()) << mission;
+        EXPECT_TRUE(log().contains("TmerValue has no entry for mission " + std::to_string(mission),
+                                   LogLevel::Error));
+    }
+}
+
+TEST_F(MissionSetup, SoundSettingMutesTheListener) {
+    engine->profile().setInt("Sound", 1);
+    load(3);
+    EXPECT_EQ(engine->audio().listenerVolume(), 0.0f);
+    engine->profile().setInt("Sound", 0);
+    load(3);
+    EXPECT_EQ(engine->audio().listenerVolume(), 1.0f);
+}
+
+TEST_F(MissionSetup, CountersAreZeroedInEngineOrderAndTimerSurvivesTheLoad) {
+    GameManager::HeadShots = GameManager::BodyShots = GameManager::BoCount = 4;
+    GameManager::EnemiesKill = 9;
+    GameManager::PeopleKill = true;
+    GameManager::timer = true;
+    load(1);
+    EXPECT_EQ(GameManager::HeadShots, 0);
+    EXPECT_EQ(GameManager::BodyShots, 0);
+    EXPECT_EQ(GameManager::BoCount, 0);
+    EXPECT_FALSE(GameManager::PeopleKill);
+    EXPECT_EQ(GameManager::EnemiesKill, 9)
+        << "kills are zeroed before the first frame, not at load";
+    frames(1);
+    EXPECT_EQ(GameManager::EnemiesKill, 0);
+    EXPECT_TRUE(GameManager::timer) << "only the mission controller's buttons clear the time-out";
+}
+
+TEST_F(MissionSetup, StartMissionWakesTheEnemyGroupAndMovesThePlayerBack) {
+    load(5);
+    GameObject* group = object("Enemies/Mission 5 enemies");
+    EXPECT_FALSE(group->activeSelf());
+    engine->find("Player")->transform().setPosition({100, 0, 100});
+    script->StartMission();
+    EXPECT_TRUE(group->activeInHierarchy());
+    EXPECT_EQ(engine->find("Player")->transform().position(),
+              object("StartPoints/Start 5")->transform().position());
+    EXPECT_FALSE(object("HUD/WarningBox")->activeSelf());
+}
+
+TEST_F(MissionSetup, FirstMissionShowsTheTutorialOnceThenLeavesTheWarningBoxAlone) {
+    load(0);
+    script->StartMission();
+    EXPECT_TRUE(object("HUD/Tutorial")->activeSelf());
+    EXPECT_EQ(engine->profile().getString("tutorial"), "true");
+    EXPECT_FALSE(object("HUD/WarningBox")->activeSelf());
+
+    load(0);
+    object("HUD/WarningBox")->setActive(true);  // whatever state the scene left it in stays
+    script->StartMission();
+    EXPECT_FALSE(object("HUD/Tutorial")->activeSelf());
+    EXPECT_TRUE(object("HUD/WarningBox")->activeSelf());
+}
+
+TEST_F(MissionSetup, FirstMissionWithoutATutorialObjectHidesTheWarningBox) {
+    load(0);
+    object("HUD/WarningBox")->setActive(true);
+    script->levelTutorial = nullptr;
+    script->StartMission();
+    EXPECT_FALSE(object("HUD/WarningBox")->activeSelf());
+    EXPECT_EQ(engine->profile().getString("tutorial"), "");
+}
+
+TEST_F(MissionSetup, MissionSevenWarnsForTenGameSecondsAndPauseHoldsTheBox) {
+    engine->profile().setInt("Gun3", 1);  // owned, and still the warning shows: it tests for 3
+    load(7);
+    script->StartMission();
+    EXPECT_TRUE(object("HUD/WarningBox")->activeSelf());
+    EXPECT_EQ(text("HUD/WarningBox/WarningText"),
+              "Now the Vantorel become difficult, you need to get advance Gun from Guns Store to "
+              "destroy opponent's");
+    engine->runSeconds(5);
+    engine->time().setTimeScale(0);
+    engine->runSeconds(30);
+    EXPECT_TRUE(object("HUD/WarningBox")->activeSelf());
+    engine->time().setTimeScale(1);
+    engine->runSeconds(5.1);
+    EXPECT_FALSE(object("HUD/WarningBox")->activeSelf());
+    EXPECT_EQ(text("HUD/WarningBox/WarningText"), "");
+}
+
+TEST_F(MissionSetup, TheBriefingButtonStartsTheMission) {
+    load(4);
+    GameObject* button = object("HUD/Briefing/StartButton");
+    button->getComponent<Button>()->click();
+    EXPECT_TRUE(object("Enemies/Mission 4 enemies")->activeSelf());
+}
