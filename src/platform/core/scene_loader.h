@@ -13,6 +13,7 @@
 //         "children": [ ... ] },
 //       { "template": "Soldier", "name": "Soldier 1", "position": [4, 0, 2] } ] }
 //
+// The top level holds only "name" (the scene's name; the file's stem when absent) and "objects".
 // Rotations are Euler degrees (z, x, y order). References name an object by its path from the
 // scene's roots ("Player/Camera/Gun0"); in a template, from the template's root ("." is the root
 // itself). A reference to a component or node takes the named object's first one of that class.

@@ -4,22 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "platform/core/json_reader.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_data.h"
 #include "platform/core/scene_loader.h"
 
 namespace kestrel {
 namespace {
-
-// Euler degrees applied z, then x, then y, as the engine's rotations are everywhere.
-Quaternion eulerToQuaternion(Vector3 degrees) {
-    const Quaternion qx = glm::angleAxis(glm::radians(degrees.x), Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(glm::radians(degrees.y), Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(glm::radians(degrees.z), Vector3(0, 0, 1));
-    return qy * qx * qz;
-}
 
 class Parser {
 public:
@@ -99,7 +90,7 @@ public:
                 else if (key == "scale")
                     object.scale = Vector3(v);
                 else
-                    object.rotation = eulerToQuaternion(Vector3(v));
+                    object.rotation = math::fromEuler(Vector3(v));
             } else if (key == "components" || key == "children") {
                 if (!object.templateName.empty())
                     return fail(at, "a template instance takes no " + key +
@@ -199,7 +190,7 @@ private:
             case FieldKind::Quaternion: {
                 Vector4 degrees;
                 if (Status s = readNumbers(value, path, 3, 3, degrees); !s) return s;
-                out.rotation = eulerToQuaternion(Vector3(degrees));
+                out.rotation = math::fromEuler(Vector3(degrees));
                 return Status::success();
             }
             case FieldKind::Reference:

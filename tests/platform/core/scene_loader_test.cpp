@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/async_load.h"
 #include "platform/core/engine.h"
 #include "platform/core/template_library.h"
 
@@ -86,7 +90,15 @@ std::filesystem::path makeContentDir() {
     auto dir = std::filesystem::temp_directory_path() /
                ("kestrel_scene_loader_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    writeFile(dir / "build.json", R"({"scenes": []})");
+    writeFile(dir / "build.json", R"({"scenes": [
+        {"index": 0, "name": "Good", "file": "scenes/good.json"},
+        {"index": 1, "name": "BadReference", "file": "scenes/bad_reference.json"},
+        {"index": 2, "name": "NotJson", "file": "scenes/not_json.json"}]})");
+    writeFile(dir / "scenes/good.json", R"({"name": "Good", "objects": [
+        {"name": "Player", "components": [{"type": "SceneProbe"}]}]})");
+    writeFile(dir / "scenes/bad_reference.json", R"({"objects": [{"name": "Player",
+        "components": [{"type": "SceneProbe", "fields": {"target": {"ref": "Camera"}}}]}]})");
+    writeFile(dir / "scenes/not_json.json", "{");
     writeFile(dir / "templates/Barrel.json", R"({
         "name": "Barrel", "tag": "Prop", "layer": 3, "position": [0, 0.5, 0],
         "components": [{"type": "SceneProbe", "fields": {
@@ -277,6 +289,10 @@ const BadScene kBadScenes[] = {
               "itself (LoopA > LoopB > LoopA)"},
 };
 
+void PrintTo(const BadScene& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
 class BadSceneFiles : public SceneFiles, public testing::WithParamInterface<BadScene> {};
 
 TEST_P(BadSceneFiles, GiveOneErrorNamingFileAndPath) {
@@ -464,6 +480,64 @@ TEST_F(SceneFiles, BuildsUnderAGivenParent) {
     EXPECT_EQ(roots[0]->name(), "Stick") << "a template root without a name takes the template's";
     EXPECT_EQ(roots[0]->transform().parent(), &holder->transform());
     EXPECT_EQ(roots[0]->getComponent<SceneProbe>()->node.get(), roots[0]->transform().find("Tip"));
+}
+
+// A refused load, whatever the way it was asked for and wherever the fault, leaves the scene
+// that was there running untouched and says why in exactly one error line.
+TEST_F(SceneFiles, RefusedLoadKeepsTheCurrentSceneAndLogsOneLine) {
+    ASSERT_TRUE(engine.openScene("Good").ok());
+    Scene* scene = engine.activeScene();
+    GameObject* player = engine.find("Player");
+    ASSERT_NE(player, nullptr);
+    Ref<SceneProbe> probe = player->getComponent<SceneProbe>();
+    const size_t objects = engine.objectCount();
+
+    const std::string referenceFault =
+        "content/scenes/bad_reference.json: /objects/0/components/0/fields/target: no object "
+        "\"Camera\" in the scene";
+    struct Refusal {
+        const char* how;
+        std::function<void()> load;
+        std::string error;  // the start of the logged line
+    };
+    const Refusal refusals[] = {
+        {"text", [&] { (void)engine.openSceneText(R"({"objects": 3})", kLabel); },
+         "scene load refused: " + kLabel + ": /objects: expected an array, got 3"},
+        {"open by name", [&] { (void)engine.openScene("BadReference"); },
+         "scene load refused: " + referenceFault},
+        {"open a missing file", [&] { (void)engine.openScene("scenes/none.json"); },
+         "scene load refused: scenes/none.json: cannot read file"},
+        {"plain load",
+         [&] {
+             engine.loadScene(1);
+             engine.runFrame();
+         },
+         "scene load refused: " + referenceFault},
+        {"asynchronous load",
+         [&] {
+             std::shared_ptr<AsyncLoad> load = engine.loadSceneAsync("NotJson");
+             // The parse runs on its own thread: give it real time, frame by frame.
+             for (int frame = 0; frame < 5000 && !load->isDone(); ++frame) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 engine.runFrame();
+             }
+             EXPECT_TRUE(load->isDone() && load->failed());
+         },
+         "scene load refused: content/scenes/not_json.json: not valid JSON: parse error at line 1"},
+    };
+    for (const Refusal& refusal : refusals) {
+        engine.log().clear();
+        refusal.load();
+        const std::vector<LogLine> lines = engine.log().lines();
+        ASSERT_EQ(lines.size(), 1u) << refusal.how;
+        EXPECT_EQ(lines[0].level, LogLevel::Error) << refusal.how;
+        EXPECT_EQ(lines[0].text.substr(0, refusal.error.size()), refusal.error) << refusal.how;
+        EXPECT_EQ(engine.activeScene(), scene) << refusal.how;
+        EXPECT_EQ(engine.activeScene()->name(), "Good") << refusal.how;
+        EXPECT_EQ(engine.find("Player"), player) << refusal.how;
+        EXPECT_TRUE(probe && probe->isActiveAndEnabled()) << refusal.how;
+        EXPECT_EQ(engine.objectCount(), objects) << refusal.how;
+    }
 }
 
 }  // namespace
