@@ -39,10 +39,32 @@ inline std::string jsonPlace(const std::string& path) {
     return path.empty() ? "top level" : path;
 }
 
+namespace detail {
+// Compact JSON, as dump() writes it, that stops once `limit` characters are written: a value of
+// any size or depth costs no more than its first few elements.
+inline void appendShown(const Json& value, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    if (value.is_array() || value.is_object()) {
+        out += value.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (value.is_object()) out += Json(it.key()).dump() + ':';
+            appendShown(*it, out, limit);
+        }
+        out += value.is_array() ? ']' : '}';
+        return;
+    }
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+}  // namespace detail
+
 // The value as it appears in the file, short enough for one log line.
 inline std::string jsonShown(const Json& value) {
     constexpr size_t kMax = 40;
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    detail::appendShown(value, text, kMax);
     if (text.size() > kMax) text = text.substr(0, kMax - 3) + "...";
     return text;
 }

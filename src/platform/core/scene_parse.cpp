@@ -14,6 +14,8 @@ namespace {
 
 class Parser {
 public:
+    static constexpr int kMaxDepth = 200;
+
     Parser(const std::string& label, bool isTemplate) : label_(label), isTemplate_(isTemplate) {}
 
     Status fail(const std::string& path, const std::string& message) const {
@@ -44,8 +46,12 @@ public:
 
     // A template's root may leave out its name: it is then the template's name.
     Status parseObject(const Json& entry, const std::string& path, SceneObject& object,
-                       const std::string* defaultName = nullptr) const {
+                       const std::string* defaultName = nullptr, int depth = 0) const {
         object.path = path;
+        // Parsing and building recurse per level; a runaway file must not exhaust the stack.
+        if (depth > kMaxDepth)
+            return fail(path,
+                        "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         if (defaultName) object.name = *defaultName;
         if (!entry.is_object()) return fail(path, "expected an object, got " + jsonShown(entry));
         if (auto found = entry.find("template"); found != entry.end()) {
@@ -98,11 +104,12 @@ public:
                 if (!value.is_array())
                     return fail(at, "expected an array, got " + jsonShown(value));
                 for (size_t i = 0; i < value.size(); ++i) {
-                    Status s = key == "components"
-                                   ? parseComponent(value[i], jsonChild(at, i),
-                                                    object.components.emplace_back())
-                                   : parseObject(value[i], jsonChild(at, i),
-                                                 object.children.emplace_back());
+                    Status s =
+                        key == "components"
+                            ? parseComponent(value[i], jsonChild(at, i),
+                                             object.components.emplace_back())
+                            : parseObject(value[i], jsonChild(at, i),
+                                          object.children.emplace_back(), nullptr, depth + 1);
                     if (!s) return s;
                 }
             } else {

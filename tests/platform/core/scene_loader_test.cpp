@@ -172,6 +172,23 @@ std::string fieldFault(const std::string& field, const std::string& message) {
     return kLabel + ": /objects/0/components/0/fields/" + field + ": " + message;
 }
 
+// Objects nested `levels` deep below one root.
+std::string nestedScene(int levels) {
+    std::string json = R"({"objects": [{"name": "A")";
+    for (int i = 0; i < levels; ++i)
+        json += R"(, "children": [{"name": "A")";
+    for (int i = 0; i < levels; ++i)
+        json += "}]";
+    return json + "}]}";
+}
+
+std::string nestedPath(int levels) {
+    std::string path = "/objects/0";
+    for (int i = 0; i < levels; ++i)
+        path += "/children/0";
+    return path;
+}
+
 struct BadScene {
     const char* name;
     std::string json;
@@ -257,6 +274,11 @@ const BadScene kBadScenes[] = {
     {"FaultInNestedChild", R"({"objects": [{"name": "A", "children": [{"name": "B"},
         {"name": "C", "components": [{"type": "SceneProbe", "fields": {"count": "x"}}]}]}]})",
      kLabel + ": /objects/0/children/1/components/0/fields/count: expected an integer, got \"x\""},
+    {"NestedTooDeep", nestedScene(201),
+     kLabel + ": " + nestedPath(201) + ": objects nested deeper than 200 levels"},
+    {"HugeValueShownShort",
+     probeScene(R"("count": )" + std::string(100000, '[') + std::string(100000, ']')),
+     fieldFault("count", "expected an integer, got " + std::string(37, '[') + "...")},
     {"BadTemplateName", R"({"objects": [{"template": "../secrets"}]})",
      kLabel + ": /objects/0/template: bad template name \"../secrets\": a template is named by "
               "its file name under templates/"},
@@ -321,6 +343,11 @@ void expectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+TEST_F(SceneFiles, DeepButBoundedNestingBuilds) {
+    ASSERT_TRUE(build(nestedScene(200)).ok());
+    EXPECT_EQ(engine.objectCount(), 201u);
 }
 
 TEST_F(SceneFiles, SetsFieldsOfEveryKind) {
