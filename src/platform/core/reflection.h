@@ -78,12 +78,18 @@ struct FieldType {
     Object* (*pickTarget)(GameObject& object) = nullptr;
     void (*setReference)(void* member, Object* target) = nullptr;
     Object* (*getReference)(const void* member) = nullptr;
+    // Reference: the class it wants, for error lines ("object \"Player\" has no AudioSource").
+    const char* (*targetName)() = nullptr;
     // Asset: resolves a name under content/ through the engine (a sound, an object template).
     Status (*loadAsset)(void* member, const std::string& name, Engine& engine) = nullptr;
 };
 
 template <class M>
 struct FieldTraits;  // specialised below for the built-in types and by asset modules
+
+class ClassInfo;
+template <class T>
+ClassInfo& classInfoOf();
 
 #define KESTREL_PLAIN_FIELD(Type, Kind, Label)                \
     template <>                                               \
@@ -123,6 +129,7 @@ struct FieldTraits<Ref<T>> {
             return nullptr;
         }
     }
+    static const char* targetName();
     static const FieldType* type() {
         static const FieldType t{.kind = FieldKind::Reference,
                                  .typeName = "reference",
@@ -134,7 +141,8 @@ struct FieldTraits<Ref<T>> {
                                      },
                                  .getReference = [](const void* member) -> Object* {
                                      return static_cast<const Ref<T>*>(member)->get();
-                                 }};
+                                 },
+                                 .targetName = &targetName};
         return &t;
     }
 };
@@ -313,6 +321,13 @@ ClassInfo& classInfoOf() {
         return made;
     }();
     return *info;
+}
+
+template <class T>
+const char* FieldTraits<Ref<T>>::targetName() {
+    if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
+    else if constexpr (std::is_same_v<T, Transform>) return "Transform";
+    else return classInfoOf<T>().name.c_str();  // the registered name once the class is registered
 }
 
 // Classes by name, for scene files. Registration is explicit, one function per folder.

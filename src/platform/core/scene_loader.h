@@ -13,10 +13,23 @@
 //         "children": [ ... ] },
 //       { "template": "Soldier", "name": "Soldier 1", "position": [4, 0, 2] } ] }
 //
+// The top level holds only "name" (the scene's name; the file's stem when absent) and "objects".
 // Rotations are Euler degrees (z, x, y order). References name an object by its path from the
 // scene's roots ("Player/Camera/Gun0"); in a template, from the template's root ("." is the root
 // itself). A reference to a component or node takes the named object's first one of that class.
 // Assets (sounds, templates) are named and resolved under content/ only.
+//
+// An object-template file (content/templates/NAME.json) is a single object entry at the top level,
+// its root: { "name": "Soldier", "tag": "Enemy", "components": [...], "children": [...] }. An
+// entry with "template" builds a copy of that root in place; its own name, tag, layer, active
+// flag and transform, when given, replace the root's. It takes no components or children.
+//
+// Everything is checked: a key the format does not know, a class that is not registered, a field
+// the class does not describe, or a value of the wrong type is an error, never skipped. Field
+// values by field type: bool; int (a whole number); float (any number); string; vector2 and
+// vector3 (arrays of 2 or 3 numbers); rotation (3 Euler degrees); color ([r, g, b] or
+// [r, g, b, a]); reference ({"ref": "path"}, or null for none); asset (a name, or null for none);
+// list (an array of the element type).
 //
 // Parsing checks everything that needs no engine (JSON, classes, fields and value types) and is
 // safe on a background thread; building runs on the main thread.
@@ -43,6 +56,12 @@ struct SceneParse {
 // `label` names the file in error lines ("content/scenes/x.json").
 SceneParse parseSceneFile(const std::string& path, const std::string& label);
 SceneParse parseSceneText(std::string_view text, const std::string& label);
+// An object-template file is one object entry at the top level (the template's root); its
+// "name" defaults to `templateName`.
+SceneParse parseTemplateFile(const std::string& path, const std::string& label,
+                             const std::string& templateName);
+SceneParse parseTemplateText(std::string_view text, const std::string& label,
+                             const std::string& templateName);
 const std::string& sceneDataName(const SceneData& data);
 
 // Creates the objects of parsed data under an open Engine::Construction (so no hook runs yet),

@@ -1,5 +1,6 @@
 #pragma once
-// Object templates by name: content/templates/NAME.json, parsed once and kept.
+// Object templates by name: content/templates/NAME.json, parsed once and kept. The file format
+// is in scene_loader.h (one object entry at the top level). Main thread only.
 
 #include <memory>
 #include <string>
@@ -15,9 +16,11 @@ class TemplateLibrary {
 public:
     explicit TemplateLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
     // The parsed template, or null with the status saying why (unknown name, bad file, a name
-    // that is not a plain file name).
+    // that is not a plain file name). A name that is empty, contains '/', '\\' or "..", or starts
+    // with '.' is refused: it must not reach outside content/templates/. Failures are not
+    // cached. Error lines name the file as "content/templates/NAME.json".
     std::shared_ptr<const SceneData> get(std::string_view name, Status& status);
-    // Registers a template from text (tests, generated content).
+    // Registers a template from text (tests, generated content), replacing one of that name.
     Status add(std::string_view name, std::string_view json);
 
 private:

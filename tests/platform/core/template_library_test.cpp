@@ -1,0 +1,86 @@
+#include "platform/core/template_library.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace kestrel {
+namespace {
+
+class TemplateFiles : public testing::Test {
+protected:
+    TemplateFiles()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("kestrel_template_test_" + std::to_string(::getpid()))),
+          library_(dir_.string()) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "templates");
+    }
+    ~TemplateFiles() override { std::filesystem::remove_all(dir_); }
+
+    void write(const std::string& name, std::string_view json) {
+        std::ofstream(dir_ / "templates" / (name + ".json")) << json;
+    }
+
+    std::filesystem::path dir_;
+    TemplateLibrary library_;
+};
+
+TEST_F(TemplateFiles, RefusesNamesThatLeaveTheTemplatesFolder) {
+    // A file the bad names would reach if they were joined to the folder as they are.
+    std::ofstream(dir_ / "secret.json") << R"({"name": "Secret"})";
+    std::filesystem::create_directories(dir_ / "templates/sub");
+    std::ofstream(dir_ / "templates/sub/x.json") << R"({"name": "X"})";
+    for (const char* name : {"", "../secret", "sub/x", "sub\\x", "..", ".hidden", "a..b"}) {
+        Status status = Status::success();
+        EXPECT_EQ(library_.get(name, status), nullptr) << name;
+        EXPECT_EQ(status.message(),
+                  "bad template name \"" + std::string(name) +
+                      "\": a template is named by its file name under templates/");
+        EXPECT_FALSE(library_.add(name, R"({"name": "X"})").ok()) << name;
+    }
+}
+
+TEST_F(TemplateFiles, ParsesOnceAndKeepsIt) {
+    write("Crate", R"({"tag": "Prop", "children": [{"name": "Lid"}]})");
+    Status status = Status::success();
+    auto first = library_.get("Crate", status);
+    ASSERT_NE(first, nullptr) << status.message();
+    EXPECT_EQ(sceneDataName(*first), "Crate");
+    write("Crate", "not json any more");
+    EXPECT_EQ(library_.get("Crate", status), first);
+    EXPECT_TRUE(status.ok());
+}
+
+TEST_F(TemplateFiles, FailuresAreReportedEachTimeAndNotKept) {
+    Status status = Status::success();
+    EXPECT_EQ(library_.get("Crate", status), nullptr);
+    EXPECT_EQ(status.message(),
+              "unknown template \"Crate\" (no file content/templates/Crate.json)");
+    write("Crate", R"({"layer": 40})");
+    EXPECT_EQ(library_.get("Crate", status), nullptr);
+    EXPECT_EQ(status.message(),
+              "content/templates/Crate.json: /layer: expected a layer from 0 to 31, got 40");
+    write("Crate", R"({"layer": 4})");
+    EXPECT_NE(library_.get("Crate", status), nullptr) << "a fixed file is read anew";
+}
+
+TEST_F(TemplateFiles, AddRegistersFromTextAndReplaces) {
+    write("Crate", R"({"name": "FromFile"})");
+    ASSERT_TRUE(library_.add("Crate", R"({"name": "FromText"})").ok());
+    Status status = Status::success();
+    auto added = library_.get("Crate", status);
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(library_.add("Crate", R"({"name": "Again"})").ok());
+    EXPECT_NE(library_.get("Crate", status), added);
+
+    Status bad = library_.add("Broken", R"({"name": 3})");
+    EXPECT_EQ(bad.message(), "content/templates/Broken.json: /name: expected a string, got 3");
+    EXPECT_EQ(library_.get("Broken", status), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrel
