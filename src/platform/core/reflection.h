@@ -338,8 +338,9 @@ public:
     template <class T>
     void add(std::string_view name) {
         ClassInfo& info = classInfoOf<T>();
+        auto [slot, added] = byName_.emplace(std::string(name), &info);
+        assert((added || slot->second == &info) && "two classes registered under one name: rename one");
         info.name = std::string(name);
-        byName_[info.name] = &info;
     }
     const ClassInfo* find(std::string_view name) const;
 

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> events;
 
-class SceneProbe : public Behaviour {
+class SwitchProbe : public Behaviour {
 public:
     std::string id;
     std::string loadOnFirstFrame;  // scene to ask for in the first onFrame
@@ -29,11 +29,11 @@ public:
     }
     void onLateFrame() override { events.push_back(id + ".late"); }
     void onDestroy() override { events.push_back(id + ".destroy"); }
-    static void describe(Describe<SceneProbe>& d) { d.field("id", &SceneProbe::id); }
+    static void describe(Describe<SwitchProbe>& d) { d.field("id", &SwitchProbe::id); }
 };
 
 struct RegisterProbe {
-    RegisterProbe() { ClassRegistry::instance().add<SceneProbe>("SceneProbe"); }
+    RegisterProbe() { ClassRegistry::instance().add<SwitchProbe>("SwitchProbe"); }
 } registerProbe;
 
 class SceneSwitch : public testing::Test {
@@ -63,7 +63,7 @@ using Events = std::vector<std::string>;
 
 TEST_F(SceneSwitch, PlainLoadLetsTheFrameFinishOnTheOldScene) {
     EXPECT_EQ(engine->activeSceneBuildIndex(), 0);
-    engine->findObjectOfType<SceneProbe>()->loadOnFirstFrame = "second";  // names match in any case
+    engine->findObjectOfType<SwitchProbe>()->loadOnFirstFrame = "second";  // names match in any case
     events.clear();
     engine->runFrame();
     EXPECT_EQ(events, (Events{"first.asked", "first.late"}));
