@@ -8,5 +8,9 @@ public:
 };
 }  // namespace
 
-PingTarget* makePingTarget() { return new Counting(); }
-long pingsOf(PingTarget& target) { return static_cast<Counting&>(target).pings; }
+PingTarget* makePingTarget() {
+    return new Counting();
+}
+long pingsOf(PingTarget& target) {
+    return static_cast<Counting&>(target).pings;
+}

@@ -23,7 +23,8 @@ TEST(RunState, ResetReturnsEveryValueToItsStart) {
     EXPECT_EQ(GameManager::EnemiesKill + GameManager::EnemiesToBeKilled + GameManager::HeadShots +
                   GameManager::BodyShots + GameManager::BoCount,
               0);
-    EXPECT_FALSE(GameManager::timer || GameManager::PeopleKill || GlobalInfo::MainGameInfo::isFired);
+    EXPECT_FALSE(GameManager::timer || GameManager::PeopleKill ||
+                 GlobalInfo::MainGameInfo::isFired);
     EXPECT_EQ(GameManager::_TimeValues, 0.0f);
 }
 
@@ -42,9 +43,15 @@ TEST_F(State, FreshProfileReadsEveryKeysDefault) {
     ProfileStore& profile = engine->profile();
     for (const ProfileKey& key : kProfileKeys) {
         switch (key.type) {
-            case ProfileValueType::Int: EXPECT_EQ(profile.getInt(key.literal), 0) << key.literal; break;
-            case ProfileValueType::Float: EXPECT_EQ(profile.getFloat(key.literal), 0.0f) << key.literal; break;
-            case ProfileValueType::String: EXPECT_EQ(profile.getString(key.literal), "") << key.literal; break;
+            case ProfileValueType::Int:
+                EXPECT_EQ(profile.getInt(key.literal), 0) << key.literal;
+                break;
+            case ProfileValueType::Float:
+                EXPECT_EQ(profile.getFloat(key.literal), 0.0f) << key.literal;
+                break;
+            case ProfileValueType::String:
+                EXPECT_EQ(profile.getString(key.literal), "") << key.literal;
+                break;
         }
     }
 }

@@ -78,7 +78,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         options.profilePath.empty() ? defaultProfilePath() : options.profilePath;
     Engine engine(engineOptions);
     engine.log().openFile(userDataFolder() + "/kestrel.log");
-    if (!options.headless) engine.log().info("this build has no window backend yet; running headless");
+    if (!options.headless)
+        engine.log().info("this build has no window backend yet; running headless");
 
     if (!options.inputPath.empty()) {
         auto script = std::make_unique<ScriptedInput>();
@@ -98,8 +99,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     if (engine.profile().dirty()) (void)engine.profile().save();
     if (opened)
         std::printf("kestrel: %ld frames of \"%s\", %.2f s of game time, %zu log lines\n",
-                    engine.time().frameCount(), engine.activeScene()->name().c_str(), engine.time().time(),
-                    engine.log().lines().size());
+                    engine.time().frameCount(), engine.activeScene()->name().c_str(),
+                    engine.time().time(), engine.log().lines().size());
     if (!options.dumpPath.empty() && !writeDump(options.dumpPath, dumpOf(engine, game))) {
         std::fprintf(stderr, "kestrel: cannot write the dump to %s\n", options.dumpPath.c_str());
         return exitCode ? exitCode : 1;

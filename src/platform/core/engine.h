@@ -185,11 +185,13 @@ private:
     void stopSequencesOf(GameObject& object);
 
     // scene loading (engine_scenes.cpp)
-    struct PendingLoad {
+    // Where a scene comes from: its file, how error lines name it, and its scene-list entry
+    // (empty name and index -1 for a file outside the list).
+    struct SceneSource {
         std::string path, label, name;
-        int buildIndex;
+        int buildIndex = -1;
     };
-    Status buildAndSwitch(const SceneData& data, int buildIndex);
+    Status buildAndSwitch(const SceneData& data, const SceneSource& source);
     void unloadScene(bool keepPersistent);
 
     EngineOptions options_;
@@ -212,7 +214,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;  // creation order
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;  // keep-across-loads roots
-    std::unique_ptr<PendingLoad> pendingLoad_;
+    std::unique_ptr<SceneSource> pendingLoad_;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
     Construction* construction_ = nullptr;

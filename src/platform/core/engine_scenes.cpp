@@ -53,8 +53,8 @@ void Engine::loadScene(int buildIndex) {
         return;
     }
     std::string file = "content/" + entry->file;
-    pendingLoad_ = std::make_unique<PendingLoad>(
-        PendingLoad{contentPath(entry->file), file, entry->name, entry->index});
+    pendingLoad_ = std::make_unique<SceneSource>(
+        SceneSource{contentPath(entry->file), file, entry->name, entry->index});
 }
 
 void Engine::loadScene(std::string_view nameOrPath) {
@@ -102,7 +102,10 @@ void Engine::applyPendingSceneLoad() {
         bool ok = false;
         if (!load->result_.data) {
             log_.error("scene load refused: " + load->result_.status.message());
-        } else if (Status built = buildAndSwitch(*load->result_.data, load->buildIndex_); !built) {
+        } else if (Status built = buildAndSwitch(
+                       *load->result_.data,
+                       {load->path_, load->label_, load->sceneName_, load->buildIndex_});
+                   !built) {
             log_.error("scene load refused: " + built.message());
         } else {
             ok = true;
@@ -110,43 +113,42 @@ void Engine::applyPendingSceneLoad() {
         load->finish(!ok);
     }
     if (!pendingLoad_) return;
-    std::unique_ptr<PendingLoad> load = std::move(pendingLoad_);
+    std::unique_ptr<SceneSource> load = std::move(pendingLoad_);
     SceneParse parsed = parseSceneFile(load->path, load->label);
     if (!parsed.data) {
         log_.error("scene load refused: " + parsed.status.message());
         return;
     }
-    if (Status built = buildAndSwitch(*parsed.data, load->buildIndex); !built)
+    if (Status built = buildAndSwitch(*parsed.data, *load); !built)
         log_.error("scene load refused: " + built.message());
 }
 
 Status Engine::openScene(std::string_view source) {
-    std::string path, label;
-    int buildIndex = -1;
-    if (const SceneEntry* entry = entryFor(*sceneList_, source)) {
-        path = contentPath(entry->file);
-        label = "content/" + entry->file;
-        buildIndex = entry->index;
-    } else {
-        path = label = std::string(source);  // a file named on the command line or by a test
-    }
-    SceneParse parsed = parseSceneFile(path, label);
-    Status status = parsed.data ? buildAndSwitch(*parsed.data, buildIndex) : parsed.status;
+    SceneSource from;
+    if (const SceneEntry* entry = entryFor(*sceneList_, source))
+        from = {contentPath(entry->file), "content/" + entry->file, entry->name, entry->index};
+    else
+        from.path = from.label =
+            std::string(source);  // a file named on the command line or by a test
+    SceneParse parsed = parseSceneFile(from.path, from.label);
+    Status status = parsed.data ? buildAndSwitch(*parsed.data, from) : parsed.status;
     if (!status) log_.error("scene load refused: " + status.message());
     return status;
 }
 
 Status Engine::openSceneText(std::string_view json, std::string_view label) {
     SceneParse parsed = parseSceneText(json, std::string(label));
-    Status status = parsed.data ? buildAndSwitch(*parsed.data, -1) : parsed.status;
+    Status status = parsed.data ? buildAndSwitch(*parsed.data, SceneSource{}) : parsed.status;
     if (!status) log_.error("scene load refused: " + status.message());
     return status;
 }
 
 // Builds the new scene's objects without hooks first, so a scene that fails (say, a reference
 // that doesn't resolve) is dropped before the current scene is touched.
-Status Engine::buildAndSwitch(const SceneData& data, int buildIndex) {
-    auto scene = std::make_unique<Scene>(sceneDataName(data), buildIndex, "");
+Status Engine::buildAndSwitch(const SceneData& data, const SceneSource& source) {
+    // The scene list names a scene; a file outside the list names itself.
+    auto scene = std::make_unique<Scene>(source.name.empty() ? sceneDataName(data) : source.name,
+                                         source.buildIndex, source.path);
     std::vector<GameObject*> roots;
     Construction construction(*this);
     buildTarget_ = scene.get();

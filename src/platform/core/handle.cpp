@@ -11,7 +11,8 @@ Handle HandleTable::add(Object* object) {
             uint32_t capacity = capacity_ ? capacity_ * 2 : 1024;
             auto* grown = static_cast<Slot*>(std::realloc(slots_, sizeof(Slot) * capacity));
             assert(grown && "out of memory growing the handle table");
-            for (uint32_t i = capacity_; i < capacity; ++i) grown[i] = Slot{};
+            for (uint32_t i = capacity_; i < capacity; ++i)
+                grown[i] = Slot{};
             slots_ = grown;
             capacity_ = capacity;
         }

@@ -4,6 +4,9 @@
 #include "platform/core/game_object.h"
 
 namespace kestrel {
+
+const Arg kNoArgument;
+
 namespace {
 
 // Whether an operation's parameter accepts the argument: none accepts anything; otherwise the

@@ -24,22 +24,25 @@ class GameObject;
 
 enum class Receiver { Required, Optional };
 
+// The argument of a message without one; a shared constant, so a send builds no argument.
+extern const Arg kNoArgument;
+
 // Each returns the number of operations it called.
-int sendMessage(GameObject& target, const Name& message, const Arg& arg = {},
+int sendMessage(GameObject& target, const Name& message, const Arg& arg = kNoArgument,
                 Receiver receiver = Receiver::Required);
-int sendMessage(GameObject& target, std::string_view message, const Arg& arg = {},
+int sendMessage(GameObject& target, std::string_view message, const Arg& arg = kNoArgument,
                 Receiver receiver = Receiver::Required);
-inline int sendMessage(GameObject& target, const char* message, const Arg& arg = {},
+inline int sendMessage(GameObject& target, const char* message, const Arg& arg = kNoArgument,
                        Receiver receiver = Receiver::Required) {
     return sendMessage(target, std::string_view(message), arg, receiver);
 }
-int sendMessageUpwards(GameObject& target, std::string_view message, const Arg& arg = {},
+int sendMessageUpwards(GameObject& target, std::string_view message, const Arg& arg = kNoArgument,
                        Receiver receiver = Receiver::Required);
-int broadcastMessage(GameObject& target, std::string_view message, const Arg& arg = {},
+int broadcastMessage(GameObject& target, std::string_view message, const Arg& arg = kNoArgument,
                      Receiver receiver = Receiver::Required);
 
 // Calls one operation by name on one component, as a control bound in a scene does. Logs an error
 // and returns false when the class has no such operation or its parameter doesn't fit.
-bool callOperation(Component& target, std::string_view operation, const Arg& arg = {});
+bool callOperation(Component& target, std::string_view operation, const Arg& arg = kNoArgument);
 
 }  // namespace kestrel

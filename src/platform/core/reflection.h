@@ -325,9 +325,12 @@ ClassInfo& classInfoOf() {
 
 template <class T>
 const char* FieldTraits<Ref<T>>::targetName() {
-    if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
-    else if constexpr (std::is_same_v<T, Transform>) return "Transform";
-    else return classInfoOf<T>().name.c_str();  // the registered name once the class is registered
+    if constexpr (std::is_same_v<T, GameObject>)
+        return "GameObject";
+    else if constexpr (std::is_same_v<T, Transform>)
+        return "Transform";
+    else
+        return classInfoOf<T>().name.c_str();  // the registered name once the class is registered
 }
 
 // Classes by name, for scene files. Registration is explicit, one function per folder.
@@ -338,8 +341,9 @@ public:
     template <class T>
     void add(std::string_view name) {
         ClassInfo& info = classInfoOf<T>();
-        auto [slot, added] = byName_.emplace(std::string(name), &info);
-        assert((added || slot->second == &info) && "two classes registered under one name: rename one");
+        [[maybe_unused]] auto placed = byName_.emplace(std::string(name), &info);
+        assert((placed.second || placed.first->second == &info) &&
+               "two classes registered under one name: rename one");
         info.name = std::string(name);
     }
     const ClassInfo* find(std::string_view name) const;

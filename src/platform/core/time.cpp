@@ -20,7 +20,9 @@ void Time::setFixedDeltaTime(float seconds) {
     maxDelta_ = std::max(maxDelta_, fixedDelta_);
 }
 
-void Time::setMaximumDeltaTime(float seconds) { maxDelta_ = std::max(seconds, fixedDelta_); }
+void Time::setMaximumDeltaTime(float seconds) {
+    maxDelta_ = std::max(seconds, fixedDelta_);
+}
 
 int Time::beginFrame(double realDelta) {
     ++frame_;
@@ -32,7 +34,8 @@ int Time::beginFrame(double realDelta) {
     delta_ = applied == 0 ? 0.0f : std::min(float(real * applied), maxDelta_);
     time_ += delta_;
     int steps = 0;
-    while (fixedTime_ + steps * double(fixedDelta_) + fixedDelta_ <= time_ + kClockSlack) ++steps;
+    while (fixedTime_ + steps * double(fixedDelta_) + fixedDelta_ <= time_ + kClockSlack)
+        ++steps;
     return steps;
 }
 

@@ -90,7 +90,9 @@ void Transform::turn(Quaternion by, Space space) {
         setRotation(by * rotation());
 }
 
-void Transform::rotate(Vector3 eulerDegrees, Space space) { turn(math::fromEuler(eulerDegrees), space); }
+void Transform::rotate(Vector3 eulerDegrees, Space space) {
+    turn(math::fromEuler(eulerDegrees), space);
+}
 
 void Transform::rotate(Vector3 axis, float degrees, Space space) {
     turn(math::angleAxis(degrees, axis), space);

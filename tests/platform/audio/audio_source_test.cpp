@@ -14,7 +14,8 @@ using namespace kestrel;
 namespace {
 
 AudioClipRef tone(const char* name, float seconds) {
-    return std::make_shared<AudioClip>(name, 1, 1000, std::vector<int16_t>(size_t(seconds * 1000), 0));
+    return std::make_shared<AudioClip>(name, 1, 1000,
+                                       std::vector<int16_t>(size_t(seconds * 1000), 0));
 }
 
 class Sources : public EngineTest {
@@ -68,7 +69,8 @@ TEST_F(Sources, ClipsLoadFromContentByPlainNameOnly) {
 
 TEST(AudioClip, BadFilesNameTheFault) {
     std::filesystem::path file = std::filesystem::temp_directory_path() / "kestrel-bad.wav";
-    for (std::string bytes : {std::string(""), std::string("RIFF\x04\0\0\0WAVE", 12), std::string("not a sound")}) {
+    for (std::string bytes :
+         {std::string(""), std::string("RIFF\x04\0\0\0WAVE", 12), std::string("not a sound")}) {
         std::ofstream(file, std::ios::binary) << bytes;
         Status status = Status::success();
         EXPECT_EQ(AudioClip::load(file.string(), "bad", status), nullptr);

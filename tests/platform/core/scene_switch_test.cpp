@@ -63,13 +63,15 @@ using Events = std::vector<std::string>;
 
 TEST_F(SceneSwitch, PlainLoadLetsTheFrameFinishOnTheOldScene) {
     EXPECT_EQ(engine->activeSceneBuildIndex(), 0);
-    engine->findObjectOfType<SwitchProbe>()->loadOnFirstFrame = "second";  // names match in any case
+    engine->findObjectOfType<SwitchProbe>()->loadOnFirstFrame =
+        "second";  // names match in any case
     events.clear();
     engine->runFrame();
     EXPECT_EQ(events, (Events{"first.asked", "first.late"}));
     EXPECT_EQ(engine->activeScene()->name(), "First");
     engine->runFrame();
-    EXPECT_EQ(events, (Events{"first.asked", "first.late", "first.destroy", "second.create", "second.late"}));
+    EXPECT_EQ(events, (Events{"first.asked", "first.late", "first.destroy", "second.create",
+                              "second.late"}));
     EXPECT_EQ(engine->activeSceneBuildIndex(), 1);
     EXPECT_EQ(engine->find("Switcher"), nullptr);
 }
