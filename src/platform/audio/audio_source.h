@@ -3,6 +3,7 @@
 // it sounds); playOneShot() layers a clip over whatever sounds, without cutting it. A hidden
 // object's source falls silent.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,15 @@ protected:
 private:
     struct Voice {
         AudioClipRef clip;
-        double start;
+        double start;  // unscaled seconds
         float pitch;
         bool loop;
     };
     bool sounding(const Voice& voice) const;
-    void startVoice(const AudioClipRef& sound, float gain, bool oneShot);
+    void record(const AudioClipRef& sound, float gain, bool oneShot);
 
-    std::vector<Voice> voices_;  // [0] is the main clip while it plays
-    bool mainPlaying_ = false;
+    std::optional<Voice> main_;
+    std::vector<Voice> oneShots_;  // finished ones are dropped when the next one starts
     bool awoken_ = false;
 };
 

@@ -14,6 +14,7 @@ AsyncLoad::AsyncLoad(std::string path, std::string label, int buildIndex, std::s
       label_(std::move(label)),
       sceneName_(std::move(sceneName)),
       buildIndex_(buildIndex) {
+    if (path_.empty()) return;  // a refused request: the engine finishes it as failed at once
     worker_ = std::thread([this] {
         result_ = parseSceneFile(path_, label_);
         progress_ = 0.9f;

@@ -12,7 +12,6 @@ static constexpr double kClockSlack = 1e-6;
 void Time::setTimeScale(float scale) {
     if (scale < 0 || std::isnan(scale)) return;
     scale_ = scale;
-    pendingScale_ = scale;
 }
 
 void Time::setFixedDeltaTime(float seconds) {
@@ -30,8 +29,7 @@ int Time::beginFrame(double realDelta) {
     double real = frame_ == 1 ? fixedDelta_ : std::max(0.0, realDelta);
     unscaledDelta_ = float(real);
     unscaledTime_ += real;
-    float applied = pendingScale_;
-    delta_ = applied == 0 ? 0.0f : std::min(float(real * applied), maxDelta_);
+    delta_ = scale_ == 0 ? 0.0f : std::min(float(real * scale_), maxDelta_);
     time_ += delta_;
     int steps = 0;
     while (fixedTime_ + steps * double(fixedDelta_) + fixedDelta_ <= time_ + kClockSlack)

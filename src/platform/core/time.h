@@ -23,7 +23,8 @@ public:
     long frameCount() const { return frame_; }
 
     float timeScale() const { return scale_; }
-    // Negative scales are ignored. The new scale applies from the next frame on.
+    // Negative scales are ignored. The current frame keeps its delta; the new scale applies from
+    // the next frame on.
     void setTimeScale(float scale);
     float fixedDeltaTime() const { return fixedDelta_; }
     void setFixedDeltaTime(float seconds);  // [Limits: > 0]
@@ -40,7 +41,7 @@ public:
 private:
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, levelLoadTime_ = 0;
     float delta_ = 0, unscaledDelta_ = 0;
-    float scale_ = 1, pendingScale_ = 1;
+    float scale_ = 1;
     float fixedDelta_ = kDefaultFixedStep, maxDelta_ = kDefaultMaximumDelta;
     long frame_ = 0;
     bool inFixedStep_ = false;
