@@ -54,7 +54,7 @@ def mission_setup_scene():
                 {"name": "Briefing", "children": [
                     {"name": "Description", "components": [{"type": "Text"}]},
                     {"name": "StartButton", "components": [{"type": "Button", "fields": {
-                        "target": ref("Mission"), "operation": "StartMission",
+                        "onClick": {"target": ref("Mission"), "operation": "StartMission"},
                         "inputButton": "Submit"}}]}]},
                 {"name": "WarningBox", "active": False, "children": [
                     {"name": "WarningText", "components": [{"type": "Text"}]}]},

@@ -9,14 +9,6 @@ const Arg kNoArgument;
 
 namespace {
 
-// Whether an operation's parameter accepts the argument: none accepts anything; otherwise the
-// same kind, or an int for a float.
-bool accepts(const OpInfo& op, const Arg& arg) {
-    if (op.parameter == ArgKind::None) return true;
-    ArgKind given = argKind(arg);
-    return given == op.parameter || (op.parameter == ArgKind::Float && given == ArgKind::Int);
-}
-
 void reportMismatch(const OpInfo& op, const Component& target, const Arg& arg) {
     std::string text = "message \"" + op.name + "\" to \"" + target.gameObject().name() + "\": ";
     if (argKind(arg) == ArgKind::None)
@@ -37,7 +29,7 @@ int deliver(GameObject& object, Lookup&& lookup, const Arg& arg) {
         if (component.isDestroying()) continue;
         const OpInfo* op = lookup(component.classInfo());
         if (!op) continue;
-        if (!accepts(*op, arg)) {
+        if (!operationAccepts(*op, arg)) {
             reportMismatch(*op, component, arg);
             continue;
         }
@@ -102,6 +94,17 @@ int broadcastMessage(GameObject& target, std::string_view message, const Arg& ar
     return called;
 }
 
+int invoke(const Binding& binding, Log& log) {
+    if (binding.empty()) return 0;
+    GameObject* target = binding.target.get();
+    if (!target) {
+        log.error("binding for \"" + binding.operation + "\": its target object is gone");
+        return 0;
+    }
+    return sendMessage(*target, std::string_view(binding.operation), binding.argument,
+                       Receiver::Required);
+}
+
 bool callOperation(Component& target, std::string_view operation, const Arg& arg) {
     const OpInfo* op = target.classInfo().findOp(operation);
     if (!op) {
@@ -110,7 +113,7 @@ bool callOperation(Component& target, std::string_view operation, const Arg& arg
                                     std::string(operation) + "\"");
         return false;
     }
-    if (!accepts(*op, arg)) {
+    if (!operationAccepts(*op, arg)) {
         reportMismatch(*op, target, arg);
         return false;
     }

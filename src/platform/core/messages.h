@@ -21,6 +21,7 @@
 namespace kestrel {
 
 class GameObject;
+class Log;
 
 enum class Receiver { Required, Optional };
 
@@ -40,6 +41,10 @@ int sendMessageUpwards(GameObject& target, std::string_view message, const Arg& 
                        Receiver receiver = Receiver::Required);
 int broadcastMessage(GameObject& target, std::string_view message, const Arg& arg = kNoArgument,
                      Receiver receiver = Receiver::Required);
+
+// Calls a control's binding: its operation, with its argument, on its target object, as a
+// message that needs a receiver. A target that is gone logs one error line to `log`.
+int invoke(const Binding& binding, Log& log);
 
 // Calls one operation by name on one component, as a control bound in a scene does. Logs an error
 // and returns false when the class has no such operation or its parameter doesn't fit.

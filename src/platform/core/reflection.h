@@ -60,7 +60,8 @@ enum class FieldKind {
     Color,
     Reference,
     Asset,
-    List
+    List,
+    Binding
 };
 
 // What the scene loader needs to know to write a field of one C++ type. Built once per type by
@@ -165,6 +166,25 @@ struct FieldTraits<std::vector<E>> {
     }
 };
 
+// A control bound in a scene: the object that receives which operation, with which argument.
+// The loader checks that the target has the operation and that the argument fits it.
+//   "onClick": {"target": {"ref": "Mission"}, "operation": "StartMission"}
+//   "onClick": {"target": {"ref": "Shop"}, "operation": "Buy", "argument": 3}
+struct Binding {
+    Ref<GameObject> target;
+    std::string operation;
+    Arg argument;
+    bool empty() const { return operation.empty(); }
+};
+
+template <>
+struct FieldTraits<Binding> {
+    static const FieldType* type() {
+        static const FieldType t{.kind = FieldKind::Binding, .typeName = "binding"};
+        return &t;
+    }
+};
+
 // std::vector<bool> has no addressable elements; the game's bool lists use this instead.
 using BoolList = std::vector<char>;
 
@@ -186,6 +206,10 @@ struct OpInfo {
 
     void call(Component& target, const Arg& arg) const { thunk(*this, target, arg); }
 };
+
+// Whether an operation takes the argument: one without a parameter takes any (and ignores it);
+// one with a parameter takes the same kind, or an int for a float.
+bool operationAccepts(const OpInfo& op, const Arg& arg);
 
 class ClassInfo {
 public:

@@ -172,6 +172,8 @@ private:
             }
             case FieldKind::Reference:
                 return writeReference(value, type, member, context);
+            case FieldKind::Binding:
+                return writeBinding(value, *static_cast<Binding*>(member), context);
             case FieldKind::Asset: {
                 if (value.text.empty()) break;  // null: no asset
                 assert(type.loadAsset && "an asset FieldType needs loadAsset");
@@ -211,6 +213,35 @@ private:
                             (type.targetName ? shortClassName(type.targetName())
                                              : std::string("component of the wanted class")));
         type.setReference(member, target);
+        return Status::success();
+    }
+
+    // A binding's target must answer its operation with the argument it carries, or the control
+    // would do nothing the day a player taps it.
+    Status writeBinding(const SceneValue& value, Binding& binding, const BuildContext& context) {
+        binding = Binding{};
+        if (value.operation.empty()) return Status::success();  // null: unbound
+        GameObject* object = resolve(value.text, context);
+        if (!object)
+            return fail(
+                context, value.path + "/target",
+                "no object \"" + value.text + "\"" +
+                    (context.templateRoot ? " under the template's root" : " in the scene"));
+        bool answered = false, fits = false;
+        for (const auto& component : object->components())
+            if (const OpInfo* op = component->classInfo().findOp(value.operation)) {
+                answered = true;
+                fits = fits || operationAccepts(*op, value.argument);
+            }
+        if (!answered)
+            return fail(
+                context, value.path + "/operation",
+                "object \"" + value.text + "\" has no operation \"" + value.operation + "\"");
+        if (!fits)
+            return fail(context, value.path + "/argument",
+                        "operation \"" + value.operation + "\" of \"" + value.text +
+                            "\" can't take " + argKindName(argKind(value.argument)) + " argument");
+        binding = Binding{Ref<GameObject>(object), value.operation, value.argument};
         return Status::success();
     }
 

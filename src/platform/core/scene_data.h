@@ -24,6 +24,8 @@ struct SceneValue {
     std::string text;                 // String; Asset name; Reference path ("" = none, also for
                                       // an asset written as null)
     std::vector<SceneValue> items;    // List
+    std::string operation;            // Binding (text holds the target's path)
+    Arg argument;                     // Binding
     std::string path;                 // JSON path of the value, for faults found while building
 };
 

@@ -202,6 +202,8 @@ private:
             }
             case FieldKind::Reference:
                 return parseReference(value, path, out);
+            case FieldKind::Binding:
+                return parseBinding(value, path, out);
             case FieldKind::Asset:
                 if (value.is_null()) return Status::success();
                 if (!value.is_string() || value.get_ref<const std::string&>().empty())
@@ -223,6 +225,51 @@ private:
                 return Status::success();
         }
         return fail(path, "field type the scene loader does not know");
+    }
+
+    Status parseBinding(const Json& value, const std::string& path, SceneValue& out) const {
+        if (value.is_null()) return Status::success();
+        if (!value.is_object())
+            return fail(
+                path, "expected {\"target\": {\"ref\": \"path\"}, \"operation\": \"name\"}, got " +
+                          jsonShown(value));
+        for (auto item = value.begin(); item != value.end(); ++item)
+            if (item.key() != "target" && item.key() != "operation" && item.key() != "argument")
+                return fail(jsonChild(path, item.key()),
+                            "unknown key (a binding has target, operation and argument)");
+        if (!value.contains("target") || value["target"].is_null())
+            return fail(path, "a binding needs a target");
+        if (Status s = parseReference(value["target"], jsonChild(path, "target"), out); !s)
+            return s;
+        const Json* operation = value.contains("operation") ? &value["operation"] : nullptr;
+        if (!operation || !operation->is_string() ||
+            operation->get_ref<const std::string&>().empty())
+            return fail(jsonChild(path, "operation"),
+                        "expected the name of an operation, got " +
+                            (operation ? jsonShown(*operation) : std::string("nothing")));
+        out.operation = operation->get<std::string>();
+        if (!value.contains("argument")) return Status::success();
+        const Json& argument = value["argument"];
+        const std::string argumentPath = jsonChild(path, "argument");
+        if (argument.is_boolean()) {
+            out.argument = argument.get<bool>();
+        } else if (argument.is_number_integer()) {
+            int whole = 0;
+            if (!readInt(argument, whole)) return fail(argumentPath, "integer out of range");
+            out.argument = whole;
+        } else if (argument.is_number()) {
+            out.argument = argument.get<float>();
+        } else if (argument.is_string()) {
+            out.argument = argument.get<std::string>();
+        } else if (argument.is_array()) {
+            Vector4 numbers;
+            if (Status s = readNumbers(argument, argumentPath, 3, 3, numbers); !s) return s;
+            out.argument = Vector3(numbers);
+        } else {
+            return fail(argumentPath, "expected a bool, a number, a string or 3 numbers, got " +
+                                          jsonShown(argument));
+        }
+        return Status::success();
     }
 
     Status parseReference(const Json& value, const std::string& path, SceneValue& out) const {

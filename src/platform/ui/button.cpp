@@ -8,13 +8,7 @@ namespace kestrel {
 
 void Button::click() {
     if (!interactable || !gameObject().activeInHierarchy()) return;
-    GameObject* receiver = target.get();
-    if (!receiver) {
-        engine().log().error("button \"" + gameObject().name() + "\" has no target for \"" +
-                             operation + "\"");
-        return;
-    }
-    sendMessage(*receiver, operation, {}, Receiver::Required);
+    invoke(onClick, engine().log());
 }
 
 void Button::onFrame() {

@@ -1,0 +1,97 @@
+// Buttons bound in scene files: a click reaches the bound operation with its argument, and a
+// binding that can't work is refused when the scene loads.
+
+#include "platform/ui/button.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "support/engine_fixture.h"
+
+using namespace kestrel;
+
+namespace {
+
+class Panel : public Behaviour {
+public:
+    std::vector<std::string> heard;
+    void Open() { heard.push_back("open"); }
+    void Buy(int slot) { heard.push_back("buy " + std::to_string(slot)); }
+    static void describe(Describe<Panel>& d) { d.op("Open", &Panel::Open).op("Buy", &Panel::Buy); }
+};
+
+struct RegisterPanel {
+    RegisterPanel() { ClassRegistry::instance().add<Panel>("TestPanel"); }
+} registerPanel;
+
+std::string sceneWithBinding(const std::string& binding) {
+    return R"({"name": "ui", "objects": [
+        {"name": "Shop", "components": [{"type": "TestPanel"}]},
+        {"name": "BuyButton", "components": [{"type": "Button", "fields": {"inputButton": "Submit",
+            "onClick": )" +
+           binding + "}}]}]}";
+}
+
+class Buttons : public EngineTest {};
+
+}  // namespace
+
+TEST_F(Buttons, ClickInvokesTheBoundOperationWithItsArgument) {
+    openScene(
+        sceneWithBinding(R"({"target": {"ref": "Shop"}, "operation": "Buy", "argument": 3})"));
+    Panel* shop = engine->findObjectOfType<Panel>();
+    Button* button = engine->findObjectOfType<Button>();
+    button->click();
+    EXPECT_EQ(shop->heard, std::vector<std::string>{"buy 3"});
+    button->interactable = false;
+    button->click();
+    button->interactable = true;
+    button->gameObject().setActive(false);
+    button->click();
+    EXPECT_EQ(shop->heard.size(), 1u) << "neither a disabled nor a hidden button clicks";
+}
+
+TEST_F(Buttons, TheInputButtonItListensToClicksItOncePerPress) {
+    auto input = std::make_unique<ScriptedInput>();
+    input->hold(ScriptedInput::At::frame(3), ScriptedInput::For::frames(5), "Submit");
+    engine->input().addSource(std::move(input));
+    openScene(sceneWithBinding(R"({"target": {"ref": "Shop"}, "operation": "Open"})"));
+    frames(12);
+    EXPECT_EQ(engine->findObjectOfType<Panel>()->heard, std::vector<std::string>{"open"});
+}
+
+TEST_F(Buttons, BindingsThatCannotWorkAreRefusedAtLoad) {
+    struct Case {
+        const char* binding;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"target": {"ref": "Shop"}, "operation": "Close"})",
+         "/objects/1/components/0/fields/onClick/operation: object \"Shop\" has no operation "
+         "\"Close\""},
+        {R"({"target": {"ref": "Shop"}, "operation": "Buy"})",
+         "/objects/1/components/0/fields/onClick/argument: operation \"Buy\" of \"Shop\" can't "
+         "take none"},
+        {R"({"target": {"ref": "Shop"}, "operation": "Buy", "argument": "x"})",
+         "can't take string"},
+        {R"({"target": {"ref": "Mall"}, "operation": "Open"})",
+         "onClick/target: no object \"Mall\""},
+        {R"({"operation": "Open"})", "onClick: a binding needs a target"},
+        {R"({"target": {"ref": "Shop"}, "operation": ""})",
+         "onClick/operation: expected the name of an operation"},
+        {R"({"target": {"ref": "Shop"}, "operation": "Open", "when": 1})",
+         "onClick/when: unknown key"},
+        {R"("Shop.Open")", "onClick: expected {"},
+    };
+    for (const Case& c : cases) {
+        log().clear();
+        Status status = engine->openSceneText(sceneWithBinding(c.binding), "ui.json");
+        EXPECT_FALSE(status.ok()) << c.binding;
+        EXPECT_NE(status.message().find(c.says), std::string::npos) << status.message();
+        EXPECT_EQ(status.message().rfind("ui.json: ", 0), 0u) << status.message();
+        EXPECT_EQ(log().count(LogLevel::Error), 1u) << c.binding;
+    }
+}
