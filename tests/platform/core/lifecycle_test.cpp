@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/template_library.h"
 #include "support/engine_fixture.h"
 
 using namespace kestrel;
@@ -206,4 +208,32 @@ TEST_F(Lifecycle, KeepAcrossLoadsRootSurvivesASceneLoadWithoutNewHooks) {
     EXPECT_NE(engine->find("Stays/Kid"), nullptr);
     EXPECT_EQ(engine->find("Goes"), nullptr);
     EXPECT_EQ(engine->activeScene()->name(), "second");
+}
+
+TEST_F(Lifecycle, TemplateInstanceRunsItsCreateAndEnableHooksBeforeInstantiateReturns) {
+    ASSERT_TRUE(
+        engine->templates()
+            .add(
+                "Crate",
+                R"({"name": "Crate", "components": [{"type": "Recorder", "fields": {"id": "crate"}}],
+                        "children": [{"name": "Lid", "components": [{"type": "Recorder", "fields": {"id": "lid"}}]}]})")
+            .ok());
+    GameObject& shelf = engine->createObject("Shelf");
+    GameObject* crate =
+        engine->instantiate("Crate", {1, 2, 3}, math::fromEuler(0, 90, 0), &shelf.transform());
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(calls, (Calls{"crate.create", "crate.enable", "lid.create", "lid.enable"}));
+    EXPECT_EQ(crate->transform().parent(), &shelf.transform());
+    EXPECT_NEAR(crate->transform().position().y, 2, 1e-5f);
+    EXPECT_NEAR(crate->transform().forward().x, 1, 1e-5f);
+    GameObject* second = engine->instantiate("Crate");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, crate) << "each call makes a new copy";
+}
+
+TEST_F(Lifecycle, UnknownTemplateGivesNoneAndOneErrorLine) {
+    EXPECT_EQ(engine->instantiate("NoSuchThing"), nullptr);
+    EXPECT_EQ(log().count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log().contains("NoSuchThing", LogLevel::Error));
+    EXPECT_EQ(engine->objectCount(), 0u);
 }
