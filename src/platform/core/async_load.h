@@ -2,7 +2,8 @@
 // An asynchronous scene load: the file is read and parsed on a background thread while frames
 // go on; the scene is built and activated on the main thread at the start of a frame.
 // progress() runs 0 → 0.9 while loading and stops at 0.9 while activation is not allowed;
-// it reaches 1 with isDone() once the new scene is active.
+// it reaches 1 with isDone() once the new scene is active. A plain load asked for meanwhile
+// forces every queued one through first, activation allowed or not.
 
 #include <atomic>
 #include <memory>
@@ -29,6 +30,7 @@ public:
 private:
     friend class Engine;
     bool parsed() const { return parsed_.load(); }
+    void waitUntilParsed();
     void finish(bool failed);
 
     std::string path_, label_, sceneName_;

@@ -23,6 +23,10 @@ AsyncLoad::AsyncLoad(std::string path, std::string label, int buildIndex, std::s
 }
 
 AsyncLoad::~AsyncLoad() {
+    waitUntilParsed();
+}
+
+void AsyncLoad::waitUntilParsed() {
     if (worker_.joinable()) worker_.join();
 }
 
@@ -96,9 +100,12 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view nameOrPath) {
 
 void Engine::applyPendingSceneLoad() {
     // Background loads activate in request order; one that holds activation stalls the later ones.
+    // A plain load waiting behind them forces them through first, so the plain one lands last.
+    const bool forced = pendingLoad_ != nullptr;
     while (!asyncLoads_.empty()) {
         std::shared_ptr<AsyncLoad> load = asyncLoads_.front();
-        if (!load->parsed() || !load->allowSceneActivation) break;
+        if (forced) load->waitUntilParsed();
+        if (!load->parsed() || (!load->allowSceneActivation && !forced)) break;
         asyncLoads_.erase(asyncLoads_.begin());
         bool ok = false;
         if (!load->result_.data) {

@@ -2,6 +2,7 @@
 // parses in the background and activates on the main thread; a scene that can't load is refused
 // and the current one stays.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -124,4 +125,15 @@ TEST_F(SceneSwitch, AsyncLoadOfABrokenSceneFailsAndKeepsTheScene) {
     EXPECT_TRUE(load->failed());
     EXPECT_EQ(engine->activeScene()->name(), "First");
     EXPECT_EQ(engine->log().count(LogLevel::Error), 1u);
+}
+
+TEST_F(SceneSwitch, APlainLoadForcesQueuedAsyncLoadsThroughFirstAndLandsLast) {
+    std::shared_ptr<AsyncLoad> held = engine->loadSceneAsync("Second");
+    held->allowSceneActivation = false;
+    engine->loadScene("First");
+    engine->runFrame();
+    EXPECT_TRUE(held->isDone());
+    EXPECT_EQ(engine->activeScene()->name(), "First");
+    EXPECT_NE(std::find(events.begin(), events.end(), "second.create"), events.end())
+        << "the queued scene was activated on the way";
 }
