@@ -1,5 +1,6 @@
 #include "platform/app/runner.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,13 @@
 
 namespace kestrel {
 namespace {
+
+// Ctrl-C or a terminate request ends the run like a quit from the game: the frame in progress
+// finishes, the profile is saved and the dump written.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void requestStop(int) {
+    stopRequested = 1;
+}
 
 nlohmann::json dumpOf(Engine& engine, const GameHooks& game) {
     nlohmann::json profile = nlohmann::json::array();
@@ -91,9 +99,14 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     int exitCode = opened ? 0 : 2;
     if (opened) {
         // Headless frames advance a fixed 1/60 s so that a seed and an input give one run.
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
         long budget = options.frames.value_or(-1);
-        for (long frame = 0; (budget < 0 || frame < budget) && !engine.quitRequested(); ++frame)
+        for (long frame = 0;
+             (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame)
             engine.runFrame(Engine::kHeadlessFrame);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
     }
     // An orderly exit keeps what the player did, as the store promises.
     if (engine.profile().dirty()) (void)engine.profile().save();

@@ -62,7 +62,7 @@ void Log::clear() {
 }
 
 bool Log::openFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    std::FILE* file = std::fopen(path.c_str(), "w");  // the file holds the latest run
     if (!file) {
         write(LogLevel::Error, "log: cannot open log file " + path);
         return false;

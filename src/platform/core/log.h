@@ -43,7 +43,8 @@ public:
 
     // stderr is on by default; tests turn it off to keep their output readable.
     void setEcho(bool echo) { echo_ = echo; }
-    // Appends every later line to the file; false (and one error line) when it can't be opened.
+    // Writes every later line to the file, replacing what an earlier run left there; false (and
+    // one error line) when it can't be opened.
     bool openFile(const std::string& path);
 
 private:
