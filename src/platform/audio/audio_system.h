@@ -38,7 +38,6 @@ public:
     const std::vector<PlayRecord>& history() const { return history_; }
     void record(PlayRecord play) { history_.push_back(std::move(play)); }
     double now() const;
-    void update() {}
 
 private:
     Log& log_;

@@ -72,21 +72,14 @@ void Engine::runFrame(double realDelta) {
     // 5. waits that are due resume; scheduled operations and delayed destroys fire
     sequences_.resumeFrameWaits();
     scheduler_.fireDueCalls();
-    for (Handle late : scheduler_.takeDueDestroys())
-        if (Object* target = HandleTable::resolve(late)) {
-            if (auto* object = dynamic_cast<GameObject*>(target))
-                destroy(*object);
-            else if (auto* component = dynamic_cast<Component*>(target))
-                destroy(*component);
-        }
+    destroyDueObjects();
     purgeDestroyed();
-    // 6. animation (clip players and animators) advances here once it exists
+    // 6. (the animation step: clip players and animators will advance here)
     // 7. late per-frame hooks
     flushPendingStarts();
     dispatch([](Behaviour& b) { b.onLateFrame(); });
     purgeDestroyed();
-    // 8. rendering: the devices draw the frame; the headless ones keep state only
-    audio_->update();
+    // 8. (rendering: the render backend will draw here; headless devices only keep state)
     // 9. one immediate-mode GUI pass
     dispatch([](Behaviour& b) { b.onGui(); });
     purgeDestroyed();
@@ -105,6 +98,16 @@ void Engine::runSeconds(double seconds, double realDelta) {
     double start = time_.unscaledTimeAsDouble();
     while (!quitRequested_ && time_.unscaledTimeAsDouble() - start < seconds - 1e-9)
         runFrame(realDelta);
+}
+
+void Engine::destroyDueObjects() {
+    for (Handle late : scheduler_.takeDueDestroys()) {
+        Object* target = HandleTable::resolve(late);
+        if (auto* object = dynamic_cast<GameObject*>(target))
+            destroy(*object);
+        else if (auto* component = dynamic_cast<Component*>(target))
+            destroy(*component);
+    }
 }
 
 void Engine::runPhysicsSteps(int steps) {

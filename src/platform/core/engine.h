@@ -168,6 +168,7 @@ private:
     void applyPendingSceneLoad();
     void flushPendingStarts();
     void runPhysicsSteps(int steps);
+    void destroyDueObjects();
     template <class Hook>
     void dispatch(Hook hook);
     void purgeDestroyed();
