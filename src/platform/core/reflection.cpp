@@ -31,12 +31,6 @@ const char* argKindName(ArgKind kind) {
     return "?";
 }
 
-bool operationAccepts(const OpInfo& op, const Arg& arg) {
-    if (op.parameter == ArgKind::None) return true;
-    ArgKind given = argKind(arg);
-    return given == op.parameter || (op.parameter == ArgKind::Float && given == ArgKind::Int);
-}
-
 const FieldInfo* ClassInfo::findField(std::string_view fieldName) const {
     for (const FieldInfo& field : fields)
         if (field.name == fieldName) return &field;

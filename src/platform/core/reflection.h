@@ -209,7 +209,11 @@ struct OpInfo {
 
 // Whether an operation takes the argument: one without a parameter takes any (and ignores it);
 // one with a parameter takes the same kind, or an int for a float.
-bool operationAccepts(const OpInfo& op, const Arg& arg);
+inline bool operationAccepts(const OpInfo& op, const Arg& arg) {
+    if (op.parameter == ArgKind::None) return true;
+    ArgKind given = ArgKind(arg.index());
+    return given == op.parameter || (op.parameter == ArgKind::Float && given == ArgKind::Int);
+}
 
 class ClassInfo {
 public:
