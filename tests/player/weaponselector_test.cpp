@@ -196,3 +196,17 @@ TEST_F(WeaponSelector, CrosshairFollowsShowAim) {
     callOperation(*selector, "showAIM", true);
     EXPECT_TRUE(crosshair->activeSelf());
 }
+
+TEST_F(WeaponSelector, WeaponsReportTheirReserveToTheActiveSlot) {
+    load(3);
+    int start = selector->WeaponsAmmo[3];
+    selector->InitCurrentWeaponAmmo(30);  // a weapon's first activation adds its reserve
+    EXPECT_EQ(selector->WeaponsAmmo[3], start + 30);
+    selector->UpdateCurrentWeaponAmmo(12);  // after a reload the weapon states what is left
+    EXPECT_EQ(selector->WeaponsAmmo[3], 12);
+    selector->WeaponsAmmo.clear();
+    selector->InitCurrentWeaponAmmo(5);  // an empty list is made first, one zero per weapon
+    ASSERT_EQ(selector->WeaponsAmmo.size(), selector->Weapons.size());
+    EXPECT_EQ(selector->WeaponsAmmo[3], 5);
+    EXPECT_EQ(selector->WeaponsAmmo[2], 0);
+}
