@@ -7,8 +7,8 @@
 
 namespace kestrel {
 
-AudioSystem::AudioSystem(Log& log, Time& time, std::string soundsDir)
-    : log_(log), time_(time), soundsDir_(std::move(soundsDir)) {}
+AudioSystem::AudioSystem(Time& time, std::string soundsDir)
+    : time_(time), soundsDir_(std::move(soundsDir)) {}
 
 AudioClipRef AudioSystem::clip(const std::string& name, Status& status) {
     if (auto cached = clips_.find(name); cached != clips_.end()) return cached->second;

@@ -12,7 +12,6 @@
 
 namespace kestrel {
 
-class Log;
 class Time;
 
 // One sound started, as tests and the dump read it back.
@@ -26,7 +25,7 @@ struct PlayRecord {
 
 class AudioSystem {
 public:
-    AudioSystem(Log& log, Time& time, std::string soundsDir);
+    AudioSystem(Time& time, std::string soundsDir);
 
     // The sound content/sounds/NAME.wav, loaded once; null with the status saying why.
     AudioClipRef clip(const std::string& name, Status& status);
@@ -40,7 +39,6 @@ public:
     double now() const;
 
 private:
-    Log& log_;
     Time& time_;
     std::string soundsDir_;
     float listenerVolume_ = 1;

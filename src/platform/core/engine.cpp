@@ -31,7 +31,7 @@ Engine::Engine(EngineOptions options)
     input_ = std::make_unique<Input>();
     profile_ = std::make_unique<ProfileStore>(log_);
     if (!options_.profilePath.empty()) profile_->open(options_.profilePath);
-    audio_ = std::make_unique<AudioSystem>(log_, time_, contentPath("sounds"));
+    audio_ = std::make_unique<AudioSystem>(time_, contentPath("sounds"));
     render_ = std::make_unique<RenderSettings>();
     sceneList_ = std::make_unique<SceneList>();
     std::string listPath = contentPath("build.json");

@@ -194,6 +194,7 @@ private:
     };
     Status buildAndSwitch(const SceneData& data, const SceneSource& source);
     void unloadScene(bool keepPersistent);
+    std::shared_ptr<AsyncLoad> refusedLoad(const std::string& why);
 
     EngineOptions options_;
     Log log_;

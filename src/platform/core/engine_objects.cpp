@@ -129,14 +129,13 @@ void Engine::removeFromRoots(GameObject& object) {
 }
 
 std::vector<GameObject*> Engine::subtreeOf(GameObject& root) const {
-    std::vector<GameObject*> order{&root};  // depth-first pre-order
-    for (size_t i = 0; i < order.size(); ++i) {
-        auto& children = order[i]->transform_.children_;
-        std::vector<GameObject*> level;
-        for (Transform* child : children)
-            level.push_back(&child->gameObject());
-        order.insert(order.begin() + long(i) + 1, level.begin(), level.end());
-    }
+    std::vector<GameObject*> order;  // depth-first pre-order
+    auto visit = [&order](auto& self, GameObject& object) -> void {
+        order.push_back(&object);
+        for (Transform* child : object.transform_.children_)
+            self(self, child->gameObject());
+    };
+    visit(visit, root);
     return order;
 }
 
@@ -326,27 +325,10 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
     return found;
 }
 
-GameObject* Engine::findWithTag(std::string_view tag) const {
-    assert(!tag.empty() && "find by tag needs a tag");
-    if (tag == "Untagged") {
-        GameObject* found = nullptr;
-        forEachObject(
-            [&](GameObject& o) {
-                if (!found && o.tag() == tag) found = &o;
-            },
-            false);
-        return found;
-    }
-    auto tagged = tagIndex_.find(std::string(tag));
-    if (tagged == tagIndex_.end()) return nullptr;
-    for (GameObject* object : tagged->second)
-        if (findable(*object) && object->awake_) return object;
-    return nullptr;
-}
-
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     assert(!tag.empty() && "find by tag needs a tag");
     std::vector<GameObject*> found;
+    // Most objects are untagged, so the index leaves them out and only they cost a full walk.
     if (tag == "Untagged") {
         forEachObject(
             [&](GameObject& o) {
@@ -360,6 +342,20 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     for (GameObject* object : tagged->second)
         if (findable(*object) && object->awake_) found.push_back(object);
     return found;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    assert(!tag.empty() && "find by tag needs a tag");
+    if (tag == "Untagged") {
+        std::vector<GameObject*> all = findAllWithTag(tag);
+        return all.empty() ? nullptr : all.front();
+    }
+    // The first findable one of the index, without building a list.
+    auto tagged = tagIndex_.find(std::string(tag));
+    if (tagged == tagIndex_.end()) return nullptr;
+    for (GameObject* object : tagged->second)
+        if (findable(*object) && object->awake_) return object;
+    return nullptr;
 }
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& visit,

@@ -72,14 +72,17 @@ void Engine::loadScene(std::string_view nameOrPath) {
     loadScene(entry->index);
 }
 
+// A load that can't start: one error line, and an operation that is done and failed.
+std::shared_ptr<AsyncLoad> Engine::refusedLoad(const std::string& why) {
+    log_.error("scene load refused: " + why);
+    auto refused = std::make_shared<AsyncLoad>("", "", -1, "");
+    refused->finish(true);
+    return refused;
+}
+
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
     const SceneEntry* entry = sceneList_->byIndex(buildIndex);
-    if (!entry) {
-        log_.error("scene load refused: no scene with build index " + std::to_string(buildIndex));
-        auto refused = std::make_shared<AsyncLoad>("", "", -1, "");
-        refused->finish(true);
-        return refused;
-    }
+    if (!entry) return refusedLoad("no scene with build index " + std::to_string(buildIndex));
     auto load = std::make_shared<AsyncLoad>(contentPath(entry->file), "content/" + entry->file,
                                             entry->index, entry->name);
     asyncLoads_.push_back(load);
@@ -88,13 +91,8 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view nameOrPath) {
     const SceneEntry* entry = sceneList_->byName(nameOrPath);
-    if (!entry) {
-        log_.error("scene load refused: no scene named \"" + std::string(nameOrPath) +
-                   "\" in the scene list");
-        auto refused = std::make_shared<AsyncLoad>("", "", -1, "");
-        refused->finish(true);
-        return refused;
-    }
+    if (!entry)
+        return refusedLoad("no scene named \"" + std::string(nameOrPath) + "\" in the scene list");
     return loadSceneAsync(entry->index);
 }
 

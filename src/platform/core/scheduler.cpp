@@ -24,23 +24,25 @@ void Scheduler::schedule(Behaviour& owner, std::string_view operation, float del
                    owner.gameObject().name() + "\": a scheduled operation takes no parameters");
         return;
     }
-    calls_.push_back({Ref<Behaviour>(owner), &owner, std::string(operation), op,
+    calls_.push_back({Ref<Behaviour>(owner), std::string(operation), op,
                       time_.timeAsDouble() + std::max(0.0f, delay), repeat, time_.frameCount()});
 }
 
 void Scheduler::cancel(const Behaviour& owner) {
     for (Call& call : calls_)
-        if (call.ownerAddress == &owner) call.cancelled = true;
+        if (call.owner.handle() == owner.handle()) call.cancelled = true;
 }
 
 void Scheduler::cancel(const Behaviour& owner, std::string_view operation) {
     for (Call& call : calls_)
-        if (call.ownerAddress == &owner && call.operation == operation) call.cancelled = true;
+        if (call.owner.handle() == owner.handle() && call.operation == operation)
+            call.cancelled = true;
 }
 
 bool Scheduler::isScheduled(const Behaviour& owner, std::string_view operation) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& call) {
-        return !call.cancelled && call.ownerAddress == &owner && call.operation == operation;
+        return !call.cancelled && call.owner.handle() == owner.handle() &&
+               call.operation == operation;
     });
 }
 

@@ -37,8 +37,7 @@ public:
 
 private:
     struct Call {
-        Ref<Behaviour> owner;
-        const Behaviour* ownerAddress;  // for cancels; compared, never followed
+        Ref<Behaviour> owner;  // reads none once the behaviour is gone
         std::string operation;
         const OpInfo* op;
         double due;

@@ -36,25 +36,13 @@ constexpr int kKills = 250;
 constexpr size_t kBigString = 64 * 1024;
 
 ProfileEntry intEntry(std::string key, int value) {
-    ProfileEntry e;
-    e.key = std::move(key);
-    e.type = ProfileValueType::Int;
-    e.intValue = value;
-    return e;
+    return {std::move(key), ProfileValueType::Int, value, 0, ""};
 }
 ProfileEntry floatEntry(std::string key, float value) {
-    ProfileEntry e;
-    e.key = std::move(key);
-    e.type = ProfileValueType::Float;
-    e.floatValue = value;
-    return e;
+    return {std::move(key), ProfileValueType::Float, 0, value, ""};
 }
 ProfileEntry stringEntry(std::string key, std::string value) {
-    ProfileEntry e;
-    e.key = std::move(key);
-    e.type = ProfileValueType::String;
-    e.stringValue = std::move(value);
-    return e;
+    return {std::move(key), ProfileValueType::String, 0, 0, std::move(value)};
 }
 
 // Two profiles that differ in every key they share, in their key sets and in their sizes, so any
