@@ -69,24 +69,32 @@ void Engine::runFrame(double realDelta) {
     flushPendingStarts();
     dispatch([](Behaviour& b) { b.onFrame(); });
     purgeDestroyed();
+    // worlds that act on what the frame hooks asked for (navigation agents, movers)
+    eachSubsystem([&](Subsystem& s) { s.afterFrameHooks(time_.deltaTime()); });
+    purgeDestroyed();
     // 5. waits that are due resume; scheduled operations and delayed destroys fire
     sequences_.resumeFrameWaits();
     scheduler_.fireDueCalls();
     destroyDueObjects();
     purgeDestroyed();
-    // 6. (the animation step: clip players and animators will advance here)
+    // 6. the animation step: clip players and animators advance and write their nodes
+    eachSubsystem([&](Subsystem& s) { s.animate(time_.deltaTime()); });
     // 7. late per-frame hooks
     flushPendingStarts();
     dispatch([](Behaviour& b) { b.onLateFrame(); });
     purgeDestroyed();
-    // 8. (rendering: the render backend will draw here; headless devices only keep state)
+    // 8. rendering (headless backends only keep state)
+    eachSubsystem([](Subsystem& s) { s.render(); });
     // 9. one immediate-mode GUI pass
+    eachSubsystem([](Subsystem& s) { s.beginGui(); });
     dispatch([](Behaviour& b) { b.onGui(); });
+    eachSubsystem([](Subsystem& s) { s.endGui(); });
     purgeDestroyed();
     // 10. sequences waiting for the end of the frame
     sequences_.resumeEndOfFrame();
     flushPendingStarts();
     purgeDestroyed();
+    eachSubsystem([](Subsystem& s) { s.endOfFrame(); });
 }
 
 void Engine::runFrames(int count, double realDelta) {
@@ -115,7 +123,10 @@ void Engine::runPhysicsSteps(int steps) {
         time_.beginFixedStep();
         flushPendingStarts();
         dispatch([](Behaviour& b) { b.onPhysicsStep(); });
-        // the physics world steps here and delivers trigger and contact hooks once it exists
+        // the simulation: worlds take up moved nodes, step, then deliver triggers and contacts
+        eachSubsystem([](Subsystem& s) { s.beforePhysicsStep(); });
+        eachSubsystem([&](Subsystem& s) { s.physicsStep(time_.fixedDeltaTime()); });
+        eachSubsystem([](Subsystem& s) { s.afterPhysicsStep(); });
         time_.endFixedStep();
         purgeDestroyed();
     }
@@ -129,6 +140,21 @@ void Engine::dispatch(Hook hook) {
         Behaviour* behaviour = behaviours_[i];
         if (behaviour && behaviour->dispatch_) hook(*behaviour);
     }
+}
+
+Subsystem& Engine::addSubsystem(std::unique_ptr<Subsystem> subsystem) {
+    Subsystem& added = *subsystem;
+    if (walkingSubsystems_)
+        waitingSubsystems_.push_back(std::move(subsystem));
+    else
+        insertSubsystem(std::move(subsystem));
+    return added;
+}
+
+void Engine::insertSubsystem(std::unique_ptr<Subsystem> subsystem) {
+    auto at = std::upper_bound(subsystems_.begin(), subsystems_.end(), subsystem->order(),
+                               [](int order, const auto& entry) { return order < entry->order(); });
+    subsystems_.insert(at, std::move(subsystem));
 }
 
 void Engine::flushPendingStarts() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/core/scheduler.h"
 #include "platform/core/sequence.h"
 #include "platform/core/status.h"
+#include "platform/core/subsystem.h"
 #include "platform/core/time.h"
 
 namespace kestrel {
@@ -30,7 +32,12 @@ class SceneData;
 class TemplateLibrary;
 class AsyncLoad;
 
+// Which backends the engine's subsystems use: headless ones keep state and touch no device
+// (tests, CI, the autoplay); device ones open the window, the GL context and the sound card.
+enum class Devices { Headless, Real };
+
 struct EngineOptions {
+    Devices devices = Devices::Headless;
     std::string contentDir;   // the content/ folder; empty: the source tree's content/
     std::string profilePath;  // empty: an in-memory profile that is never written (tests)
     uint64_t seed = 0;        // one generator for all of the game's randomness
@@ -68,6 +75,31 @@ public:
     const std::string& contentDir() const { return options_.contentDir; }
     // A path under content/; names that try to leave it (absolute, "..") give an empty string.
     std::string contentPath(std::string_view relative) const;
+
+    const EngineOptions& options() const { return options_; }
+
+    // ---- subsystems ---------------------------------------------------------------------
+    // The subsystem of type T, made on first use by T::create(Engine&) (see subsystem.h).
+    template <class T>
+    T& subsystem() {
+        static_assert(std::is_base_of_v<Subsystem, T>, "T must derive from kestrel::Subsystem");
+        if (T* found = findSubsystem<T>()) return *found;
+        std::unique_ptr<T> made = T::create(*this);
+        T& added = *made;
+        addSubsystem(std::move(made));
+        return added;
+    }
+    // The subsystem of type T if one was made; null otherwise (a world nobody used).
+    template <class T>
+    T* findSubsystem() const {
+        for (auto* list : {&subsystems_, &waitingSubsystems_})
+            for (auto& entry : *list)
+                if (auto* found = dynamic_cast<T*>(entry.get())) return found;
+        return nullptr;
+    }
+    // Adds a subsystem made elsewhere (a test's own backend); it runs in its order() from the
+    // next phase on.
+    Subsystem& addSubsystem(std::unique_ptr<Subsystem> subsystem);
 
     // ---- objects --------------------------------------------------------------------------
     // A new active object, root of the active scene unless a parent is given.
@@ -171,6 +203,19 @@ private:
     void destroyDueObjects();
     template <class Hook>
     void dispatch(Hook hook);
+    template <class Call>
+    void eachSubsystem(Call call) {
+        // A subsystem made during a phase (a component's first use) waits aside and joins the
+        // list once the phase is over, so the walk never sees the list move.
+        walkingSubsystems_ = true;
+        for (auto& subsystem : subsystems_)
+            call(*subsystem);
+        walkingSubsystems_ = false;
+        for (auto& waiting : waitingSubsystems_)
+            insertSubsystem(std::move(waiting));
+        waitingSubsystems_.clear();
+    }
+    void insertSubsystem(std::unique_ptr<Subsystem> subsystem);
     void purgeDestroyed();
 
     // object bookkeeping (engine_objects.cpp)
@@ -208,6 +253,10 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
     SequenceRunner sequences_;
     Scheduler scheduler_;
+    // Destroyed after the objects (declared first), so components can leave their worlds.
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;         // sorted by order(), stable
+    std::vector<std::unique_ptr<Subsystem>> waitingSubsystems_;  // made during a phase
+    bool walkingSubsystems_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted between passes

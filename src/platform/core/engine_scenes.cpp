@@ -171,6 +171,7 @@ Status Engine::buildAndSwitch(const SceneData& data, const SceneSource& source) 
     construction_ = &construction;
     time_.markLevelLoaded();
     construction.finish();  // create and enable hooks of the new scene, parents first
+    eachSubsystem([&](Subsystem& s) { s.sceneLoaded(*activeScene_); });
     for (auto& listener : sceneLoadedListeners_)
         listener(*activeScene_);
     return Status::success();
