@@ -1,5 +1,7 @@
 #include "platform/platform_classes.h"
 
+#include "platform/animation/animator.h"
+#include "platform/animation/clip_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -11,6 +13,8 @@ void registerPlatformClasses() {
     registry.add<AudioSource>("AudioSource");
     registry.add<Text>("Text");
     registry.add<Button>("Button");
+    registry.add<ClipPlayer>("ClipPlayer");
+    registry.add<Animator>("Animator");
 }
 
 }  // namespace kestrel

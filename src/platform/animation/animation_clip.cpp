@@ -1,0 +1,79 @@
+#include "platform/animation/animation_clip.h"
+
+#include <cmath>
+
+#include "platform/animation/animation_world.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_reader.h"
+
+namespace kestrel {
+
+namespace {
+constexpr std::pair<WrapMode, const char*> kWrapModes[] = {
+    {WrapMode::Once, "Once"},
+    {WrapMode::Loop, "Loop"},
+    {WrapMode::PingPong, "PingPong"},
+    {WrapMode::ClampForever, "ClampForever"}};
+}  // namespace
+
+const char* wrapModeName(WrapMode mode) {
+    for (auto [value, name] : kWrapModes)
+        if (value == mode) return name;
+    return "Once";
+}
+
+AnimationClip::AnimationClip(std::string name, float length, WrapMode wrapMode)
+    : name_(std::move(name)), length_(length), wrapMode_(wrapMode) {}
+
+std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& path, std::string name,
+                                                         Status& status) {
+    auto fail = [&](const std::string& why) {
+        status = Status::failure(path + ": " + why);
+        return nullptr;
+    };
+    std::string text;
+    if (!readTextFile(path, text)) return fail("cannot read file");
+    Json json;
+    std::string error;
+    if (!parseJsonText(text, path, json, error)) {
+        status = Status::failure(error);
+        return nullptr;
+    }
+    if (!json.is_object()) return fail("top level: expected an object with \"length\"");
+    auto length = json.find("length");
+    if (length == json.end() || !length->is_number())
+        return fail("/length: expected a number of seconds");
+    double seconds = length->get<double>();
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > kMaxLength)
+        return fail("/length: " + jsonShown(*length) + " is not within 0 < length <= 3600");
+    WrapMode mode = WrapMode::Once;
+    if (auto wrap = json.find("wrapMode"); wrap != json.end()) {
+        bool known = false;
+        if (wrap->is_string())
+            for (auto [value, label] : kWrapModes)
+                if (wrap->get<std::string>() == label) mode = value, known = true;
+        if (!known)
+            return fail("/wrapMode: " + jsonShown(*wrap) +
+                        " is not one of \"Once\", \"Loop\", \"PingPong\", \"ClampForever\"");
+    }
+    status = Status::success();
+    return std::make_shared<AnimationClip>(std::move(name), float(seconds), mode);
+}
+
+const FieldType* FieldTraits<AnimationClipRef>::type() {
+    static const FieldType t{
+        .kind = FieldKind::Asset,
+        .typeName = "animation clip",
+        .loadAsset = [](void* member, const std::string& name, Engine& engine) -> Status {
+            // A clip that can't be read leaves the field empty: the character stands still
+            // rather than the whole scene being refused.
+            Status status = Status::success();
+            AnimationClipRef clip = engine.subsystem<AnimationWorld>().clip(name, status);
+            if (!clip) engine.log().error(status.message());
+            *static_cast<AnimationClipRef*>(member) = std::move(clip);
+            return Status::success();
+        }};
+    return &t;
+}
+
+}  // namespace kestrel
