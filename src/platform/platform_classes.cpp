@@ -3,6 +3,8 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -15,6 +17,8 @@ void registerPlatformClasses() {
     registry.add<Button>("Button");
     registry.add<ClipPlayer>("ClipPlayer");
     registry.add<Animator>("Animator");
+    registry.add<NavMeshAgent>("NavMeshAgent");
+    registry.add<NavMeshSettings>("NavMeshSettings");
 }
 
 }  // namespace kestrel

@@ -1,0 +1,64 @@
+#include "platform/navigation/nav_mesh_agent.h"
+
+#include "platform/core/engine.h"
+#include "platform/navigation/navigation_world.h"
+
+namespace kestrel {
+
+void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
+    d.field("speed", &NavMeshAgent::speed)
+        .field("acceleration", &NavMeshAgent::acceleration)
+        .field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .field("radius", &NavMeshAgent::radius)
+        .field("height", &NavMeshAgent::height)
+        .field("updateRotation", &NavMeshAgent::updateRotation)
+        .op("SetDestination", &NavMeshAgent::setDestinationNamed)
+        .op("Stop", &NavMeshAgent::stop)
+        .op("Resume", &NavMeshAgent::resume);
+}
+
+void NavMeshAgent::onEnable() {
+    world_ = &engine().subsystem<NavigationWorld>();
+    world_->add(*this);
+}
+
+void NavMeshAgent::onDisable() {
+    if (world_) world_->remove(*this);
+    world_ = nullptr;
+    velocity_ = {0, 0, 0};
+}
+
+bool NavMeshAgent::setDestination(Vector3 target) {
+    Vector3 onMesh;
+    // Off the mesh: the nearest point of it within a generous reach.
+    if (!world_ || !world_->nearestPoint(target, onMesh, {50, 50, 50})) return false;
+    destination_ = onMesh;
+    hasPath_ = true;
+    world_->requestMove(*this);
+    return true;
+}
+
+void NavMeshAgent::stop() {
+    stopped_ = true;
+    if (world_) world_->stopMove(*this);
+}
+
+void NavMeshAgent::resume() {
+    stopped_ = false;
+    if (world_ && hasPath_) world_->requestMove(*this);
+}
+
+bool NavMeshAgent::pathPending() const {
+    return world_ && world_->pathPending(*this);
+}
+
+float NavMeshAgent::remainingDistance() const {
+    return world_ ? world_->remainingDistance(*this) : 0;
+}
+
+bool NavMeshAgent::warp(Vector3 position) {
+    return world_ && world_->warp(*this, position);
+}
+
+}  // namespace kestrel

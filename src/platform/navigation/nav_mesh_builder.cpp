@@ -1,0 +1,181 @@
+#include "platform/navigation/nav_mesh_builder.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace kestrel {
+
+namespace {
+
+// Recast's own allocations, freed by their own functions.
+struct FreeHeightfield {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct FreeCompact {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct FreeContours {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct FreePolyMesh {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct FreeDetail {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+// The polygon flag every walkable polygon carries: Detour's default filter skips flag 0.
+constexpr unsigned short kWalkableFlag = 1;
+
+}  // namespace
+
+bool buildNavMeshData(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                      const NavMeshBuildSettings& s, NavMeshData& out, std::string& error) {
+    const int vertexCount = int(vertices.size());
+    const int triangleCount = int(indices.size() / 3);
+    if (triangleCount == 0) {
+        error = "no walkable geometry";
+        return false;
+    }
+    std::vector<float> flat(vertices.size() * 3);
+    for (size_t i = 0; i < vertices.size(); ++i)
+        std::memcpy(&flat[i * 3], &vertices[i], sizeof(float) * 3);
+    // Recast judges the slope from each triangle's winding; ours may face either way, so each
+    // one is turned to face up first (a floor seen from below is still a floor).
+    std::vector<int> tris(indices.begin(), indices.begin() + triangleCount * 3);
+    for (int t = 0; t < triangleCount; ++t) {
+        Vector3 a = vertices[size_t(tris[t * 3])], b = vertices[size_t(tris[t * 3 + 1])],
+                c = vertices[size_t(tris[t * 3 + 2])];
+        // Recast's normal is (b - a) × (c - a); only its height matters here.
+        Vector3 e0 = b - a, e1 = c - a;
+        float normalY = e0.z * e1.x - e0.x * e1.z;
+        if (normalY < 0) std::swap(tris[t * 3 + 1], tris[t * 3 + 2]);
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = 6 * cfg.cs;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(flat.data(), vertexCount, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // A grid past this is a map far larger than the game's, or a stray vertex far away.
+    constexpr long kMaxCells = 4096L * 4096L;
+    if (long(cfg.width) * cfg.height > kMaxCells) {
+        error = "the walkable ground spans " + std::to_string(cfg.width) + " x " +
+                std::to_string(cfg.height) + " cells, more than 4096 x 4096; raise cellSize";
+        return false;
+    }
+
+    rcContext context(false);
+    std::unique_ptr<rcHeightfield, FreeHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch)) {
+        error = "out of memory for the height field";
+        return false;
+    }
+    std::vector<unsigned char> areas(size_t(triangleCount), 0);
+    rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, flat.data(), vertexCount, tris.data(),
+                            triangleCount, areas.data());
+    if (!rcRasterizeTriangles(&context, flat.data(), vertexCount, tris.data(), areas.data(),
+                              triangleCount, *solid, cfg.walkableClimb)) {
+        error = "the triangles could not be rasterised";
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, FreeCompact> compact(rcAllocCompactHeightfield());
+    if (!compact ||
+        !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid,
+                                   *compact) ||
+        !rcErodeWalkableArea(&context, cfg.walkableRadius, *compact) ||
+        !rcBuildDistanceField(&context, *compact) ||
+        !rcBuildRegions(&context, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        error = "the walkable regions could not be built";
+        return false;
+    }
+    std::unique_ptr<rcContourSet, FreeContours> contours(rcAllocContourSet());
+    std::unique_ptr<rcPolyMesh, FreePolyMesh> polys(rcAllocPolyMesh());
+    std::unique_ptr<rcPolyMeshDetail, FreeDetail> detail(rcAllocPolyMeshDetail());
+    if (!contours || !polys || !detail ||
+        !rcBuildContours(&context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
+                         *contours) ||
+        !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys) ||
+        !rcBuildPolyMeshDetail(&context, *polys, *compact, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *detail)) {
+        error = "the navigation polygons could not be built";
+        return false;
+    }
+    if (polys->npolys == 0) {
+        error = "no walkable ground wide enough for the agents";
+        return false;
+    }
+    for (int i = 0; i < polys->npolys; ++i)
+        polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    std::memcpy(params.bmin, polys->bmin, sizeof params.bmin);
+    std::memcpy(params.bmax, polys->bmax, sizeof params.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error = "the navigation mesh data could not be made (too many vertices for one tile?)";
+        return false;
+    }
+    out.bytes.assign(data, data + size);
+    out.polygons = polys->npolys;
+    dtFree(data);
+    return true;
+}
+
+size_t navGeometryHash(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                       const NavMeshBuildSettings& settings) {
+    // FNV-1a over the raw numbers: equal geometry gives equal bytes.
+    size_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t size) {
+        auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(vertices.data(), vertices.size() * sizeof(Vector3));
+    mix(indices.data(), indices.size() * sizeof(int));
+    mix(&settings, sizeof settings);
+    return hash;
+}
+
+}  // namespace kestrel

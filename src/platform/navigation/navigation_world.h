@@ -1,0 +1,75 @@
+#pragma once
+// The navigation world: the scene's navigation mesh and the crowd that walks every agent on it.
+// The mesh is built when a scene finishes loading, from the walkable sources shown then (static
+// colliders marked walkable) with the scene's NavMeshSettings, and kept per scene file and
+// geometry, so loading the same scene again reuses it. Agents move after the frame hooks, by the
+// scaled frame delta: nothing walks at time scale 0.
+//
+// Detour stays behind this header.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math_types.h"
+#include "platform/core/subsystem.h"
+#include "platform/navigation/nav_mesh_settings.h"
+
+namespace kestrel {
+
+class Engine;
+class NavMeshAgent;
+class NavMeshSource;
+
+class NavigationWorld final : public Subsystem {
+public:
+    static constexpr int kMaxAgents = 256;
+
+    explicit NavigationWorld(Engine& engine);
+    ~NavigationWorld() override;
+    static std::unique_ptr<NavigationWorld> create(Engine& engine);
+
+    std::string_view name() const override { return "navigation"; }
+    int order() const override { return 200; }
+    void afterFrameHooks(float deltaTime) override;
+    void sceneLoaded(Scene& scene) override;
+
+    void addSource(NavMeshSource& source);
+    void removeSource(NavMeshSource& source);
+
+    // Builds the mesh from the sources shown now (the scene load does this); false, with one
+    // log line, when there is no walkable ground.
+    bool rebuild(const NavMeshBuildSettings& settings, const std::string& cacheKey = {});
+    bool hasMesh() const;
+    int polygonCount() const { return polygons_; }
+    // How many meshes were built (not taken from the cache) so far.
+    int buildCount() const { return builds_; }
+
+    // The nearest point of the mesh within `reach` of `point`; false when none is that near.
+    bool nearestPoint(Vector3 point, Vector3& onMesh, Vector3 reach = {4, 8, 4}) const;
+
+    // The agents' side (NavMeshAgent)
+    void add(NavMeshAgent& agent);
+    void remove(NavMeshAgent& agent);
+    void requestMove(NavMeshAgent& agent);
+    void stopMove(NavMeshAgent& agent);
+    bool warp(NavMeshAgent& agent, Vector3 position);
+    float remainingDistance(const NavMeshAgent& agent) const;
+    bool pathPending(const NavMeshAgent& agent) const;
+
+private:
+    struct Detour;  // the mesh, its query and the crowd
+    void placeInCrowd(NavMeshAgent& agent);
+    void writeBack(NavMeshAgent& agent, float deltaTime);
+
+    Engine& engine_;
+    std::unique_ptr<Detour> detour_;
+    std::vector<NavMeshSource*> sources_;
+    std::vector<NavMeshAgent*> agents_;
+    std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache_;
+    int polygons_ = 0;
+    int builds_ = 0;
+};
+
+}  // namespace kestrel
