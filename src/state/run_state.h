@@ -25,11 +25,11 @@ public:
 
     // A run value of the class being walked: bool, int, float or std::string.
     template <class T>
-    void value(const char* field, T& value, std::type_identity_t<T> start) {
+    void value(const char* name, T& field, std::type_identity_t<T> start) {
         if (values_)
-            values_->push_back({className_ + "." + field, value});
+            values_->push_back({className_ + "." + name, field});
         else
-            value = start;
+            field = start;
     }
     // A cached pointer that is found again on demand (a singleton): a reset clears it; the dump
     // leaves it out, as it names an object rather than a value.
