@@ -1,9 +1,15 @@
 #include "frontend/mainmenu.h"
 
 #include "platform/core/engine.h"
+#include "state/run_state.h"
 
 int MainMenu::CurrentLevel = 0;
 MainMenu* MainMenu::instance = nullptr;
+
+void MainMenu::describeRunState(RunState& state) {
+    state.value("CurrentLevel", CurrentLevel, 0);
+    state.cache(instance);
+}
 
 MainMenu* MainMenu::Instance() {
     kestrel::Engine* engine = kestrel::Engine::current();

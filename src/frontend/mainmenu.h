@@ -4,6 +4,8 @@
 
 #include "platform/core/behaviour.h"
 
+class RunState;
+
 class MainMenu : public kestrel::Behaviour {
 public:
     // 0-based index of the mission chosen in the 48-mission grid; kept for the whole run, so a
@@ -14,8 +16,9 @@ public:
     static MainMenu* Instance();
 
     static void describe(kestrel::Describe<MainMenu>&) {}
+    // The statics above, for the reset at application start and the dump (state/run_state.h).
+    static void describeRunState(RunState& state);
 
 private:
-    friend void resetRunState();
     static MainMenu* instance;
 };

@@ -1,5 +1,7 @@
 #include "mission/gamemanager.h"
 
+#include "state/run_state.h"
+
 int GameManager::EnemiesKill = 0;
 int GameManager::EnemiesToBeKilled = 0;
 bool GameManager::timer = false;
@@ -8,6 +10,17 @@ bool GameManager::PeopleKill = false;
 int GameManager::HeadShots = 0;
 int GameManager::BodyShots = 0;
 int GameManager::BoCount = 0;
+
+void GameManager::describeRunState(RunState& state) {
+    state.value("EnemiesKill", EnemiesKill, 0);
+    state.value("EnemiesToBeKilled", EnemiesToBeKilled, 0);
+    state.value("timer", timer, false);
+    state.value("_TimeValues", _TimeValues, 0);
+    state.value("PeopleKill", PeopleKill, false);
+    state.value("HeadShots", HeadShots, 0);
+    state.value("BodyShots", BodyShots, 0);
+    state.value("BoCount", BoCount, 0);
+}
 
 void GameManager::onCreate() {
     HeadShots = 0;

@@ -6,6 +6,8 @@
 
 #include "platform/core/behaviour.h"
 
+class RunState;
+
 class GameManager : public kestrel::Behaviour {
 public:
     static int EnemiesKill;        // kills counted in the current mission
@@ -22,4 +24,6 @@ public:
     void onStart() override;
 
     static void describe(kestrel::Describe<GameManager>&) {}
+    // The statics above, for the reset at application start and the dump (state/run_state.h).
+    static void describeRunState(RunState& state);
 };

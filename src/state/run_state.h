@@ -1,6 +1,54 @@
 #pragma once
 // The run state: static values that live for the whole run and survive scene loads (the chosen
 // mission, the counters and flags of the mission in progress, the singletons). None is saved.
+//
+// Each class with such statics names every one of them once, with its value at application
+// start, in a static `describeRunState(RunState&)`; its folder's `*_statics.h` table lists those
+// classes, and game/game_statics.cpp gathers the tables. Resetting and the --dump are two walks
+// over the same tables, so a value the reset returns to its start is always one the dump shows.
 
-// Returns every run value to its value at application start.
-void resetRunState();
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/app/runner.h"
+
+struct RunStateClass;
+
+class RunState {
+public:
+    // A walk that returns every value to its start.
+    static RunState resetting() { return RunState(nullptr); }
+    // A walk that appends every value to `values`, named "Class.field".
+    static RunState reading(std::vector<kestrel::RunValue>& values) { return RunState(&values); }
+
+    // A run value of the class being walked: bool, int, float or std::string.
+    template <class T>
+    void value(const char* name, T& field, std::type_identity_t<T> start) {
+        if (values_)
+            values_->push_back({className_ + "." + name, field});
+        else
+            field = start;
+    }
+    // A cached pointer that is found again on demand (a singleton): a reset clears it; the dump
+    // leaves it out, as it names an object rather than a value.
+    template <class T>
+    void cache(T*& pointer) {
+        if (!values_) pointer = nullptr;
+    }
+
+    // Walks `classes` in order.
+    void walk(std::span<const RunStateClass> classes);
+
+private:
+    explicit RunState(std::vector<kestrel::RunValue>* values) : values_(values) {}
+    std::vector<kestrel::RunValue>* values_;  // null when resetting
+    std::string className_;
+};
+
+// A class whose statics are run state, as its folder's table lists it.
+struct RunStateClass {
+    const char* name;  // the prefix of its values in the dump: "GameManager"
+    void (*describe)(RunState&);
+};

@@ -1,9 +1,12 @@
-// The run state starts each application run at its initial values, and the profile keys read
-// their defaults on a fresh profile.
+// The run state starts each application run at its initial values, the dump shows the same values
+// the reset returns, and the profile keys read their defaults on a fresh profile.
 
 #include "state/run_state.h"
 
+#include <map>
+
 #include "frontend/mainmenu.h"
+#include "game/game_statics.h"
 #include "mission/gamemanager.h"
 #include "platform/profile/profile_store.h"
 #include "state/maingameinfo.h"
@@ -26,6 +29,57 @@ TEST(RunState, ResetReturnsEveryValueToItsStart) {
     EXPECT_FALSE(GameManager::timer || GameManager::PeopleKill ||
                  GlobalInfo::MainGameInfo::isFired);
     EXPECT_EQ(GameManager::_TimeValues, 0.0f);
+}
+
+TEST(RunState, DumpNamesEveryValueOnceUnderItsClass) {
+    resetRunState();
+    GameManager::BoCount = 4;
+    MainMenu::CurrentLevel = 12;
+    GlobalInfo::MainGameInfo::isFired = true;
+    std::map<std::string, RunValue> byName;
+    for (const RunValue& value : readRunState())
+        EXPECT_TRUE(byName.emplace(value.name, value).second) << value.name << " is named twice";
+    EXPECT_EQ(std::get<int>(byName.at("GameManager.BoCount").value), 4);
+    EXPECT_EQ(std::get<int>(byName.at("MainMenu.CurrentLevel").value), 12);
+    EXPECT_TRUE(std::get<bool>(byName.at("MainGameInfo.isFired").value));
+    EXPECT_EQ(byName.count("MainMenu.instance"), 0u) << "a cached singleton is not a run value";
+    resetRunState();
+}
+
+namespace {
+
+// A class of the test's own, so the cache is seen from outside.
+struct Tally {
+    static inline float total = 0;
+    static inline std::string label;
+    static inline int* found = nullptr;
+    static void describeRunState(RunState& state) {
+        state.value("total", total, 1.5f);
+        state.value("label", label, "start");
+        state.cache(found);
+    }
+};
+
+}  // namespace
+
+TEST(RunState, ResetGivesEachValueItsStartAndClearsCaches) {
+    const RunStateClass table[] = {{"Tally", &Tally::describeRunState}};
+    int somewhere = 0;
+    Tally::total = 9, Tally::label = "late", Tally::found = &somewhere;
+    std::vector<RunValue> values;
+    RunState reading = RunState::reading(values);
+    reading.walk(table);
+    EXPECT_EQ(Tally::found, &somewhere) << "reading changes nothing";
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].name, "Tally.total");
+    EXPECT_EQ(std::get<float>(values[0].value), 9.0f);
+    EXPECT_EQ(std::get<std::string>(values[1].value), "late");
+
+    RunState resetting = RunState::resetting();
+    resetting.walk(table);
+    EXPECT_EQ(Tally::total, 1.5f);
+    EXPECT_EQ(Tally::label, "start");
+    EXPECT_EQ(Tally::found, nullptr);
 }
 
 class State : public EngineTest {};

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "game/game_statics.h"
 #include "platform/core/engine.h"
-#include "state/run_state.h"
 
 class EngineTest : public testing::Test {
 protected:

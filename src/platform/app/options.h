@@ -1,4 +1,7 @@
 #pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_APP
+#error "options.h is private to its module: include platform/app/runner.h instead"
+#endif
 // The runner's command line.
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_CORE
+#error "scene_data.h is private to its module: include platform/core/scene_loader.h instead"
+#endif
 // The parsed form of a scene or object-template file (private to the platform). Parsing has
 // already checked every class, field and value type against the class registry, so building only
 // has to create objects, resolve reference paths and load assets, the parts that need an engine.

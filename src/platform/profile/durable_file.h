@@ -1,4 +1,7 @@
 #pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_PROFILE
+#error "durable_file.h is private to its module: include platform/profile/profile_store.h instead"
+#endif
 // Small POSIX file steps that the profile store builds its crash-safe save from. Each reports
 // failure as false plus a short reason ("No space left on device"); none throws or logs, the
 // caller words the log line because it knows which file the user cares about.

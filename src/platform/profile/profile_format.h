@@ -1,4 +1,7 @@
 #pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_PROFILE
+#error "profile_format.h is private to its module: include platform/profile/profile_store.h instead"
+#endif
 // The profile file's text form, private to the profile module (the store and its tests use it).
 //
 // A file is one header line and a JSON payload:

@@ -1,0 +1,28 @@
+#include "game/game_statics.h"
+
+#include "frontend/frontend_statics.h"
+#include "mission/mission_statics.h"
+#include "state/state_statics.h"
+
+namespace {
+
+// A folder that gains classes with statics adds its table here.
+void walkEveryFolder(RunState& state) {
+    state.walk(kFrontendStatics);
+    state.walk(kMissionStatics);
+    state.walk(kStateStatics);
+}
+
+}  // namespace
+
+void resetRunState() {
+    RunState state = RunState::resetting();
+    walkEveryFolder(state);
+}
+
+std::vector<kestrel::RunValue> readRunState() {
+    std::vector<kestrel::RunValue> values;
+    RunState state = RunState::reading(values);
+    walkEveryFolder(state);
+    return values;
+}

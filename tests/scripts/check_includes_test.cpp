@@ -1,0 +1,114 @@
+// scripts/check-includes on small source trees: a tree that keeps the layers passes, and each kind
+// of crossing include fails with the file, the line and what to include instead.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/profile/profile_test_files.h"
+
+namespace {
+
+using kestrel::TempFolder;
+using kestrel::writeFile;
+
+struct CheckResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+CheckResult checkIncludes(const std::string& root) {
+    std::string command = "'" KESTREL_SOURCE_DIR "/scripts/check-includes' '" + root + "' 2>&1";
+    CheckResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A tree that keeps the layers; a case spoils it with one file.
+class GoodTree {
+public:
+    GoodTree() {
+        // A platform module with a public and a private header, a game folder and the base.
+        write("src/platform/core/math_types.h", "#pragma once\n#include <glm/vec3.hpp>\n");
+        write("src/platform/core/scene_loader.h", "#pragma once\n#include <string>\n");
+        write("src/platform/core/scene_data.h",
+              "#pragma once\n#ifndef KESTREL_BUILDING_PLATFORM_CORE\n"
+              "#error \"scene_data.h is private to its module: include "
+              "platform/core/scene_loader.h instead\"\n#endif\n");
+        write("src/platform/core/scene_parse.cpp",
+              "#include <nlohmann/json.hpp>\n#include \"platform/core/scene_data.h\"\n");
+        write("src/state/run_state.h", "#pragma once\n#include \"platform/core/math_types.h\"\n");
+        write("src/mission/gamemanager.h",
+              "#pragma once\n#include <vector>\n#include \"state/run_state.h\"\n"
+              "#include \"platform/core/scene_loader.h\"\n");
+        write("src/main.cpp", "#include <cstdio>\n#include \"mission/gamemanager.h\"\n");
+    }
+    void write(const std::string& path, const std::string& text) {
+        std::filesystem::path file = std::filesystem::path(folder_.path()) / path;
+        std::filesystem::create_directories(file.parent_path());
+        writeFile(file.string(), text);
+    }
+    const std::string& root() const { return folder_.path(); }
+
+private:
+    TempFolder folder_;
+};
+
+TEST(CheckIncludes, TreeThatKeepsTheLayersPasses) {
+    GoodTree tree;
+    CheckResult result = checkIncludes(tree.root());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+}
+
+TEST(CheckIncludes, EachCrossingIncludeFailsNamingFileLineAndFix) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;  // part of the fault line
+    };
+    const Case cases[] = {
+        {"src/mission/loader.cpp", "#include <string>\n#include <nlohmann/json.hpp>\n",
+         "src/mission/loader.cpp:2: <nlohmann/json.hpp> is a library header: include "
+         "platform/core/engine.h"},
+        {"src/player/gun.h", "#pragma once\n\n#include \"platform/core/scene_data.h\"\n",
+         "src/player/gun.h:3: platform/core/scene_data.h is private to its platform module: "
+         "include platform/core/scene_loader.h instead"},
+        {"src/state/keys.h", "#include \"mission/gamemanager.h\"\n",
+         "src/state/keys.h:1: mission/gamemanager.h: src/state/ is the base of the game"},
+        {"src/main.cpp", "#include \"SDL.h\"\n",
+         "src/main.cpp:1: \"SDL.h\" is not a file under src/"},
+        {"src/kits/counter.cpp", "#include <stdio.h>\n", "include <cstdio> instead"},
+        {"src/enemies/tank.cpp", "#include <unistd.h>\n",
+         "src/enemies/tank.cpp:1: <unistd.h> is a library or system header"},
+        {"src/platform/core/scene_loader.h", "#pragma once\n#include <nlohmann/json.hpp>\n",
+         "src/platform/core/scene_loader.h:2: #include <nlohmann/json.hpp>: a public platform "
+         "header must not bring a library to the game"},
+        {"src/platform/core/engine.cpp", "#include \"mission/gamemanager.h\"\n",
+         "src/platform/core/engine.cpp:1: mission/gamemanager.h: the platform includes no game"},
+    };
+    for (const Case& c : cases) {
+        GoodTree tree;
+        tree.write(c.file, c.text);
+        CheckResult result = checkIncludes(tree.root());
+        EXPECT_EQ(result.exitCode, 1) << c.file << ":\n" << result.output;
+        EXPECT_NE(result.output.find(c.expected), std::string::npos)
+            << "expected \"" << c.expected << "\" in:\n"
+            << result.output;
+    }
+}
+
+TEST(CheckIncludes, TheRepositoryKeepsTheLayers) {
+    CheckResult result = checkIncludes(KESTREL_SOURCE_DIR);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+}  // namespace
