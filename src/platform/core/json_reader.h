@@ -1,6 +1,6 @@
 #pragma once
-#ifndef KESTREL_BUILDING_PLATFORM_CORE
-#error "json_reader.h is private to its module: include platform/core/engine.h instead"
+#ifndef KESTREL_BUILDING_PLATFORM
+#error "json_reader.h is private to the platform: include platform/core/engine.h instead"
 #endif
 // Helpers for the platform's JSON readers (scene files, templates, the scene list): JSON paths
 // (RFC 6901) and values quoted the way error lines show them. Platform-private: game code never
