@@ -1,0 +1,158 @@
+// Agents on a navigation mesh built from walkable boxes: walking around a wall to a goal and
+// stopping there, destinations off the mesh, stop and resume, time scale 0, the mesh cache, a
+// scene without ground, and the same run twice.
+
+#include <cmath>
+
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_source.h"
+#include "platform/navigation/navigation_world.h"
+#include "support/engine_fixture.h"
+
+using namespace kestrel;
+
+namespace {
+
+// A walkable box, as a static collider marked walkable gives one.
+class WalkableBox final : public Behaviour, public NavMeshSource {
+public:
+    Vector3 size{1, 1, 1};
+    void appendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override {
+        appendBoxTriangles(transform().position(), size, transform().rotation(), vertices, indices);
+    }
+
+protected:
+    void onEnable() override { engine().subsystem<NavigationWorld>().addSource(*this); }
+    void onDisable() override { engine().subsystem<NavigationWorld>().removeSource(*this); }
+};
+
+class Walking : public EngineTest {
+protected:
+    void box(const char* name, Vector3 at, Vector3 size) {
+        GameObject& object = engine->createObject(name);
+        object.transform().setPosition(at);
+        object.addComponent<WalkableBox>().size = size;
+    }
+    // A 40 x 40 yard with a wall across its middle, open at both ends of the wall.
+    void yard() {
+        box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+        box("Wall", {0, 1.5f, 0}, {1, 3, 24});
+        ASSERT_TRUE(world().rebuild({}, "yard"));
+    }
+    NavMeshAgent& agent(const char* name, Vector3 at) {
+        GameObject& object = engine->createObject(name);
+        object.transform().setPosition(at);
+        return object.addComponent<NavMeshAgent>();
+    }
+    NavigationWorld& world() { return engine->subsystem<NavigationWorld>(); }
+    // Runs until the agent arrives or `seconds` pass; the farthest it got from z = 0 on the way.
+    float walk(NavMeshAgent& walker, float seconds) {
+        float widest = 0;
+        for (int frame = 0; frame < int(seconds * 60) && walker.hasPath(); ++frame) {
+            frames(1);
+            widest = std::max(widest, std::fabs(walker.transform().position().z));
+        }
+        return widest;
+    }
+};
+
+}  // namespace
+
+TEST_F(Walking, AnAgentGoesAroundTheWallToItsGoalAndStopsThere) {
+    yard();
+    NavMeshAgent& walker = agent("Soldier", {-10, 0, 0});
+    walker.speed = 6;
+    walker.stoppingDistance = 0.5f;
+    ASSERT_TRUE(walker.isOnNavMesh());
+    ASSERT_TRUE(walker.setDestination({10, 0, 0}));
+    EXPECT_TRUE(walker.hasPath());
+    float widest = walk(walker, 30);
+    EXPECT_FALSE(walker.hasPath()) << "arrived";
+    Vector3 at = walker.transform().position();
+    EXPECT_LT(glm::distance(at, Vector3(10, at.y, 0)), 0.5f + 0.2f);
+    EXPECT_GT(widest, 12) << "went round the end of the wall, not through it";
+    frames(60);
+    EXPECT_LT(glm::length(walker.velocity()), 0.05f) << "and stays stopped";
+}
+
+TEST_F(Walking, ADestinationOffTheMeshBecomesTheNearestPointOnIt) {
+    yard();
+    NavMeshAgent& walker = agent("Soldier", {-10, 0, 0});
+    ASSERT_TRUE(walker.setDestination({-10, 6, 5}));  // in the air above the ground
+    EXPECT_NEAR(walker.destination().y, 0, 0.3f);
+    EXPECT_NEAR(walker.destination().z, 5, 0.3f);
+    EXPECT_FALSE(walker.setDestination({500, 0, 500})) << "nowhere near the mesh";
+}
+
+TEST_F(Walking, StopHoldsTheAgentAndResumeWalksOn) {
+    yard();
+    NavMeshAgent& walker = agent("Soldier", {-10, 0, -15});
+    walker.setDestination({-10, 0, 15});
+    frames(60);
+    walker.stop();
+    frames(60);
+    Vector3 held = walker.transform().position();
+    frames(30);
+    EXPECT_LT(glm::distance(held, walker.transform().position()), 0.01f);
+    EXPECT_TRUE(walker.hasPath()) << "stopping keeps the destination";
+    walker.resume();
+    walk(walker, 20);
+    EXPECT_FALSE(walker.hasPath());
+    EXPECT_NEAR(walker.transform().position().z, 15, 0.3f);
+}
+
+TEST_F(Walking, NothingWalksAtTimeScaleZero) {
+    yard();
+    NavMeshAgent& walker = agent("Soldier", {-10, 0, -15});
+    walker.setDestination({-10, 0, 15});
+    frames(10);
+    engine->time().setTimeScale(0);
+    frames(1);
+    Vector3 held = walker.transform().position();
+    frames(60);
+    EXPECT_EQ(walker.transform().position(), held);
+}
+
+TEST_F(Walking, TheMeshIsBuiltOncePerSceneAndGround) {
+    yard();
+    EXPECT_EQ(world().buildCount(), 1);
+    EXPECT_GT(world().polygonCount(), 0);
+    ASSERT_TRUE(world().rebuild({}, "yard"));
+    EXPECT_EQ(world().buildCount(), 1) << "same scene, same ground: from the cache";
+    NavMeshBuildSettings wider;
+    wider.agentRadius = 1;
+    ASSERT_TRUE(world().rebuild(wider, "yard"));
+    EXPECT_EQ(world().buildCount(), 2) << "other settings build anew";
+}
+
+TEST_F(Walking, WithoutGroundAgentsStayWhereTheyAre) {
+    openScene(R"({"objects": [{"name": "Soldier", "position": [3, 0, 4],
+                               "components": [{"type": "NavMeshAgent"}]}]})");
+    EXPECT_TRUE(log().contains("has no walkable ground; its agents stay where they are"));
+    auto* walker = engine->find("Soldier")->getComponent<NavMeshAgent>();
+    EXPECT_FALSE(walker->isOnNavMesh());
+    EXPECT_FALSE(walker->setDestination({0, 0, 0}));
+    frames(30);
+    EXPECT_EQ(walker->transform().position(), Vector3(3, 0, 4));
+}
+
+TEST_F(Walking, TheSameRunTwiceEndsInTheSamePlaces) {
+    auto run = [&]() {
+        EngineOptions quiet;
+        quiet.echoLog = false;
+        engine = std::make_unique<Engine>(quiet);
+        yard();
+        std::vector<NavMeshAgent*> squad;
+        for (int i = 0; i < 12; ++i) {
+            squad.push_back(&agent("Soldier", {-12, 0, float(i * 2 - 11)}));
+            squad.back()->setDestination({12, 0, float(11 - i * 2)});  // crossing paths
+        }
+        frames(240);
+        std::vector<Vector3> ends;
+        for (NavMeshAgent* a : squad)
+            ends.push_back(a->transform().position());
+        return ends;
+    };
+    std::vector<Vector3> first = run();
+    EXPECT_EQ(run(), first);
+}
