@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/messages.h"
+#include "platform/core/state_writer.h"
 #include "platform/input/input.h"
 
 namespace kestrel {
@@ -13,6 +14,16 @@ void Button::click() {
 
 void Button::onFrame() {
     if (!inputButton.empty() && engine().input().buttonDown(inputButton)) click();
+}
+
+void Button::describeState(StateWriter& out) const {
+    out.flag("interactable", interactable);
+    out.text("inputButton", inputButton);
+    if (onClick.empty()) return;
+    StateWriter& binding = out.item("onClick");
+    const GameObject* target = onClick.target.get();
+    binding.text("target", target ? target->name() : std::string("(gone)"));
+    binding.text("operation", onClick.operation);
 }
 
 }  // namespace kestrel

@@ -20,6 +20,7 @@ public:
     // Invokes the binding; nothing when not interactable or hidden.
     void click();
     void onFrame() override;
+    void describeState(StateWriter& out) const override;
 
     static void describe(Describe<Button>& d) {
         d.field("onClick", &Button::onClick)
