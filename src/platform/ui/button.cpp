@@ -9,7 +9,10 @@ namespace kestrel {
 
 void Button::click() {
     if (!interactable || !gameObject().activeInHierarchy()) return;
-    invoke(onClick, engine().log());
+    // A copy: a bound operation may change this button's bindings.
+    const std::vector<Binding> bindings = onClick;
+    for (const Binding& binding : bindings)
+        invoke(binding, engine().log());
 }
 
 void Button::onFrame() {
@@ -19,11 +22,12 @@ void Button::onFrame() {
 void Button::describeState(StateWriter& out) const {
     out.flag("interactable", interactable);
     out.text("inputButton", inputButton);
-    if (onClick.empty()) return;
-    StateWriter& binding = out.item("onClick");
-    const GameObject* target = onClick.target.get();
-    binding.text("target", target ? target->name() : std::string("(gone)"));
-    binding.text("operation", onClick.operation);
+    for (const Binding& bound : onClick) {
+        StateWriter& binding = out.item("onClick");
+        const GameObject* target = bound.target.get();
+        binding.text("target", target ? target->name() : std::string("(gone)"));
+        binding.text("operation", bound.operation);
+    }
 }
 
 }  // namespace kestrel

@@ -76,6 +76,10 @@ TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
         if (entry["key"] == "tutorial")
             tutorialStored = entry["type"] == "string" && entry["value"] == "true";
     EXPECT_TRUE(tutorialStored) << result["profile"].dump();
+    bool briefingHidden = false;
+    for (auto& object : result["objects"])
+        if (object["path"] == "HUD/Briefing") briefingHidden = object["activeSelf"] == false;
+    EXPECT_TRUE(briefingHidden) << "the start control also puts the briefing away";
     EXPECT_TRUE(fs::exists(folder / "p.profile")) << "an orderly exit saves the profile";
     EXPECT_TRUE(result["log"].is_array());
 }
