@@ -15,6 +15,7 @@
 #include "platform/app/dump.h"
 #include "platform/core/log.h"
 #include "platform/profile/profile_store.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ namespace fs = std::filesystem;
 
 class Runner : public testing::Test {
 protected:
-    Runner() {
-        std::ostringstream name;
-        name << "kestrel-runner-" << ::getpid() << "-"
-             << testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::temp_directory_path() / name.str();
-        fs::create_directories(folder);
-    }
-    ~Runner() override { fs::remove_all(folder); }
+    Runner() : temp("kestrel-runner"), folder(temp.path()) {}
 
     // Runs kestrel with the given options (the profile and the log stay in the test's folder).
     int run(const std::string& options) {
@@ -55,6 +49,7 @@ protected:
         text << out.rdbuf();
         return text.str();
     }
+    kestrel::TempFolder temp;
     fs::path folder;
 };
 
