@@ -180,17 +180,19 @@ Json dumpOf(Engine& engine, const GameHooks& game) {
     for (const LogLine& line : engine.log().lines())
         log.push_back({{"level", logLevelName(line.level)}, {"text", jsonText(line.text)}});
 
-    // The audio device and the render settings are engine services today, not subsystems; their
-    // state sits beside that of the subsystems.
-    Json audio = Json::object(), render = Json::object(), subsystems = Json::object();
-    JsonStateWriter audioWriter(audio), renderWriter(render);
-    engine.audio().describeState(audioWriter);
-    engine.renderSettings().describeState(renderWriter);
-    engine.forEachSubsystem([&](const Subsystem& subsystem) {
-        Json& state = subsystems[escapedUtf8(subsystem.name())] = Json::object();
+    // Each subsystem's state under its name. The audio device and the render settings are engine
+    // services rather than subsystems so far; they go in the same place, under the names they
+    // will have as subsystems, so the dump keeps its shape when they become ones.
+    Json subsystems = Json::object();
+    const auto describe = [&](std::string_view name, const auto& part) {
+        Json& state = subsystems[escapedUtf8(name)] = Json::object();
         JsonStateWriter writer(state);
-        subsystem.describeState(writer);
-    });
+        part.describeState(writer);
+    };
+    describe("audio", engine.audio());
+    describe("render", engine.renderSettings());
+    engine.forEachSubsystem(
+        [&](const Subsystem& subsystem) { describe(subsystem.name(), subsystem); });
 
     Json objects = Json::array();
     engine.forEachObject([&](GameObject& object) { objects.push_back(objectOf(object)); }, true);
@@ -205,8 +207,6 @@ Json dumpOf(Engine& engine, const GameHooks& game) {
             {"dropped",
              {{"logLines", droppedLogLines(engine.log())},
               {"audioPlays", droppedAudioPlays(engine.audio())}}},
-            {"audio", std::move(audio)},
-            {"render", std::move(render)},
             {"subsystems", std::move(subsystems)},
             {"objects", std::move(objects)}};
 }

@@ -172,11 +172,11 @@ TEST_F(Runner, TheDumpShowsTheSceneTreeAndWhatEachPartShows) {
     EXPECT_FALSE(label["activeInHierarchy"]);
     EXPECT_EQ(label["components"][0]["text"], "Hello");
 
-    EXPECT_EQ(result["audio"]["listenerVolume"], 1);
-    ASSERT_EQ(result["audio"]["plays"].size(), 1u);
-    EXPECT_EQ(result["audio"]["plays"][0]["source"], "Base");
-    EXPECT_EQ(result["audio"]["plays"][0]["clip"], "switch");
-    EXPECT_EQ(result["render"]["fog"], false);
+    EXPECT_EQ(result["subsystems"]["audio"]["listenerVolume"], 1);
+    ASSERT_EQ(result["subsystems"]["audio"]["plays"].size(), 1u);
+    EXPECT_EQ(result["subsystems"]["audio"]["plays"][0]["source"], "Base");
+    EXPECT_EQ(result["subsystems"]["audio"]["plays"][0]["clip"], "switch");
+    EXPECT_EQ(result["subsystems"]["render"]["fog"], false);
     EXPECT_EQ(result["dropped"], nlohmann::json({{"logLines", 0}, {"audioPlays", 0}}));
     EXPECT_NE(output().find("the run state did not change"), std::string::npos) << output();
 }
