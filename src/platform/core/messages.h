@@ -47,7 +47,7 @@ int broadcastMessage(GameObject& target, std::string_view message, const Arg& ar
 // "SetActive" with a bool is the object's own operation: it shows or hides the target (as a
 // briefing's start control hides the briefing), and no component is asked.
 int invoke(const Binding& binding, Log& log);
-// The operation every object answers itself in a binding, and the argument it takes.
+// The operation every object answers itself in a binding; it takes a bool.
 inline constexpr std::string_view kSetActiveOperation = "SetActive";
 
 // Calls one operation by name on one component, as a control bound in a scene does. Logs an error

@@ -27,6 +27,19 @@ void Button::describeState(StateWriter& out) const {
         const GameObject* target = bound.target.get();
         binding.text("target", target ? target->name() : std::string("(gone)"));
         binding.text("operation", bound.operation);
+        std::visit(
+            [&](const auto& argument) {
+                using A = std::decay_t<decltype(argument)>;
+                if constexpr (std::is_same_v<A, bool>)
+                    binding.flag("argument", argument);
+                else if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float>)
+                    binding.number("argument", argument);
+                else if constexpr (std::is_same_v<A, std::string>)
+                    binding.text("argument", argument);
+                else if constexpr (std::is_same_v<A, Vector3>)
+                    binding.numbers("argument", {argument.x, argument.y, argument.z});
+            },
+            bound.argument);
     }
 }
 

@@ -72,9 +72,16 @@ TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
             tutorialStored = entry["type"] == "string" && entry["value"] == "true";
     EXPECT_TRUE(tutorialStored) << result["profile"].dump();
     bool briefingHidden = false;
-    for (auto& object : result["objects"])
+    nlohmann::json startControl;
+    for (auto& object : result["objects"]) {
         if (object["path"] == "HUD/Briefing") briefingHidden = object["activeSelf"] == false;
+        if (object["path"] == "HUD/Briefing/StartButton") startControl = object["components"][0];
+    }
     EXPECT_TRUE(briefingHidden) << "the start control also puts the briefing away";
+    EXPECT_EQ(startControl["type"], "Button");
+    EXPECT_EQ(startControl["onClick"],
+              nlohmann::json::parse(R"([{"target": "Mission", "operation": "StartMission"},
+                                        {"target": "Briefing", "operation": "SetActive", "argument": false}])"));
     EXPECT_TRUE(fs::exists(folder / "p.profile")) << "an orderly exit saves the profile";
     EXPECT_TRUE(result["log"].is_array());
 }
