@@ -1,8 +1,8 @@
 #pragma once
 // What a component or subsystem shows of itself, written as named values: the text a widget
 // shows, the clips a source plays, the fog of the scene. The runner's --dump writes them as JSON
-// under the object or subsystem; tests can read them back the same way. Each class knows its own
-// visible state, so the writer of the dump needs no list of classes.
+// under the object or subsystem. Each class knows its own visible state, so the dump needs no
+// list of classes, and a new component shows up in it by writing its own.
 //
 //     void Text::describeState(StateWriter& out) const {
 //         out.text("text", text);
