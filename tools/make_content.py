@@ -40,7 +40,9 @@ def mission_setup_scene():
                  {"type": "AudioSource"},
                  {"type": "weaponselector", "fields": {
                      "Weapons": [ref(f"Player/Camera/Gun{n}") for n in range(WEAPONS)],
-                     "WeaponsAmmo": [180] * 15 + [-1],
+                     # No reserve cartridges at the start: pickups and the shop fill them
+                     # (InitCurrentWeaponAmmo). The last gun takes none.
+                     "WeaponsAmmo": [0] * (WEAPONS - 1) + [-1],
                      "switchsound": "switch",
                      "myaudioSource": ref("Player"),
                      "ammotext": ref("HUD/AmmoText"),
@@ -54,7 +56,11 @@ def mission_setup_scene():
                 {"name": "Briefing", "children": [
                     {"name": "Description", "components": [{"type": "Text"}]},
                     {"name": "StartButton", "components": [{"type": "Button", "fields": {
-                        "onClick": {"target": ref("Mission"), "operation": "StartMission"},
+                        # Confirming starts the mission and puts the briefing away.
+                        "onClick": [
+                            {"target": ref("Mission"), "operation": "StartMission"},
+                            {"target": ref("HUD/Briefing"), "operation": "SetActive",
+                             "argument": False}],
                         "inputButton": "Submit"}}]}]},
                 {"name": "WarningBox", "active": False, "children": [
                     {"name": "WarningText", "components": [{"type": "Text"}]}]},

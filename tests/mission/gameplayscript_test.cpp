@@ -158,4 +158,5 @@ TEST_F(MissionSetup, TheBriefingButtonStartsTheMission) {
     GameObject* button = object("HUD/Briefing/StartButton");
     button->getComponent<Button>()->click();
     EXPECT_TRUE(object("Enemies/Mission 4 enemies")->activeSelf());
+    EXPECT_FALSE(object("HUD/Briefing")->activeSelf()) << "the start control puts it away";
 }

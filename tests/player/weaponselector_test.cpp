@@ -167,13 +167,13 @@ TEST_F(WeaponSelector, AmmoTextFollowsTheClipAndHidesForWeaponsWithoutAmmunition
     load(1);
     Text* text = engine->find("HUD/AmmoText")->getComponent<Text>();
     frames(1);
-    EXPECT_EQ(text->text, "20 / 180");
+    EXPECT_EQ(text->text, "20 / 0") << "the scene starts every reserve empty";
     selector->PickAmmo(1, 10);
     frames(1);
-    EXPECT_EQ(text->text, "20 / 180") << "a refill alone does not refresh the text";
+    EXPECT_EQ(text->text, "20 / 0") << "a refill alone does not refresh the text";
     selector->currentammo = 19;
     frames(1);
-    EXPECT_EQ(text->text, "19 / 190");
+    EXPECT_EQ(text->text, "19 / 10");
     selector->currentWeapon = 15;  // the scene gives weapon 15 no ammunition (-1)
     selector->currentammo = 0;
     frames(1);

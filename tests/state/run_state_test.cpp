@@ -3,7 +3,10 @@
 
 #include "state/run_state.h"
 
+#include <iterator>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "frontend/mainmenu.h"
 #include "game/game_statics.h"
@@ -94,18 +97,63 @@ TEST_F(State, MainMenuInstanceIsFoundOnEveryReadAndNoneWithoutTheMenu) {
 }
 
 TEST_F(State, FreshProfileReadsEveryKeysDefault) {
+    // Written out here, letter for letter, so that a misspelt or mistyped entry of the table
+    // fails rather than being read back by itself.
+    using Type = ProfileValueType;
+    const std::pair<std::string, Type> expected[] = {
+        {"ChooseGun", Type::Int},
+        {"CoinCollected", Type::Float},
+        {"CoinCollectedEnm", Type::Float},
+        {"Coinfirt", Type::Int},
+        {"FPlevels", Type::Int},
+        {"GameMode", Type::String},
+        {"Gun1", Type::Int},
+        {"Gun2", Type::Int},
+        {"Gun3", Type::Int},
+        {"Gun4", Type::Int},
+        {"Gun5", Type::Int},
+        {"Gun6", Type::Int},
+        {"Gun7", Type::Int},
+        {"Gun8", Type::Int},
+        {"Gun9", Type::Int},
+        {"Gun10", Type::Int},
+        {"Gun11", Type::Int},
+        {"Gun12", Type::Int},
+        {"Gun13", Type::Int},
+        {"Gun14", Type::Int},
+        {"GunBuyItem", Type::Int},
+        {"Gunslteded", Type::Int},
+        {"Levelnumber", Type::Int},
+        {"Onetime", Type::Int},
+        {"Playlevels", Type::Int},
+        {"RewardType", Type::String},
+        {"SelectedGun", Type::Int},
+        {"Sound", Type::Int},
+        {"coins", Type::Int},
+        {"level1", Type::Int},
+        {"level2", Type::Int},
+        {"level3", Type::Int},
+        {"nextlevelplay", Type::Int},
+        {"tutorial", Type::String},
+    };
+    ASSERT_EQ(kProfileKeys.size(), std::size(expected));
+    for (size_t i = 0; i < kProfileKeys.size(); ++i) {
+        EXPECT_EQ(kProfileKeys[i].literal, expected[i].first) << "entry " << i;
+        EXPECT_EQ(kProfileKeys[i].type, expected[i].second) << expected[i].first;
+    }
     ProfileStore& profile = engine->profile();
-    for (const ProfileKey& key : kProfileKeys) {
-        switch (key.type) {
-            case ProfileValueType::Int:
-                EXPECT_EQ(profile.getInt(key.literal), 0) << key.literal;
+    for (const auto& [literal, type] : expected) {
+        switch (type) {
+            case Type::Int:
+                EXPECT_EQ(profile.getInt(literal), 0) << literal;
                 break;
-            case ProfileValueType::Float:
-                EXPECT_EQ(profile.getFloat(key.literal), 0.0f) << key.literal;
+            case Type::Float:
+                EXPECT_EQ(profile.getFloat(literal), 0.0f) << literal;
                 break;
-            case ProfileValueType::String:
-                EXPECT_EQ(profile.getString(key.literal), "") << key.literal;
+            case Type::String:
+                EXPECT_EQ(profile.getString(literal), "") << literal;
                 break;
         }
+        EXPECT_FALSE(profile.hasKey(literal)) << literal << ": a fresh profile holds no key";
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/app/options.h"
 
 #include <charconv>
+#include <limits>
 
 namespace kestrel {
 
@@ -13,19 +14,37 @@ const char* optionsHelp() {
            "  --scene S           start in scene S: a name or build index from content/build.json, "
            "or a file\n"
            "  --seed N            seed of the game's random numbers (default 0)\n"
-           "  --profile PATH      profile file (default: the user's data folder)\n"
+           "  --profile PATH      profile file (default: profile.kestrel in the user's data "
+           "folder,\n"
+           "                      $XDG_DATA_HOME/kestrel or ~/.local/share/kestrel, beside "
+           "kestrel.log)\n"
            "  --input FILE        scripted input timeline (JSON) to play\n"
-           "  --dump FILE         at exit, write the profile, the run state and the log as JSON\n"
+           "  --dump FILE         at exit, write the scene tree and what each part shows, the "
+           "profile,\n"
+           "                      the run state and the log as JSON\n"
            "  --content DIR       content folder (default: the one the game was built with)\n"
            "  --help              this text\n"
-           "In headless mode every frame advances 1/60 s; the same seed and input give the same "
-           "run.\n";
+           "In headless mode the first frame advances one physics step (0.02 s of game time) and "
+           "every\n"
+           "later frame 1/60 s, so the same seed and input give the same run.\n";
 }
 
+// A whole number within [least, most]; otherwise `error` says what the option needs.
 template <class Number>
-static bool parseNumber(const std::string& text, Number& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+static bool parseNumber(const std::string& option, const std::string& text, Number least,
+                        Number most, Number& out, std::string& error) {
+    Number parsed{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    const bool whole = !text.empty() && end == text.data() + text.size();
+    if (ec == std::errc() && whole && parsed >= least && parsed <= most) {
+        out = parsed;
+        return true;
+    }
+    error = option + " needs a whole number from " + std::to_string(least) + " to " +
+            std::to_string(most) + ", got \"" + text + "\"";
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && whole))
+        error += " (out of range)";
+    return false;
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -47,18 +66,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             options.help = true;
         } else if (arg == "--frames") {
             long frames = 0;
-            if (!value(text)) return std::nullopt;
-            if (!parseNumber(text, frames) || frames < 0) {
-                error = "--frames needs a whole number of frames, got \"" + text + "\"";
+            if (!value(text) ||
+                !parseNumber(arg, text, 0L, std::numeric_limits<long>::max(), frames, error))
                 return std::nullopt;
-            }
             options.frames = frames;
         } else if (arg == "--seed") {
-            if (!value(text)) return std::nullopt;
-            if (!parseNumber(text, options.seed)) {
-                error = "--seed needs a whole non-negative number, got \"" + text + "\"";
+            if (!value(text) ||
+                !parseNumber(arg, text, uint64_t(0), std::numeric_limits<uint64_t>::max(),
+                             options.seed, error))
                 return std::nullopt;
-            }
         } else if (arg == "--scene") {
             if (!value(options.scene)) return std::nullopt;
         } else if (arg == "--profile") {

@@ -1,13 +1,17 @@
 #include "platform/app/runner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <filesystem>
 
+#include "platform/app/dump.h"
 #include "platform/app/options.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/format.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/profile/profile_store.h"
@@ -23,42 +27,57 @@ extern "C" void requestStop(int) {
     stopRequested = 1;
 }
 
-nlohmann::json dumpOf(Engine& engine, const GameHooks& game) {
-    nlohmann::json profile = nlohmann::json::array();
-    for (const ProfileEntry& entry : engine.profile().entries()) {
-        nlohmann::json item{{"key", entry.key}};
-        switch (entry.type) {
-            case ProfileValueType::Int:
-                item["type"] = "int", item["value"] = entry.intValue;
-                break;
-            case ProfileValueType::Float:
-                item["type"] = "float", item["value"] = entry.floatValue;
-                break;
-            case ProfileValueType::String:
-                item["type"] = "string", item["value"] = entry.stringValue;
-                break;
-        }
-        profile.push_back(item);
+// Options that name files and folders, checked before the engine starts so a wrong one costs no
+// run: a folder where a file belongs, or the other way round.
+bool pathsFit(const Options& options, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (!options.contentDir.empty() && !fs::is_directory(options.contentDir, ignored)) {
+        error = "--content " + options.contentDir +
+                (fs::exists(options.contentDir, ignored) ? ": is a file; give the content folder"
+                                                         : ": no such folder");
+        return false;
     }
-    nlohmann::json state = nlohmann::json::object();
-    if (game.runState)
-        for (const RunValue& value : game.runState())
-            std::visit([&](const auto& v) { state[value.name] = v; }, value.value);
-    nlohmann::json log = nlohmann::json::array();
-    for (const LogLine& line : engine.log().lines())
-        log.push_back({{"level", logLevelName(line.level)}, {"text", line.text}});
-    Scene* scene = engine.activeScene();
-    return {{"frames", engine.time().frameCount()},
-            {"scene", {{"name", scene->name()}, {"buildIndex", scene->buildIndex()}}},
-            {"profile", profile},
-            {"runState", state},
-            {"log", log}};
+    const std::pair<const char*, const std::string*> files[] = {{"--input", &options.inputPath},
+                                                                {"--profile", &options.profilePath},
+                                                                {"--dump", &options.dumpPath}};
+    for (const auto& [option, path] : files)
+        if (!path->empty() && fs::is_directory(*path, ignored)) {
+            error = std::string(option) + " " + *path + ": is a folder; give a file";
+            return false;
+        }
+    return true;
 }
 
-bool writeDump(const std::string& path, const nlohmann::json& dump) {
-    std::ofstream file(path);
-    file << dump.dump(2) << "\n";
-    return bool(file);
+// "GameManager.EnemiesToBeKilled 0 -> 3": a run-state value as the summary line shows it.
+std::string shown(const decltype(RunValue::value)& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>)
+                return "\"" + v + "\"";
+            else if constexpr (std::is_same_v<V, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<V, float>)
+                return formatShortest(v);
+            else
+                return std::to_string(v);
+        },
+        value);
+}
+
+// The run-state values that differ from the snapshot taken at the start of the run.
+std::string changesSince(const std::vector<RunValue>& start, const GameHooks& game) {
+    if (!game.runState) return "";
+    std::string changes;
+    for (const RunValue& now : game.runState()) {
+        auto before = std::find_if(start.begin(), start.end(),
+                                   [&](const RunValue& v) { return v.name == now.name; });
+        if (before != start.end() && before->value == now.value) continue;
+        changes += (changes.empty() ? "" : ", ") + now.name + " " +
+                   (before == start.end() ? "" : shown(before->value) + " -> ") + shown(now.value);
+    }
+    return changes;
 }
 
 }  // namespace
@@ -67,6 +86,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     std::string error;
     std::optional<Options> parsed =
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (parsed && !parsed->help && !pathsFit(*parsed, error)) parsed.reset();
     if (!parsed) {
         std::fprintf(stderr, "kestrel: %s\n", error.c_str());
         return 1;
@@ -78,6 +98,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     }
     if (game.registerClasses) game.registerClasses();
     if (game.resetRunState) game.resetRunState();
+    const std::vector<RunValue> startState =
+        game.runState ? game.runState() : std::vector<RunValue>{};
 
     EngineOptions engineOptions;
     engineOptions.contentDir = options.contentDir;
@@ -101,20 +123,39 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         // Headless frames advance a fixed 1/60 s so that a seed and an input give one run.
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
-        long budget = options.frames.value_or(-1);
+        const long budget = options.frames.value_or(-1);
+        // A run with no end says now and then that it is alive, and how to end it.
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kProgressEvery = std::chrono::seconds(5);
+        auto nextProgress = Clock::now() + kProgressEvery;
+        if (budget < 0)
+            std::fprintf(stderr, "kestrel: running until the game quits; Ctrl-C ends the run\n");
         for (long frame = 0;
-             (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame)
+             (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame) {
             engine.runFrame(Engine::kHeadlessFrame);
+            if (budget < 0 && Clock::now() >= nextProgress) {
+                nextProgress += kProgressEvery;
+                std::fprintf(stderr,
+                             "kestrel: %ld frames, %.1f s of game time (Ctrl-C ends the run)\n",
+                             engine.time().frameCount(), engine.time().timeAsDouble());
+            }
+        }
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }
     // An orderly exit keeps what the player did, as the store promises.
     if (engine.profile().dirty()) (void)engine.profile().save();
-    if (opened)
-        std::printf("kestrel: %ld frames of \"%s\", %.2f s of game time, %zu log lines\n",
-                    engine.time().frameCount(), engine.activeScene()->name().c_str(),
-                    engine.time().time(), engine.log().lines().size());
-    if (!options.dumpPath.empty() && !writeDump(options.dumpPath, dumpOf(engine, game))) {
+    if (opened) {
+        const std::string changes = changesSince(startState, game);
+        std::printf(
+            "kestrel: %ld frames of \"%s\", %.2f s of game time, %zu sounds played, %zu log "
+            "lines (%zu errors); %s%s\n",
+            engine.time().frameCount(), engine.activeScene()->name().c_str(),
+            engine.time().timeAsDouble(), engine.audio().history().size(),
+            engine.log().lines().size(), engine.log().count(LogLevel::Error),
+            changes.empty() ? "the run state did not change" : "run state: ", changes.c_str());
+    }
+    if (!options.dumpPath.empty() && !writeDump(options.dumpPath, engine, game)) {
         std::fprintf(stderr, "kestrel: cannot write the dump to %s\n", options.dumpPath.c_str());
         return exitCode ? exitCode : 1;
     }

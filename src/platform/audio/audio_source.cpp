@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/state_writer.h"
 
 namespace kestrel {
 
@@ -58,6 +59,13 @@ std::vector<std::string> AudioSource::nowPlaying() const {
     for (const Voice& voice : oneShots_)
         if (sounding(voice)) names.push_back(voice.clip->name());
     return names;
+}
+
+void AudioSource::describeState(StateWriter& out) const {
+    out.text("clip", clip ? clip->name() : std::string());
+    out.number("volume", volume);
+    out.flag("loop", loop);
+    out.texts("playing", nowPlaying());
 }
 
 void AudioSource::onActiveChanged(bool activeInHierarchy) {

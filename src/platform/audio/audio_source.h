@@ -27,6 +27,7 @@ public:
     bool isPlaying() const;
     // Names of the clips sounding now, main clip first.
     std::vector<std::string> nowPlaying() const;
+    void describeState(StateWriter& out) const override;
 
     static void describe(Describe<AudioSource>& d);
 

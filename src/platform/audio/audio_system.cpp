@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/state_writer.h"
 #include "platform/core/time.h"
 
 namespace kestrel {
@@ -29,6 +30,18 @@ void AudioSystem::setListenerVolume(float volume) {
 
 double AudioSystem::now() const {
     return time_.unscaledTimeAsDouble();
+}
+
+void AudioSystem::describeState(StateWriter& out) const {
+    out.number("listenerVolume", listenerVolume_);
+    for (const PlayRecord& play : history_) {
+        StateWriter& item = out.item("plays");
+        item.text("source", play.sourceObject);
+        item.text("clip", play.clip);
+        item.number("volume", play.volume);
+        item.flag("oneShot", play.oneShot);
+        item.number("startTime", play.startTime);
+    }
 }
 
 }  // namespace kestrel

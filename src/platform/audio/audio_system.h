@@ -13,6 +13,7 @@
 namespace kestrel {
 
 class Time;
+class StateWriter;
 
 // One sound started, as tests and the dump read it back.
 struct PlayRecord {
@@ -37,6 +38,8 @@ public:
     const std::vector<PlayRecord>& history() const { return history_; }
     void record(PlayRecord play) { history_.push_back(std::move(play)); }
     double now() const;
+    // The listener's volume and every play of the run, for the runner's dump.
+    void describeState(StateWriter& out) const;
 
 private:
     Time& time_;

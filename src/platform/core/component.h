@@ -9,6 +9,7 @@ namespace kestrel {
 class GameObject;
 class Transform;
 class Engine;
+class StateWriter;
 
 class Component : public Object {
 public:
@@ -21,6 +22,9 @@ public:
     const ClassInfo& classInfo() const { return *class_; }
     // True from the destroy call until the component is gone at the end of the pass.
     bool isDestroying() const { return destroyRequested_; }
+    // Writes what a player would see or hear of this component now (a text's words, the clips a
+    // source plays), for the runner's dump; nothing by default.
+    virtual void describeState(StateWriter& /*out*/) const {}
 
 protected:
     Component() = default;

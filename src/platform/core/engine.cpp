@@ -151,6 +151,12 @@ Subsystem& Engine::addSubsystem(std::unique_ptr<Subsystem> subsystem) {
     return added;
 }
 
+void Engine::forEachSubsystem(const std::function<void(const Subsystem&)>& visit) const {
+    for (auto* list : {&subsystems_, &waitingSubsystems_})
+        for (auto& subsystem : *list)
+            visit(*subsystem);
+}
+
 void Engine::insertSubsystem(std::unique_ptr<Subsystem> subsystem) {
     auto at = std::upper_bound(subsystems_.begin(), subsystems_.end(), subsystem->order(),
                                [](int order, const auto& entry) { return order < entry->order(); });

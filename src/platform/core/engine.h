@@ -100,6 +100,8 @@ public:
     // Adds a subsystem made elsewhere (a test's own backend); it runs in its order() from the
     // next phase on.
     Subsystem& addSubsystem(std::unique_ptr<Subsystem> subsystem);
+    // Every subsystem made so far, in the order they run (for the runner's dump).
+    void forEachSubsystem(const std::function<void(const Subsystem&)>& visit) const;
 
     // ---- objects --------------------------------------------------------------------------
     // A new active object, root of the active scene unless a parent is given.

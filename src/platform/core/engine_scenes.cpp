@@ -1,6 +1,9 @@
 // Engine: loading scenes, plainly at the start of the next frame or in the background.
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <filesystem>
 
 #include "platform/core/async_load.h"
 #include "platform/core/engine.h"
@@ -44,17 +47,40 @@ void Engine::addSceneLoadedListener(std::function<void(Scene&)> listener) {
     sceneLoadedListeners_.push_back(std::move(listener));
 }
 
-// Resolves a scene source: a build index, a scene name from the list, or a file path.
+static bool isBuildIndex(std::string_view source) {
+    return !source.empty() && source.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Resolves a scene source: a build index or a scene name from the list; null for anything else
+// (a file path, or an index the list lacks, which may not even fit an int).
 static const SceneEntry* entryFor(const SceneList& list, std::string_view source) {
-    if (!source.empty() && source.find_first_not_of("0123456789") == std::string_view::npos)
-        return list.byIndex(std::stoi(std::string(source)));
-    return list.byName(source);
+    if (!isBuildIndex(source)) return list.byName(source);
+    int index = 0;
+    auto [end, ec] = std::from_chars(source.data(), source.data() + source.size(), index);
+    return ec == std::errc() && end == source.data() + source.size() ? list.byIndex(index)
+                                                                     : nullptr;
+}
+
+// "no scene with build index 9 (the scene list has 2 scenes, build indices 0 to 1)"
+static std::string noSceneWithIndex(const SceneList& list, std::string_view index) {
+    std::string why = "no scene with build index " + std::string(index);
+    const std::vector<SceneEntry>& entries = list.entries();
+    if (entries.empty()) return why + " (the scene list is empty)";
+    int lowest = entries.front().index, highest = lowest;
+    for (const SceneEntry& entry : entries)
+        lowest = std::min(lowest, entry.index), highest = std::max(highest, entry.index);
+    why += " (the scene list has " + std::to_string(entries.size()) +
+           (entries.size() == 1 ? " scene, build index " + std::to_string(lowest)
+                                : " scenes, build indices " + std::to_string(lowest) + " to " +
+                                      std::to_string(highest));
+    return why + ")";
 }
 
 void Engine::loadScene(int buildIndex) {
     const SceneEntry* entry = sceneList_->byIndex(buildIndex);
     if (!entry) {
-        log_.error("scene load refused: no scene with build index " + std::to_string(buildIndex));
+        log_.error("scene load refused: " +
+                   noSceneWithIndex(*sceneList_, std::to_string(buildIndex)));
         return;
     }
     std::string file = "content/" + entry->file;
@@ -82,7 +108,7 @@ std::shared_ptr<AsyncLoad> Engine::refusedLoad(const std::string& why) {
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
     const SceneEntry* entry = sceneList_->byIndex(buildIndex);
-    if (!entry) return refusedLoad("no scene with build index " + std::to_string(buildIndex));
+    if (!entry) return refusedLoad(noSceneWithIndex(*sceneList_, std::to_string(buildIndex)));
     auto load = std::make_shared<AsyncLoad>(contentPath(entry->file), "content/" + entry->file,
                                             entry->index, entry->name);
     asyncLoads_.push_back(load);
@@ -131,13 +157,26 @@ void Engine::applyPendingSceneLoad() {
 
 Status Engine::openScene(std::string_view source) {
     SceneSource from;
-    if (const SceneEntry* entry = entryFor(*sceneList_, source))
+    Status status = Status::success();
+    if (const SceneEntry* entry = entryFor(*sceneList_, source)) {
         from = {contentPath(entry->file), "content/" + entry->file, entry->name, entry->index};
-    else
+    } else if (isBuildIndex(source)) {
+        status = Status::failure(noSceneWithIndex(*sceneList_, source));
+    } else {
         from.path = from.label =
             std::string(source);  // a file named on the command line or by a test
-    SceneParse parsed = parseSceneFile(from.path, from.label);
-    Status status = parsed.data ? buildAndSwitch(*parsed.data, from) : parsed.status;
+        std::error_code error;
+        if (std::filesystem::is_directory(from.path, error))
+            status = Status::failure(from.label + ": is a folder, not a scene file");
+        else if (!std::filesystem::exists(from.path, error))
+            status = Status::failure(from.label +
+                                     ": cannot read file (there is no such file, nor a scene of "
+                                     "that name in the scene list)");
+    }
+    if (status) {
+        SceneParse parsed = parseSceneFile(from.path, from.label);
+        status = parsed.data ? buildAndSwitch(*parsed.data, from) : parsed.status;
+    }
     if (!status) log_.error("scene load refused: " + status.message());
     return status;
 }

@@ -101,6 +101,12 @@ int invoke(const Binding& binding, Log& log) {
         log.error("binding for \"" + binding.operation + "\": its target object is gone");
         return 0;
     }
+    if (binding.operation == kSetActiveOperation) {
+        if (const bool* show = std::get_if<bool>(&binding.argument)) {
+            target->setActive(*show);
+            return 1;
+        }
+    }
     return sendMessage(*target, std::string_view(binding.operation), binding.argument,
                        Receiver::Required);
 }

@@ -44,7 +44,11 @@ int broadcastMessage(GameObject& target, std::string_view message, const Arg& ar
 
 // Calls a control's binding: its operation, with its argument, on its target object, as a
 // message that needs a receiver. A target that is gone logs one error line to `log`.
+// "SetActive" with a bool is the object's own operation: it shows or hides the target (as a
+// briefing's start control hides the briefing), and no component is asked.
 int invoke(const Binding& binding, Log& log);
+// The operation every object answers itself in a binding; it takes a bool.
+inline constexpr std::string_view kSetActiveOperation = "SetActive";
 
 // Calls one operation by name on one component, as a control bound in a scene does. Logs an error
 // and returns false when the class has no such operation or its parameter doesn't fit.

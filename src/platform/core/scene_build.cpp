@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_reader.h"
+#include "platform/core/messages.h"
 #include "platform/core/scene_data.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/template_library.h"
@@ -227,7 +228,10 @@ private:
                 context, value.path + "/target",
                 "no object \"" + value.text + "\"" +
                     (context.templateRoot ? " under the template's root" : " in the scene"));
-        bool answered = false, fits = false;
+        // The object's own SetActive takes a bool; the components' operations are not asked.
+        const bool ownOperation = value.operation == kSetActiveOperation;
+        bool answered = ownOperation,
+             fits = ownOperation && argKind(value.argument) == ArgKind::Bool;
         for (const auto& component : object->components())
             if (const OpInfo* op = component->classInfo().findOp(value.operation)) {
                 answered = true;

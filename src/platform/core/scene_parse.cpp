@@ -214,6 +214,13 @@ private:
             case FieldKind::List:
                 assert(type.element && type.listResize && type.listAt &&
                        "a list FieldType needs its element type and accessors");
+                // A control's bindings were once one binding: such files still read, as a list
+                // of that one (or of none, for null).
+                if (type.element->kind == FieldKind::Binding && !value.is_array()) {
+                    if (value.is_null()) return Status::success();
+                    out.items.resize(1);
+                    return parseValue(value, path, *type.element, out.items[0]);
+                }
                 if (!value.is_array())
                     return fail(path, "expected an array, got " + jsonShown(value));
                 out.items.resize(value.size());

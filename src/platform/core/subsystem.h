@@ -23,6 +23,7 @@
 namespace kestrel {
 
 class Scene;
+class StateWriter;
 
 class Subsystem {
 public:
@@ -32,6 +33,9 @@ public:
     virtual std::string_view name() const = 0;
     // Lower runs first in each phase: physics (100) before navigation (200) before audio (500).
     virtual int order() const { return 1000; }
+    // Writes the world's scene-wide visible state (the fog, the listener's volume), for the
+    // runner's dump; nothing by default.
+    virtual void describeState(StateWriter& /*out*/) const {}
 
     // Each fixed step, after the behaviours' onPhysicsStep hooks: take up what the hooks moved.
     virtual void beforePhysicsStep() {}

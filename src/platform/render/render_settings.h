@@ -2,6 +2,7 @@
 // Scene-wide render settings: fog. The headless backend keeps them; the GL backend draws them.
 
 #include "platform/core/math_types.h"
+#include "platform/core/state_writer.h"
 
 namespace kestrel {
 
@@ -13,6 +14,13 @@ public:
     void setFogColor(Color color) { fogColor_ = color; }
     float fogDensity() const { return fogDensity_; }  // exponential fog, per unit of distance
     void setFogDensity(float density) { fogDensity_ = density; }
+
+    // The fog as the player sees it, for the runner's dump.
+    void describeState(StateWriter& out) const {
+        out.flag("fog", fog_);
+        out.numbers("fogColor", {fogColor_.r, fogColor_.g, fogColor_.b, fogColor_.a});
+        out.number("fogDensity", fogDensity_);
+    }
 
 private:
     bool fog_ = false;

@@ -1,11 +1,18 @@
 #include "platform/ui/text.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/state_writer.h"
 
 namespace kestrel {
 
 std::string Text::shown() const {
     return gameObject().activeInHierarchy() ? text : std::string();
+}
+
+void Text::describeState(StateWriter& out) const {
+    out.text("text", text);
+    out.numbers("color", {color.r, color.g, color.b, color.a});
+    out.number("fontSize", fontSize);
 }
 
 }  // namespace kestrel

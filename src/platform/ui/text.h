@@ -16,6 +16,7 @@ public:
 
     // What a player sees: the text, or nothing while the object is hidden.
     std::string shown() const;
+    void describeState(StateWriter& out) const override;
 
     static void describe(Describe<Text>& d) {
         d.field("text", &Text::text)

@@ -1,14 +1,21 @@
-// The kestrel binary as the README runs it: headless frames, a scripted input, the dump, and the
-// exit codes of bad command lines.
+// The kestrel binary as the README runs it: headless frames, a scripted input, the dump with the
+// scene tree, the summary line, and the exit codes and reasons of bad command lines.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/app/dump.h"
+#include "platform/core/log.h"
+#include "platform/profile/profile_store.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -16,14 +23,7 @@ namespace fs = std::filesystem;
 
 class Runner : public testing::Test {
 protected:
-    Runner() {
-        std::ostringstream name;
-        name << "kestrel-runner-" << ::getpid() << "-"
-             << testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::temp_directory_path() / name.str();
-        fs::create_directories(folder);
-    }
-    ~Runner() override { fs::remove_all(folder); }
+    Runner() : temp("kestrel-runner"), folder(temp.path()) {}
 
     // Runs kestrel with the given options (the profile and the log stay in the test's folder).
     int run(const std::string& options) {
@@ -42,6 +42,14 @@ protected:
         quoted << "'" << (folder / name).string() << "'";
         return quoted.str();
     }
+    // What the last run printed, stdout and stderr together.
+    std::string output() const {
+        std::ifstream out(folder / "out.txt");
+        std::stringstream text;
+        text << out.rdbuf();
+        return text.str();
+    }
+    kestrel::TempFolder temp;
     fs::path folder;
 };
 
@@ -63,6 +71,17 @@ TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
         if (entry["key"] == "tutorial")
             tutorialStored = entry["type"] == "string" && entry["value"] == "true";
     EXPECT_TRUE(tutorialStored) << result["profile"].dump();
+    bool briefingHidden = false;
+    nlohmann::json startControl;
+    for (auto& object : result["objects"]) {
+        if (object["path"] == "HUD/Briefing") briefingHidden = object["activeSelf"] == false;
+        if (object["path"] == "HUD/Briefing/StartButton") startControl = object["components"][0];
+    }
+    EXPECT_TRUE(briefingHidden) << "the start control also puts the briefing away";
+    EXPECT_EQ(startControl["type"], "Button");
+    EXPECT_EQ(startControl["onClick"],
+              nlohmann::json::parse(R"([{"target": "Mission", "operation": "StartMission"},
+                                        {"target": "Briefing", "operation": "SetActive", "argument": false}])"));
     EXPECT_TRUE(fs::exists(folder / "p.profile")) << "an orderly exit saves the profile";
     EXPECT_TRUE(result["log"].is_array());
 }
@@ -76,21 +95,146 @@ TEST_F(Runner, SameSeedAndInputGiveTheSameRun) {
 }
 
 TEST_F(Runner, BadCommandLinesExitWithAReason) {
+    fs::create_directories(folder / "somefolder");
+    std::ofstream(folder / "somefile") << "not a folder";
+    const std::string someFolder = path("somefolder"), someFile = path("somefile");
     struct Case {
-        const char* options;
+        std::string options;
         int exitCode;
+        std::string says;
     };
-    for (Case c : {Case{"--frames", 1},
-                   {"--frames many", 1},
-                   {"--seed -3", 1},
-                   {"--what", 1},
-                   {"--headless --frames 1 --scene NoSuchScene", 2},
-                   {"--headless --frames 1 --input /nonexistent/input.json", 1},
-                   {"--help", 0}}) {
+    const Case cases[] = {
+        {"--frames", 1, "--frames needs a value"},
+        {"--frames many", 1, "--frames needs a whole number from 0 to"},
+        {"--frames -1", 1, "--frames needs a whole number from 0 to"},
+        {"--frames 99999999999999999999", 1, "(out of range)"},
+        {"--seed -3", 1, "--seed needs a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", 1, "(out of range)"},
+        {"--what", 1, "unknown option \"--what\""},
+        {"--headless --frames 1 --scene NoSuchScene", 2, "NoSuchScene: cannot read file"},
+        {"--headless --frames 1 --scene 99", 2,
+         "no scene with build index 99 (the scene list has 1 scene, build index 0)"},
+        {"--headless --frames 1 --scene 99999999999999", 2,
+         "no scene with build index 99999999999999 (the scene list has 1 scene"},
+        {"--headless --frames 1 --scene " + someFolder, 2, "somefolder: is a folder"},
+        {"--headless --frames 1 --input /nonexistent/input.json", 1, "/nonexistent/input.json"},
+        {"--headless --frames 1 --input " + someFolder, 1, "--input"},
+        {"--headless --frames 1 --profile " + someFolder, 1, "--profile"},
+        {"--headless --frames 1 --dump " + someFolder, 1, "--dump"},
+        {"--headless --frames 1 --content " + someFile, 1, "somefile: is a file"},
+        {"--headless --frames 1 --content /nonexistent/content", 1, "no such folder"},
+        {"--help", 0, "usage: kestrel"},
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(run(c.options), c.exitCode) << c.options;
-        std::ifstream out(folder / "out.txt");
-        std::stringstream text;
-        text << out.rdbuf();
-        EXPECT_FALSE(text.str().empty()) << c.options << ": says why";
+        EXPECT_NE(output().find(c.says), std::string::npos) << c.options << ": " << output();
     }
+    EXPECT_NE(output().find("the first frame advances one physics step (0.02 s"), std::string::npos)
+        << output();
+}
+
+// A scene of the test's own: a turned parent with a child, a hidden branch, a text and a sound.
+const char* const kSmallScene = R"({"name": "Small", "objects": [
+    {"name": "Base", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "AudioSource", "fields": {"clip": "switch", "playOnAwake": true,
+                                                        "volume": 0.5}}],
+     "children": [{"name": "Arm", "position": [0, 0, 2]}]},
+    {"name": "Panel", "active": false, "children": [
+        {"name": "Label", "components": [{"type": "Text", "fields": {"text": "Hello"}}]}]}]})";
+
+TEST_F(Runner, TheDumpShowsTheSceneTreeAndWhatEachPartShows) {
+    std::ofstream(folder / "small.json") << kSmallScene;
+    ASSERT_EQ(run("--headless --frames 3 --content " KESTREL_CONTENT_DIR " --scene " +
+                  path("small.json") + " --profile " + path("p.profile") + " --dump " +
+                  path("dump.json")),
+              0)
+        << output();
+    nlohmann::json result = dump("dump.json");
+    std::map<std::string, nlohmann::json> objects;
+    for (auto& object : result["objects"])
+        objects[object["path"]] = object;
+    ASSERT_EQ(objects.size(), 4u) << result["objects"].dump();
+
+    const nlohmann::json& base = objects["Base"];
+    EXPECT_EQ(base["tag"], "Player");
+    EXPECT_EQ(base["layer"], 3);
+    EXPECT_EQ(base["position"], nlohmann::json::array({1, 2, 3}));
+    EXPECT_EQ(base["rotation"], nlohmann::json::array({0, 90, 0}));
+    ASSERT_EQ(base["components"].size(), 1u);
+    const nlohmann::json& source = base["components"][0];
+    EXPECT_EQ(source["type"], "AudioSource");
+    EXPECT_EQ(source["clip"], "switch");
+    EXPECT_EQ(source["volume"], 0.5);
+    EXPECT_EQ(source["playing"], nlohmann::json::array({"switch"})) << "0.05 s into a 0.12 s clip";
+
+    // the child's world place: 2 forward of a parent turned 90° about y is 2 along +x
+    const nlohmann::json& arm = objects["Base/Arm"];
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(arm["position"][axis].get<double>(), (std::vector<double>{3, 2, 3})[axis], 1e-5)
+            << arm.dump();
+
+    EXPECT_FALSE(objects["Panel"]["activeSelf"]);
+    const nlohmann::json& label = objects["Panel/Label"];
+    EXPECT_TRUE(label["activeSelf"]);
+    EXPECT_FALSE(label["activeInHierarchy"]);
+    EXPECT_EQ(label["components"][0]["text"], "Hello");
+
+    EXPECT_EQ(result["subsystems"]["audio"]["listenerVolume"], 1);
+    ASSERT_EQ(result["subsystems"]["audio"]["plays"].size(), 1u);
+    EXPECT_EQ(result["subsystems"]["audio"]["plays"][0]["source"], "Base");
+    EXPECT_EQ(result["subsystems"]["audio"]["plays"][0]["clip"], "switch");
+    EXPECT_EQ(result["subsystems"]["render"]["fog"], false);
+    EXPECT_EQ(result["dropped"], nlohmann::json({{"logLines", 0}, {"audioPlays", 0}}));
+    EXPECT_NE(output().find("the run state did not change"), std::string::npos) << output();
+}
+
+TEST_F(Runner, TheSummarySaysWhatTheRunChanged) {
+    ASSERT_EQ(run("--headless --frames 60 --scene MissionSetup --profile " + path("p.profile")), 0);
+    EXPECT_NE(output().find("kestrel: 60 frames of \"MissionSetup\""), std::string::npos)
+        << output();
+    EXPECT_NE(output().find("GameManager.EnemiesToBeKilled 0 -> 3"), std::string::npos) << output();
+}
+
+TEST_F(Runner, TextThatIsNotUtf8IsEscapedInTheDump) {
+    {
+        // a profile string of bytes that are not UTF-8, as the store keeps it (as hex)
+        kestrel::Log log;
+        log.setEcho(false);
+        kestrel::ProfileStore store(log);
+        store.open((folder / "p.profile").string());
+        store.setString("name", "caf\xe9");
+        ASSERT_TRUE(store.save());
+    }
+    // and a file name that is not UTF-8 in a log line
+    ASSERT_EQ(run("--headless --frames 1 --scene " + path("scene\xff.json") + " --profile " +
+                  path("p.profile") + " --dump " + path("dump.json")),
+              2);
+    nlohmann::json result = dump("dump.json");
+    bool escapedInLog = false;
+    for (auto& line : result["log"])
+        escapedInLog = escapedInLog ||
+                       line["text"].get<std::string>().find("scene\\xff.json") != std::string::npos;
+    EXPECT_TRUE(escapedInLog) << result["log"].dump();
+    ASSERT_EQ(result["profile"].size(), 1u);
+    EXPECT_EQ(result["profile"][0]["value"], "caf\\xe9");
+}
+
+TEST(EscapedUtf8, KeepsValidTextAndHexesEachBadByte) {
+    struct Case {
+        const char* text;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x8e\xaf",
+         "gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x8e\xaf"},
+        {"\xff", "\\xff"},
+        {"a\xc3", "a\\xc3"},                           // cut off
+        {"\xc0\x80", "\\xc0\\x80"},                    // overlong zero
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
+        {"\x80ok", "\\x80ok"},                         // a stray continuation byte
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kestrel::escapedUtf8(c.text), c.escaped) << c.escaped;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 using namespace kestrel;
 
@@ -68,15 +69,15 @@ TEST_F(Sources, ClipsLoadFromContentByPlainNameOnly) {
 }
 
 TEST(AudioClip, BadFilesNameTheFault) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "kestrel-bad.wav";
+    TempFolder folder;
+    const std::string file = folder.file("kestrel-bad.wav");
     for (std::string bytes :
          {std::string(""), std::string("RIFF\x04\0\0\0WAVE", 12), std::string("not a sound")}) {
         std::ofstream(file, std::ios::binary) << bytes;
         Status status = Status::success();
-        EXPECT_EQ(AudioClip::load(file.string(), "bad", status), nullptr);
+        EXPECT_EQ(AudioClip::load(file, "bad", status), nullptr);
         EXPECT_NE(status.message().find("kestrel-bad.wav"), std::string::npos) << status.message();
     }
-    std::filesystem::remove(file);
 }
 
 TEST_F(Sources, ListenerVolumeIsClampedToTheUnitRange) {

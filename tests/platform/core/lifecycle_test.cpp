@@ -1,7 +1,9 @@
 // The order of hooks is what the game's start-up logic stands on: these tests record the calls
 // behaviours receive and compare them with the engine's rules.
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -121,6 +123,57 @@ TEST_F(Lifecycle, ObjectCreatedDuringFramePassStartsBeforeLateHookAndSkipsThisFr
     engine->createObject("Spawner").addComponent<Spawner>();
     frames(1);
     EXPECT_EQ(calls, (Calls{"M.create", "M.enable", "M.start", "M.late"}));
+}
+
+namespace {
+
+// Every hook and phase of a frame: behaviours' hooks, a sequence's waits, a scheduled operation
+// and the subsystems' phases, as one list.
+class FrameRecorder : public Behaviour {
+public:
+    void onStart() override { calls.push_back("start"); }
+    void onPhysicsStep() override { calls.push_back("physicsStepHook"); }
+    void onFrame() override { calls.push_back("frame"); }
+    void onLateFrame() override { calls.push_back("late"); }
+    void onGui() override { calls.push_back("gui"); }
+    void Tick() { calls.push_back("scheduled"); }
+    Sequence waits() {
+        co_await nextFrame();
+        calls.push_back("sequence.nextFrame");
+        co_await endOfFrame();
+        calls.push_back("sequence.endOfFrame");
+    }
+    static void describe(Describe<FrameRecorder>& d) { d.op("Tick", &FrameRecorder::Tick); }
+};
+
+class PhaseRecorder final : public Subsystem {
+public:
+    std::string_view name() const override { return "phases"; }
+    void beforePhysicsStep() override { calls.push_back("world.beforePhysicsStep"); }
+    void physicsStep(float) override { calls.push_back("world.physicsStep"); }
+    void afterPhysicsStep() override { calls.push_back("world.afterPhysicsStep"); }
+    void afterFrameHooks(float) override { calls.push_back("world.afterFrameHooks"); }
+    void animate(float) override { calls.push_back("world.animate"); }
+    void render() override { calls.push_back("world.render"); }
+    void beginGui() override { calls.push_back("world.beginGui"); }
+    void endGui() override { calls.push_back("world.endGui"); }
+    void endOfFrame() override { calls.push_back("world.endOfFrame"); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, OneFrameRunsEveryHookAndPhaseInTheEnginesOrder) {
+    engine->addSubsystem(std::make_unique<PhaseRecorder>());
+    auto& recorded = engine->createObject("R").addComponent<FrameRecorder>();
+    recorded.startSequence(recorded.waits());
+    recorded.schedule("Tick", 0);
+    calls.clear();
+    frames(1);  // the first frame advances one fixed step, so exactly one physics step runs
+    EXPECT_EQ(calls, (Calls{"start", "physicsStepHook", "world.beforePhysicsStep",
+                            "world.physicsStep", "world.afterPhysicsStep", "frame",
+                            "world.afterFrameHooks", "sequence.nextFrame", "scheduled",
+                            "world.animate", "late", "world.render", "world.beginGui", "gui",
+                            "world.endGui", "sequence.endOfFrame", "world.endOfFrame"}));
 }
 
 TEST_F(Lifecycle, CreateHookThatHidesItsObjectLeavesTheNextBehaviourUncreated) {

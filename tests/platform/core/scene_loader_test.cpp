@@ -1,7 +1,5 @@
 #include "platform/core/scene_loader.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "platform/core/async_load.h"
 #include "platform/core/engine.h"
 #include "platform/core/template_library.h"
+#include "support/temp_folder.h"
 
 namespace kestrel {
 namespace {
@@ -86,10 +85,7 @@ void writeFile(const std::filesystem::path& path, std::string_view text) {
 }
 
 // Templates as files, so that the library's real lookup is what the scenes use.
-std::filesystem::path makeContentDir() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("kestrel_scene_loader_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+void makeContentDir(const std::filesystem::path& dir) {
     writeFile(dir / "build.json", R"({"scenes": [
         {"index": 0, "name": "Good", "file": "scenes/good.json"},
         {"index": 1, "name": "BadReference", "file": "scenes/bad_reference.json"},
@@ -116,18 +112,18 @@ std::filesystem::path makeContentDir() {
     writeFile(dir / "templates/BadClass.json", R"({"components": [{"type": "Foo"}]})");
     writeFile(dir / "templates/LoopA.json", R"({"children": [{"template": "LoopB"}]})");
     writeFile(dir / "templates/LoopB.json", R"({"children": [{"template": "LoopA"}]})");
-    return dir;
 }
 
 class SceneFiles : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         registerTestClasses();
-        contentDir_ = new std::filesystem::path(makeContentDir());
+        contentDir_ = new TempFolder("kestrel-scene-loader-test");
+        makeContentDir(contentDir_->path());
     }
     static void TearDownTestSuite() {
-        std::filesystem::remove_all(*contentDir_);
         delete contentDir_;
+        contentDir_ = nullptr;
     }
 
     SceneFiles() : engine(options()) {}
@@ -152,12 +148,12 @@ protected:
 
     static EngineOptions options() {
         EngineOptions options;
-        options.contentDir = contentDir_->string();
+        options.contentDir = contentDir_->path();
         options.echoLog = false;
         return options;
     }
 
-    static inline std::filesystem::path* contentDir_ = nullptr;
+    static inline TempFolder* contentDir_ = nullptr;
     Engine engine;
     std::vector<GameObject*> roots;
 };
@@ -334,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(SceneLoader, BadSceneFiles, testing::ValuesIn(kBadScene
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneFiles, MissingFileNamesTheLabel) {
-    SceneParse parsed = parseSceneFile((*contentDir_ / "scenes/none.json").string(), kLabel);
+    SceneParse parsed = parseSceneFile(contentDir_->file("scenes/none.json"), kLabel);
     EXPECT_EQ(parsed.data, nullptr);
     EXPECT_EQ(parsed.status.message(), kLabel + ": cannot read file");
 }

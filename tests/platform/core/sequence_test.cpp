@@ -50,7 +50,11 @@ public:
         co_await nextFrame();
         mark("never");
     }
-    void Ping() { mark("ping"); }
+    void Ping() {
+        mark("ping");
+        if (pingsHeard) ++*pingsHeard;
+    }
+    int* pingsHeard = nullptr;  // outlives the behaviour, so a test can count calls after it
     void onLateFrame() override {
         if (markLate) mark("late");
     }
@@ -170,15 +174,19 @@ TEST_F(Sequences, ScheduledOperationsCancelByNameOrAllAndDieWithTheirBehaviour) 
     frames(10);
     EXPECT_EQ(timed.frameOf("ping"), -1);
     timed.scheduleRepeating("Ping", 0.0f, 0.1f);
-    frames(13);  // 0.1 s of repeats at 60 frames a second: about two calls
-    size_t pings = timed.log.size();
-    EXPECT_GE(pings, 2u);
+    frames(13);  // due at once, then after 0.1 and 0.2 s of game time (at 60 frames a second)
+    EXPECT_EQ(timed.log.size(), 3u);
     timed.cancelScheduled();
     frames(10);
-    EXPECT_EQ(timed.log.size(), pings);
+    EXPECT_EQ(timed.log.size(), 3u);
+
+    int heardAfterDestroy = 0;
+    timed.pingsHeard = &heardAfterDestroy;
     timed.schedule("Ping", 0.1f);
     engine->destroy(timed.gameObject());
-    frames(10);  // no crash, no call on a destroyed behaviour
+    frames(10);
+    EXPECT_EQ(engine->findObjectOfType<Timed>(), nullptr);
+    EXPECT_EQ(heardAfterDestroy, 0) << "no call on a destroyed behaviour";
 }
 
 TEST_F(Sequences, SchedulingAnUnknownOperationLogsOneError) {

@@ -1,11 +1,11 @@
 #include "platform/core/template_library.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 
 namespace kestrel {
 namespace {
@@ -13,18 +13,15 @@ namespace {
 class TemplateFiles : public testing::Test {
 protected:
     TemplateFiles()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("kestrel_template_test_" + std::to_string(::getpid()))),
-          library_(dir_.string()) {
-        std::filesystem::remove_all(dir_);
+        : folder_("kestrel-template-test"), dir_(folder_.path()), library_(dir_.string()) {
         std::filesystem::create_directories(dir_ / "templates");
     }
-    ~TemplateFiles() override { std::filesystem::remove_all(dir_); }
 
     void write(const std::string& name, std::string_view json) {
         std::ofstream(dir_ / "templates" / (name + ".json")) << json;
     }
 
+    TempFolder folder_;
     std::filesystem::path dir_;
     TemplateLibrary library_;
 };

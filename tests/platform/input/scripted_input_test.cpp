@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/core/log.h"
 #include "platform/input/frame_clock.h"
 #include "platform/input/input.h"
+#include "support/temp_folder.h"
 
 namespace kestrel {
 namespace {
@@ -251,37 +250,29 @@ TEST(ScriptedInput, BadTimelinesNameTheFaultAndAddNothing) {
     }
 }
 
-// A file of its own per process: ctest runs tests in parallel.
-std::string scratchPath(const std::string& name) {
-    return testing::TempDir() + "kestrel_" + std::to_string(::getpid()) + "_" + name;
-}
-
 TEST(ScriptedInput, TimelineFilesAreNamedInTheirMessages) {
     Log log;
     log.setEcho(false);
     ScriptedInput script;
+    TempFolder folder;
 
-    const std::string missing = scratchPath("missing.json");
-    std::remove(missing.c_str());
+    const std::string missing = folder.file("missing.json");
     TimelineParseResult result = script.addTimelineFile(missing, &log);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, missing + ": cannot open: No such file or directory");
 
-    const std::string bad = scratchPath("bad.json");
+    const std::string bad = folder.file("bad.json");
     std::ofstream(bad) << R"({ "events": [ { "frame": 1, "key": "Tab" } ] })";
     result = script.addTimelineFile(bad, &log);
     EXPECT_EQ(result.error,
               bad + R"(: /events/0/key: unknown key "Tab"; expected "Escape" or "Space")");
 
-    const std::string good = scratchPath("good.json");
+    const std::string good = folder.file("good.json");
     std::ofstream(good) << R"({ "events": [ { "frame": 1, "key": "Space", "frames": 2 } ] })";
     result = script.addTimelineFile(good, &log);
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(script.eventsLeft(), 1u);
     EXPECT_EQ(log.count(LogLevel::Error), 2u);
-
-    std::remove(bad.c_str());
-    std::remove(good.c_str());
 }
 
 }  // namespace

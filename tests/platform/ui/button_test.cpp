@@ -1,5 +1,6 @@
-// Buttons bound in scene files: a click reaches the bound operation with its argument, and a
-// binding that can't work is refused when the scene loads.
+// Buttons bound in scene files: a click reaches each bound operation with its argument, in
+// order, and a binding that can't work is refused when the scene loads. Single-binding files
+// (the older form, used by most cases here) still read.
 
 #include "platform/ui/button.h"
 
@@ -54,6 +55,17 @@ TEST_F(Buttons, ClickInvokesTheBoundOperationWithItsArgument) {
     EXPECT_EQ(shop->heard.size(), 1u) << "neither a disabled nor a hidden button clicks";
 }
 
+TEST_F(Buttons, ClickInvokesEachBindingInOrderEvenAfterOneHidesTheButton) {
+    openScene(sceneWithBinding(R"([
+        {"target": {"ref": "Shop"}, "operation": "Open"},
+        {"target": {"ref": "BuyButton"}, "operation": "SetActive", "argument": false},
+        {"target": {"ref": "Shop"}, "operation": "Buy", "argument": 2}])"));
+    Panel* shop = engine->findObjectOfType<Panel>();
+    engine->findObjectOfType<Button>()->click();
+    EXPECT_EQ(shop->heard, (std::vector<std::string>{"open", "buy 2"}));
+    EXPECT_FALSE(engine->find("/BuyButton")) << "SetActive false hid the button's own object";
+}
+
 TEST_F(Buttons, TheInputButtonItListensToClicksItOncePerPress) {
     auto input = std::make_unique<ScriptedInput>();
     input->hold(ScriptedInput::At::frame(3), ScriptedInput::For::frames(5), "Submit");
@@ -85,6 +97,15 @@ TEST_F(Buttons, BindingsThatCannotWorkAreRefusedAtLoad) {
         {R"({"target": {"ref": "Shop"}, "operation": "Open", "when": 1})",
          "onClick/when: unknown key"},
         {R"("Shop.Open")", "onClick: expected {"},
+        {R"([{"target": {"ref": "Shop"}, "operation": "Open"},
+             {"target": {"ref": "Shop"}, "operation": "Close"}])",
+         "/objects/1/components/0/fields/onClick/1/operation: object \"Shop\" has no operation "
+         "\"Close\""},
+        {R"([{"target": {"ref": "Shop"}, "operation": "SetActive", "argument": 1}])",
+         "onClick/0/argument: operation \"SetActive\" of \"Shop\" can't take int"},
+        {R"([{"target": {"ref": "Shop"}, "operation": "SetActive"}])",
+         "onClick/0/argument: operation \"SetActive\" of \"Shop\" can't take none"},
+        {R"([3])", "onClick/0: expected {"},
     };
     for (const Case& c : cases) {
         log().clear();
