@@ -111,13 +111,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     } else {
         object.scene_->roots_.push_back(&object);
     }
+    markMoved();  // a new parent is a new world placement, even when keepWorld holds it still
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
         auto divide = [](float v, float s) { return s == 0 ? v : v / s; };
-        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                       divide(worldScale.z, parentScale.z)};
+        setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
     }
     object.propagateActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
