@@ -64,7 +64,27 @@ void worldPositionRecomputed(benchmark::State& state) {
 }
 BENCHMARK(worldPositionRecomputed);
 
+// ---- find by type ----------------------------------------------------------------------------
+
+class Crowd : public Behaviour {};
+class Sought : public Behaviour {};
+
+// One sought component, on the last object made, among a crowd of others: a walk of the scene
+// would pay for every object before it.
+void findObjectOfType(benchmark::State& state) {
+    auto engine = quietEngine();
+    const int objects = int(state.range(0));
+    for (int i = 1; i < objects; ++i)
+        engine->createObject("C").addComponent<Crowd>();
+    engine->createObject("S").addComponent<Sought>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine->findObjectOfType<Sought>());
+}
+BENCHMARK(findObjectOfType)->Arg(100)->Arg(10000);
+
 const bool goals = addRatioGoal({"world position of 10,000 still deep nodes, cached / recomputed",
-                                 "worldPositionCached", "worldPositionRecomputed", 0.25});
+                                 "worldPositionCached", "worldPositionRecomputed", 0.25}) &&
+                   addRatioGoal({"find by type among 10,000 / among 100", "findObjectOfType/10000",
+                                 "findObjectOfType/100", 1.5});
 
 }  // namespace
