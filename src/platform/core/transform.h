@@ -5,7 +5,9 @@
 // World placement is cached. Each node keeps its world matrix, rotation and scale, and a
 // worldVersion() that grows each time that placement changes: its own local change, any
 // ancestor's, or a re-parent. Physics and rendering keep the version they last synced and copy
-// only the nodes whose version moved on.
+// only the nodes whose version moved on. A world that writes a node itself (physics placing a
+// body's node after a step) reads the version again after its write and keeps that one, so its
+// own write does not come back to it as a move made by the game.
 //
 // How it stays cheap: a local change only marks the node itself (a dirty flag) and bumps one
 // process-wide "something moved" stamp; nothing walks the subtree. A read first compares the
