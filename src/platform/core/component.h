@@ -1,6 +1,8 @@
 #pragma once
 // A component is anything attached to a game object: nodes, behaviours, audio sources, widgets.
 
+#include <cstdint>
+
 #include "platform/core/handle.h"
 #include "platform/core/reflection.h"
 
@@ -36,9 +38,11 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;
+    friend class ComponentIndex;
     GameObject* owner_ = nullptr;
     const ClassInfo* class_ = nullptr;
     bool destroyRequested_ = false;
+    uint64_t indexSerial_ = 0;  // creation order in the engine's find-by-type index; 0: not in it
 };
 
 }  // namespace kestrel

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/component_index.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -165,25 +166,30 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // Every object of every loaded scene, depth first in scene order.
     void forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
+    // Components of class T or a subclass, in creation order, from every loaded scene. Objects
+    // still being built are not there yet; ones destroyed during this pass still are, until the
+    // end of the pass. The engine keeps an index per type asked for (component_index.h), so
+    // this costs what it looks at, not the size of the scene.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
+        static_assert(!std::is_same_v<T, Transform>, "every object has a node: find the object");
         T* found = nullptr;
-        forEachObject(
-            [&](GameObject& object) {
-                if (!found) found = object.getComponent<T>();
-            },
-            includeInactive);
+        componentIndex_.each<T>([&](T& component) {
+            if (!findableByType(component.gameObject(), includeInactive)) return true;
+            found = &component;
+            return false;
+        });
         return found;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        static_assert(!std::is_same_v<T, Transform>, "every object has a node: find the objects");
         std::vector<T*> found;
-        forEachObject(
-            [&](GameObject& object) {
-                for (T* match : object.getComponents<T>())
-                    found.push_back(match);
-            },
-            includeInactive);
+        componentIndex_.each<T>([&](T& component) {
+            if (findableByType(component.gameObject(), includeInactive))
+                found.push_back(&component);
+            return true;
+        });
         return found;
     }
     size_t objectCount() const { return objects_.size(); }
@@ -222,7 +228,11 @@ private:
 
     // object bookkeeping (engine_objects.cpp)
     void registerObject(GameObject& object, Transform* parent);
+    void registerComponent(Component& component);
     void registerBehaviour(Behaviour& behaviour);
+    static bool findableByType(const GameObject& object, bool includeInactive) {
+        return object.awake_ && (includeInactive || object.activeInHierarchy_);
+    }
     void queueStart(Behaviour& behaviour);
     void markForDestroy(GameObject& object);
     void destroyNow(GameObject& object);
@@ -265,6 +275,7 @@ private:
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Handle> pendingDestroys_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;  // creation order
+    mutable ComponentIndex componentIndex_;  // lists by type are made by the first (const) find
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;  // keep-across-loads roots
     std::unique_ptr<SceneSource> pendingLoad_;

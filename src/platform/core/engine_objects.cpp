@@ -35,6 +35,10 @@ void Engine::registerObject(GameObject& object, Transform* parent) {
     }
 }
 
+void Engine::registerComponent(Component& component) {
+    componentIndex_.add(component);
+}
+
 void Engine::registerBehaviour(Behaviour& behaviour) {
     behaviour.slot_ = behaviours_.size();
     behaviours_.push_back(&behaviour);
@@ -111,13 +115,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     } else {
         object.scene_->roots_.push_back(&object);
     }
+    markMoved();  // a new parent is a new world placement, even when keepWorld holds it still
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
         auto divide = [](float v, float s) { return s == 0 ? v : v / s; };
-        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                       divide(worldScale.z, parentScale.z)};
+        setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
     }
     object.propagateActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
@@ -268,11 +273,13 @@ void Engine::destroyNow(GameObject& root) {
         removeFromRoots(root);
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
         GameObject& member = **it;
-        for (auto& component : member.components_)
+        for (auto& component : member.components_) {
+            componentIndex_.remove(*component);
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
                 behaviours_[behaviour->slot_] = nullptr;
                 behavioursHaveHoles_ = true;
             }
+        }
         if (member.tag_ != "Untagged") {
             auto& tagged = tagIndex_[member.tag_];
             tagged.erase(std::remove(tagged.begin(), tagged.end(), &member), tagged.end());
@@ -295,6 +302,7 @@ void Engine::destroyComponentNow(Component& component) {
         behaviours_[behaviour->slot_] = nullptr;
         behavioursHaveHoles_ = true;
     }
+    componentIndex_.remove(component);
     auto& components = owner.components_;
     components.erase(std::find_if(components.begin(), components.end(),
                                   [&](auto& owned) { return owned.get() == &component; }));

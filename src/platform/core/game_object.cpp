@@ -82,6 +82,7 @@ void GameObject::attach(std::unique_ptr<Component> component, const ClassInfo& i
     component->class_ = &info;
     Component& added = *component;
     components_.push_back(std::move(component));
+    engine_->registerComponent(added);
     auto* behaviour = dynamic_cast<Behaviour*>(&added);
     if (behaviour) engine_->registerBehaviour(*behaviour);
     if (!awake_ || !activeInHierarchy_ || destroyRequested_) return;

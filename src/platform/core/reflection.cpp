@@ -31,6 +31,15 @@ const char* argKindName(ArgKind kind) {
     return "?";
 }
 
+std::string EnumInfo::allowed() const {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
+        text += "\"" + values[i].name + "\" (" + std::to_string(values[i].value) + ")";
+    }
+    return text;
+}
+
 const FieldInfo* ClassInfo::findField(std::string_view fieldName) const {
     for (const FieldInfo& field : fields)
         if (field.name == fieldName) return &field;
@@ -76,6 +85,12 @@ std::string demangle(const char* mangled) {
     char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && readable ? readable : mangled;
     std::free(readable);
+    return name;
+}
+
+std::string unqualifiedName(const char* mangled) {
+    std::string name = demangle(mangled);
+    if (size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
     return name;
 }
 

@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -61,8 +62,11 @@ enum class FieldKind {
     Reference,
     Asset,
     List,
-    Binding
+    Binding,
+    Enum
 };
+
+struct EnumInfo;
 
 // What the scene loader needs to know to write a field of one C++ type. Built once per type by
 // FieldTraits<M>::type(); other modules add asset types by specialising FieldTraits.
@@ -83,6 +87,10 @@ struct FieldType {
     const char* (*targetName)() = nullptr;
     // Asset: resolves a name under content/ through the engine (a sound, an object template).
     Status (*loadAsset)(void* member, const std::string& name, Engine& engine) = nullptr;
+    // Enum: the value names, and the member read and written as an int.
+    const EnumInfo* enumeration = nullptr;
+    void (*setEnum)(void* member, int value) = nullptr;
+    int (*getEnum)(const void* member) = nullptr;
 };
 
 template <class M>
@@ -236,6 +244,8 @@ namespace detail {
 // Starts a sequence returned by an operation called by name on its behaviour.
 void startReturnedSequence(Component& target, Sequence&& sequence);
 std::string demangle(const char* mangled);
+// "Weapon::FireMode" or "kestrel::Space" without what comes before the last "::".
+std::string unqualifiedName(const char* mangled);
 
 template <class A>
 constexpr ArgKind argKindOf() {
@@ -256,6 +266,79 @@ constexpr ArgKind argKindOf() {
             "operations take no argument or one bool, int, float, std::string or Vector3");
 }
 }  // namespace detail
+
+// ---- enum fields -------------------------------------------------------------------------------
+
+// An enum class field is set in a scene file by a value's name ("Burst") or its number (1). The
+// names are given once, next to the enum, by a function that argument lookup finds, so every
+// class with a field of that enum describes it with a plain d.field():
+//
+//     enum class FireMode { Single, Burst, Auto };
+//     inline EnumNames<FireMode> enumNames(FireMode) {
+//         return {{"Single", FireMode::Single},
+//                 {"Burst", FireMode::Burst},
+//                 {"Auto", FireMode::Auto}};
+//     }
+//
+// A number must be one of the named values; anything else refuses the load.
+template <class E>
+using EnumNames = std::vector<std::pair<std::string_view, E>>;
+
+struct EnumValue {
+    std::string name;
+    int value;
+};
+
+struct EnumInfo {
+    std::string typeName;  // for error lines: the enum's own name, without namespaces
+    std::vector<EnumValue> values;
+
+    const EnumValue* find(std::string_view name) const {
+        for (const EnumValue& each : values)
+            if (each.name == name) return &each;
+        return nullptr;
+    }
+    // The first name of a value, or null for a number no name has.
+    const EnumValue* find(int value) const {
+        for (const EnumValue& each : values)
+            if (each.value == value) return &each;
+        return nullptr;
+    }
+    // "\"Single\" (0), \"Burst\" (1) or \"Auto\" (2)", for error lines.
+    std::string allowed() const;
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct FieldTraits<E> {
+    using Number = std::underlying_type_t<E>;
+    static_assert(sizeof(Number) <= sizeof(int), "enum fields are read and written as int");
+    static_assert(
+        requires { enumNames(E{}); },
+        "an enum field needs its value names: next to the enum, write "
+        "inline EnumNames<E> enumNames(E) { return {{\"Name\", E::Name}, ...}; }");
+
+    static const EnumInfo& info() {
+        static const EnumInfo made = [] {
+            EnumInfo names{detail::unqualifiedName(typeid(E).name()), {}};
+            for (const auto& [name, value] : enumNames(E{})) {
+                assert(!names.find(name) && "an enum value named twice in enumNames");
+                names.values.push_back({std::string(name), int(value)});
+            }
+            return names;
+        }();
+        return made;
+    }
+    static const FieldType* type() {
+        static const FieldType t{
+            .kind = FieldKind::Enum,
+            .typeName = info().typeName.c_str(),
+            .enumeration = &info(),
+            .setEnum = [](void* member, int value) { *static_cast<E*>(member) = E(Number(value)); },
+            .getEnum = [](const void* member) { return int(*static_cast<const E*>(member)); }};
+        return &t;
+    }
+};
 
 // The builder a class's describe() writes into.
 template <class T>

@@ -151,6 +151,10 @@ private:
             case FieldKind::Int:
                 *static_cast<int*>(member) = value.integer;
                 break;
+            case FieldKind::Enum:
+                assert(type.setEnum && "an enum FieldType needs setEnum");
+                type.setEnum(member, value.integer);
+                break;
             case FieldKind::Float:
                 *static_cast<float*>(member) = value.number;
                 break;

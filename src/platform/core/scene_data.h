@@ -20,7 +20,7 @@ namespace kestrel {
 struct SceneValue {
     FieldKind kind = FieldKind::Bool;
     bool flag = false;                // Bool
-    int integer = 0;                  // Int
+    int integer = 0;                  // Int; Enum (the value's number)
     float number = 0;                 // Float
     Vector4 vector{0, 0, 0, 1};       // Vector2 (x, y), Vector3 (x, y, z), Color (r, g, b, a)
     Quaternion rotation{1, 0, 0, 0};  // Quaternion

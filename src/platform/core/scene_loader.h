@@ -29,7 +29,7 @@
 // values by field type: bool; int (a whole number); float (any number); string; vector2 and
 // vector3 (arrays of 2 or 3 numbers); rotation (3 Euler degrees); color ([r, g, b] or
 // [r, g, b, a]); reference ({"ref": "path"}, or null for none); asset (a name, or null for none);
-// list (an array of the element type).
+// list (an array of the element type); enum (a value's name, "Burst", or its number).
 //
 // Parsing checks everything that needs no engine (JSON, classes, fields and value types) and is
 // safe on a background thread; building runs on the main thread.

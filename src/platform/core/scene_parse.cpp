@@ -204,6 +204,8 @@ private:
                 return parseReference(value, path, out);
             case FieldKind::Binding:
                 return parseBinding(value, path, out);
+            case FieldKind::Enum:
+                return parseEnum(value, path, type, out);
             case FieldKind::Asset:
                 if (value.is_null()) return Status::success();
                 if (!value.is_string() || value.get_ref<const std::string&>().empty())
@@ -232,6 +234,24 @@ private:
                 return Status::success();
         }
         return fail(path, "field type the scene loader does not know");
+    }
+
+    // By a value's name or its number; either must be one the enum names.
+    Status parseEnum(const Json& value, const std::string& path, const FieldType& type,
+                     SceneValue& out) const {
+        assert(type.enumeration && "an enum FieldType needs its value names");
+        const EnumInfo& names = *type.enumeration;
+        const EnumValue* found = nullptr;
+        int number = 0;
+        if (value.is_string())
+            found = names.find(value.get_ref<const std::string&>());
+        else if (readInt(value, number))
+            found = names.find(number);
+        if (!found)
+            return fail(path, "expected a " + names.typeName + ": " + names.allowed() + "; got " +
+                                  jsonShown(value));
+        out.integer = found->value;
+        return Status::success();
     }
 
     Status parseBinding(const Json& value, const std::string& path, SceneValue& out) const {

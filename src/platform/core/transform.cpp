@@ -12,33 +12,77 @@ Transform::Transform(GameObject& owner) {
     class_ = &classInfoOf<Transform>();
 }
 
+void Transform::setLocalPosition(Vector3 position) {
+    if (position == localPosition_) return;
+    localPosition_ = position;
+    markMoved();
+}
+
 void Transform::setLocalRotation(Quaternion rotation) {
-    localRotation_ = glm::normalize(rotation);
+    // Normalising a unit quaternion again can move its last bit, so the value read back from
+    // localRotation() is compared before that.
+    if (rotation == localRotation_) return;
+    rotation = glm::normalize(rotation);
+    if (rotation == localRotation_) return;
+    localRotation_ = rotation;
+    markMoved();
+}
+
+void Transform::setLocalScale(Vector3 scale) {
+    if (scale == localScale_) return;
+    localScale_ = scale;
+    markMoved();
 }
 
 Vector3 Transform::localEulerAngles() const {
     return math::toEuler(localRotation_);
 }
 void Transform::setLocalEulerAngles(Vector3 degrees) {
-    localRotation_ = math::fromEuler(degrees);
+    setLocalRotation(math::fromEuler(degrees));
+}
+
+// The parent is brought up to date first, so that a chain of stale nodes is recomputed from the
+// top down, each once.
+const Transform::World& Transform::refreshWorld() const {
+    const World* parentWorld = parent_ ? &parent_->world() : nullptr;
+    if (world_.dirty || (parentWorld && parentWorld->version != world_.parentVersion)) {
+        Matrix4 local = glm::mat4_cast(localRotation_);
+        for (int axis = 0; axis < 3; ++axis)
+            local[axis] *= localScale_[axis];
+        local[3] = glm::vec4(localPosition_, 1);
+        if (parentWorld) {
+            world_.matrix = parentWorld->matrix * local;
+            world_.rotation = glm::normalize(parentWorld->rotation * localRotation_);
+            world_.scale = parentWorld->scale * localScale_;
+            world_.parentVersion = parentWorld->version;
+        } else {
+            world_.matrix = local;
+            world_.rotation = localRotation_;
+            world_.scale = localScale_;
+            world_.parentVersion = 0;
+        }
+        world_.dirty = false;
+        ++world_.version;
+    }
+    world_.checkedAt = movedStamp_;
+    return world_;
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    return Vector3(worldMatrix()[3]);
 }
 
 void Transform::setPosition(Vector3 position) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    return world().rotation;
 }
 
 void Transform::setRotation(Quaternion rotation) {
     rotation = glm::normalize(rotation);
-    localRotation_ =
-        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -49,7 +93,7 @@ void Transform::setEulerAngles(Vector3 degrees) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    return world().scale;
 }
 
 Vector3 Transform::forward() const {
@@ -63,8 +107,7 @@ Vector3 Transform::up() const {
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
-    Vector3 inParent = localRotation_ * (localScale_ * local) + localPosition_;
-    return parent_ ? parent_->transformPoint(inParent) : inParent;
+    return Vector3(worldMatrix() * glm::vec4(local, 1));
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
@@ -85,7 +128,7 @@ Vector3 Transform::inverseTransformDirection(Vector3 world) const {
 // A turn about local axes applies after our rotation (rot · turn); about world axes, before it.
 void Transform::turn(Quaternion by, Space space) {
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * by);
+        setLocalRotation(localRotation_ * by);
     else
         setRotation(by * rotation());
 }
