@@ -1,5 +1,9 @@
 #include "game/game_classes.h"
 
+#include "enemies/autodestruct.h"
+#include "enemies/enemy.h"
+#include "enemies/enemyagent.h"
+#include "enemies/policeai.h"
 #include "frontend/mainmenu.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
@@ -13,4 +17,8 @@ void registerGameClasses() {
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
     registry.add<weaponselector>("weaponselector");
+    registry.add<AutoDestruct>("AutoDestruct");
+    registry.add<enemy>("enemy");
+    registry.add<enemyagent>("enemyagent");
+    registry.add<policeai>("policeai");
 }

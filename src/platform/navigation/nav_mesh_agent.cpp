@@ -33,6 +33,8 @@ bool NavMeshAgent::setDestination(Vector3 target) {
     Vector3 onMesh;
     // Off the mesh: the nearest point of it within a generous reach.
     if (!world_ || !world_->nearestPoint(target, onMesh, {50, 50, 50})) return false;
+    // Chasers set their goal every frame: the same goal keeps the path it has.
+    if (hasPath_ && glm::distance(onMesh, destination_) < 0.01f) return true;
     destination_ = onMesh;
     hasPath_ = true;
     world_->requestMove(*this);

@@ -24,7 +24,8 @@ const float* raw(const Vector3& v) {
 Vector3 vec(const float* p) {
     return {p[0], p[1], p[2]};
 }
-// An agent this close to its destination has arrived, whatever its stopping distance.
+// An agent this close to its destination has arrived, whatever its stopping distance; so has one
+// that would pass it within the next frame (the crowd brakes too late for a fast agent).
 constexpr float kArrived = 0.05f;
 }  // namespace
 
@@ -269,9 +270,15 @@ void NavigationWorld::writeBack(NavMeshAgent& agent, float deltaTime) {
             math::rotateTowards(node.rotation(), facing, agent.angularSpeed * deltaTime));
     }
     if (agent.hasPath_ && !pathPending(agent) && ca->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        remainingDistance(agent) <= std::max(agent.stoppingDistance, kArrived)) {
+        remainingDistance(agent) <= std::max({agent.stoppingDistance, kArrived,
+                                              glm::length(agent.velocity_) * deltaTime})) {
+        // Arrived: stop dead where it stands rather than coast past the goal.
         agent.hasPath_ = false;
         detour_->crowd->resetMoveTarget(agent.crowdIndex_);
+        dtCrowdAgent* halted = detour_->crowd->getEditableAgent(agent.crowdIndex_);
+        for (float* v : {halted->vel, halted->dvel, halted->nvel})
+            v[0] = v[1] = v[2] = 0;
+        agent.velocity_ = {0, 0, 0};
     }
 }
 
