@@ -248,12 +248,15 @@ void Engine::destroyNow(GameObject& root) {
         for (auto& component : member->components_)
             component->destroyRequested_ = true;
     }
-    // Disable hooks child before parent, then destroy hooks parent before child.
+    // Disable hooks (and components leaving their worlds) child before parent, then destroy
+    // hooks parent before child.
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
         sequences_.stopAllOn(**it);
         for (auto& component : (*it)->components_)
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
                 behaviour->refreshEnabledState();
+            else
+                component->refreshLive();
     }
     for (GameObject* member : members)
         for (auto& component : member->components_)
@@ -294,6 +297,8 @@ void Engine::destroyComponentNow(Component& component) {
         if (behaviour->created_) behaviour->onDestroy();
         behaviours_[behaviour->slot_] = nullptr;
         behavioursHaveHoles_ = true;
+    } else {
+        component.refreshLive();
     }
     auto& components = owner.components_;
     components.erase(std::find_if(components.begin(), components.end(),

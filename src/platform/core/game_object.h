@@ -91,6 +91,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Behaviour;
+    friend class Component;
     void attach(std::unique_ptr<Component> component, const ClassInfo& info);
     // Recomputes "active in hierarchy" for the subtree and runs the hooks of real changes.
     void propagateActive(bool parentActive);
