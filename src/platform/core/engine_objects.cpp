@@ -66,6 +66,12 @@ void Engine::Construction::finish() {
     std::vector<Ref<GameObject>> made(objects_.begin(), objects_.end());
     for (GameObject* object : objects_)
         object->awake_ = true;
+    // Every other component of the active objects joins its world before the first hook runs,
+    // so a create hook sees the whole scene's colliders and sources.
+    for (Ref<GameObject>& ref : made)
+        if (GameObject* object = ref.get();
+            object && object->activeInHierarchy_ && !object->destroyRequested_)
+            object->refreshComponentsLive();
     // Creation order is parents first, so each object wakes after its parent; an object an
     // earlier hook already woke (by showing it) refreshes idempotently.
     for (Ref<GameObject>& ref : made)
@@ -255,8 +261,7 @@ void Engine::destroyNow(GameObject& root) {
         for (auto& component : (*it)->components_)
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
                 behaviour->refreshEnabledState();
-            else
-                component->refreshLive();
+        (*it)->refreshComponentsLive();
     }
     for (GameObject* member : members)
         for (auto& component : member->components_)

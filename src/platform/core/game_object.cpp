@@ -61,22 +61,28 @@ void GameObject::runActivationHooks(bool nowActive) {
     // An object being destroyed runs its behaviours' hooks when the destroy applies; its other
     // components still leave their worlds when it is hidden first (and never join again).
     if (!nowActive && !destroyRequested_) engine_->stopSequencesOf(*this);
+    // The other components join before the behaviours' hooks and leave after the disable hooks,
+    // so every hook finds its object's sources, colliders and widgets in their worlds.
+    if (nowActive) refreshComponentsLive();
+    if (activeInHierarchy_ != nowActive) return;  // a join hook flipped us; that call ran the rest
     // Components added by a hook during this loop already ran their own hooks when added.
     for (size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
-        Component& component = *components_[i];
-        auto* behaviour = dynamic_cast<Behaviour*>(&component);
-        if (!behaviour) {
-            component.refreshLive();
-        } else if (!destroyRequested_ && !component.isDestroying()) {
-            if (nowActive && !behaviour->created_) {
-                behaviour->created_ = true;
-                behaviour->onCreate();
-            }
-            // The create hook may have hidden the object again; refresh reads the state anew.
-            if (activeInHierarchy_ == nowActive) behaviour->refreshEnabledState();
+        auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
+        if (!behaviour || destroyRequested_ || behaviour->isDestroying()) continue;
+        if (nowActive && !behaviour->created_) {
+            behaviour->created_ = true;
+            behaviour->onCreate();
         }
-        if (activeInHierarchy_ != nowActive) break;  // a hook flipped us; that call ran the rest
+        // The create hook may have hidden the object again; refresh reads the state anew.
+        if (activeInHierarchy_ == nowActive) behaviour->refreshEnabledState();
+        if (activeInHierarchy_ != nowActive) return;  // a hook flipped us; that call ran the rest
     }
+    if (!nowActive) refreshComponentsLive();
+}
+
+void GameObject::refreshComponentsLive() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!dynamic_cast<Behaviour*>(components_[i].get())) components_[i]->refreshLive();
 }
 
 Component& GameObject::addComponent(const ClassInfo& info) {

@@ -96,6 +96,8 @@ private:
     // Recomputes "active in hierarchy" for the subtree and runs the hooks of real changes.
     void propagateActive(bool parentActive);
     void runActivationHooks(bool nowActive);
+    // Brings every component that is not a behaviour in line with the object's live state.
+    void refreshComponentsLive();
 
     Engine* engine_;
     Scene* scene_ = nullptr;

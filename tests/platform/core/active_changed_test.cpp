@@ -50,9 +50,22 @@ public:
     }
 };
 
-struct RegisterJoiner {
-    RegisterJoiner() { ClassRegistry::instance().add<Joiner>("Joiner"); }
-} registerJoiner;
+// Records the hooks around the joins, to show where they fall.
+class HookCalls final : public Behaviour {
+public:
+    std::string id = "B";
+    void onCreate() override { calls.push_back(id + ".create"); }
+    void onEnable() override { calls.push_back(id + ".enable"); }
+    void onDisable() override { calls.push_back(id + ".disable"); }
+    static void describe(Describe<HookCalls>& d) { d.field("id", &HookCalls::id); }
+};
+
+struct RegisterClasses {
+    RegisterClasses() {
+        ClassRegistry::instance().add<Joiner>("Joiner");
+        ClassRegistry::instance().add<HookCalls>("HookCalls");
+    }
+} registerClasses;
 
 Joiner& joiner(GameObject& object, const char* id, bool hidesOnJoin = false) {
     nextId = id;
@@ -84,6 +97,27 @@ TEST(ActiveChanged, JoinsAndLeavesExactlyOnceAtEachChangeOfTheLiveWorld) {
              openScene(e, R"({"name": "b", "objects": []})");
          },
          {"A+", "loaded", "A-", "~"}},
+        {"a scene's components all join before its first hook runs",
+         [](Engine& e) {
+             openScene(e, R"({"name": "a", "objects": [
+                 {"name": "A", "components": [{"type": "HookCalls", "fields": {"id": "A"}}]},
+                 {"name": "B", "components": [{"type": "Joiner", "fields": {"id": "B"}}]}]})");
+         },
+         {"B+", "A.create", "A.enable", "~", "A.disable", "B-"}},
+        {"an object's components join before its behaviours' hooks and leave after them",
+         [](Engine& e) {
+             GameObject& object = e.createObject("O");
+             object.setActive(false);
+             object.addComponent<HookCalls>();
+             joiner(object, "J");
+             object.setActive(true);
+             object.setActive(false);
+             object.setActive(true);
+             e.destroy(object);
+             e.runFrame();
+         },
+         {"J+", "B.create", "B.enable", "B.disable", "J-", "J+", "B.enable", "B.disable", "J-",
+          "~"}},
         {"a construction holds the join until it finishes",
          [](Engine& e) {
              Engine::Construction construction(e);
@@ -202,7 +236,7 @@ TEST(ActiveChanged, JoinsAndLeavesExactlyOnceAtEachChangeOfTheLiveWorld) {
              e.runFrame();
          },
          {"J+", "J-", "~"}},
-        {"an object an earlier create hook hid and showed joins once",
+        {"an object an earlier create hook hides and shows leaves and joins once each",
          [](Engine& e) {
              Engine::Construction construction(e);
              Toggler& toggler = e.createObject("A").addComponent<Toggler>();
@@ -211,7 +245,7 @@ TEST(ActiveChanged, JoinsAndLeavesExactlyOnceAtEachChangeOfTheLiveWorld) {
              toggler.target = &b;
              construction.finish();
          },
-         {"B+", "~", "B-"}},
+         {"B+", "B-", "B+", "~", "B-"}},
         {"a join that hides its object leaves at once",
          [](Engine& e) {
              GameObject& object = e.createObject("O");
