@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio_system.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_list.h"
 #include "platform/core/template_library.h"
 #include "platform/input/input.h"
 #include "platform/profile/profile_store.h"
-#include "platform/render/render_settings.h"
 
 #ifndef KESTREL_CONTENT_DIR
 #define KESTREL_CONTENT_DIR "content"
@@ -31,8 +29,6 @@ Engine::Engine(EngineOptions options)
     input_ = std::make_unique<Input>();
     profile_ = std::make_unique<ProfileStore>(log_);
     if (!options_.profilePath.empty()) profile_->open(options_.profilePath);
-    audio_ = std::make_unique<AudioSystem>(time_, contentPath("sounds"));
-    render_ = std::make_unique<RenderSettings>();
     sceneList_ = std::make_unique<SceneList>();
     std::string listPath = contentPath("build.json");
     if (Status status = sceneList_->load(listPath); !status) log_.error(status.message());

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns the loaded scenes, time, input, the profile store, the log, randomness, the
-// devices and the sequence and schedule runners, and runs the frame (Engine::runFrame). Tests
-// make a fresh one per test; the app makes one for the run.
+// subsystems (devices and worlds, subsystem.h) and the sequence and schedule runners, and runs the
+// frame (Engine::runFrame). Tests make a fresh one per test; the app makes one for the run.
 
 #include <functional>
 #include <memory>
@@ -25,8 +25,6 @@ namespace kestrel {
 class Random;
 class Input;
 class ProfileStore;
-class AudioSystem;
-class RenderSettings;
 class SceneList;
 class SceneData;
 class TemplateLibrary;
@@ -68,8 +66,6 @@ public:
     Random& random() { return *random_; }
     Input& input() { return *input_; }
     ProfileStore& profile() { return *profile_; }
-    AudioSystem& audio() { return *audio_; }
-    RenderSettings& renderSettings() { return *render_; }
     SequenceRunner& sequences() { return sequences_; }
     Scheduler& scheduler() { return scheduler_; }
     const std::string& contentDir() const { return options_.contentDir; }
@@ -247,8 +243,6 @@ private:
     std::unique_ptr<Random> random_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<ProfileStore> profile_;
-    std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<RenderSettings> render_;
     std::unique_ptr<SceneList> sceneList_;
     std::unique_ptr<TemplateLibrary> templates_;
     SequenceRunner sequences_;

@@ -1,23 +1,32 @@
 #pragma once
-// Scene-wide render settings: fog. The headless backend keeps them; the GL backend draws them.
+// Scene-wide render settings: fog. Backends sit behind this interface (the headless one keeps
+// the settings, the GL one draws them); Engine::subsystem<RenderSettings>() makes the one
+// EngineOptions::devices asks for.
+
+#include <memory>
+#include <string_view>
 
 #include "platform/core/math_types.h"
+#include "platform/core/subsystem.h"
 
 namespace kestrel {
 
-class RenderSettings {
-public:
-    bool fog() const { return fog_; }
-    void setFog(bool on) { fog_ = on; }
-    Color fogColor() const { return fogColor_; }
-    void setFogColor(Color color) { fogColor_ = color; }
-    float fogDensity() const { return fogDensity_; }  // exponential fog, per unit of distance
-    void setFogDensity(float density) { fogDensity_ = density; }
+class Engine;
 
-private:
-    bool fog_ = false;
-    Color fogColor_{0.5f, 0.5f, 0.5f, 1};
-    float fogDensity_ = 0.01f;
+class RenderSettings : public Subsystem {
+public:
+    // The backend EngineOptions::devices asks for (see Engine::subsystem).
+    static std::unique_ptr<RenderSettings> create(Engine& engine);
+
+    std::string_view name() const override { return "render settings"; }
+
+    virtual bool fog() const = 0;
+    virtual void setFog(bool on) = 0;
+    virtual Color fogColor() const = 0;
+    virtual void setFogColor(Color color) = 0;
+    // Exponential fog, per unit of distance. [Limits: 0 <= density]
+    virtual float fogDensity() const = 0;
+    virtual void setFogDensity(float density) = 0;
 };
 
 }  // namespace kestrel
