@@ -80,11 +80,13 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     if (game.resetRunState) game.resetRunState();
 
     EngineOptions engineOptions;
+    engineOptions.devices = options.headless ? Devices::Headless : Devices::Real;
     engineOptions.contentDir = options.contentDir;
     engineOptions.seed = options.seed;
     engineOptions.profilePath =
         options.profilePath.empty() ? defaultProfilePath() : options.profilePath;
     Engine engine(engineOptions);
+    engine.makeCurrent();
     engine.log().openFile(userDataFolder() + "/kestrel.log");
     if (!options.headless)
         engine.log().info("this build has no window backend yet; running headless");

@@ -51,8 +51,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of the running game, for the game's static singletons; null when none exists.
+    // The engine of the running game, for the game's static singletons (MainMenu::Instance);
+    // null while no engine claims it. Tests make several engines, so making one claims nothing.
     static Engine* current();
+    // Makes this the engine current() answers until it is destroyed. The runner claims it for
+    // the run and the test fixture for each test's engine; asserts while another one holds it.
+    void makeCurrent();
 
     // ---- the frame ------------------------------------------------------------------------
     void runFrame(double realDelta = kHeadlessFrame);
