@@ -206,11 +206,12 @@ private:
     template <class Call>
     void eachSubsystem(Call call) {
         // A subsystem made during a phase (a component's first use) waits aside and joins the
-        // list once the phase is over, so the walk never sees the list move.
-        walkingSubsystems_ = true;
+        // list once the phase is over, so the walk never sees the list move. A phase may open a
+        // scene, whose scene-loaded phase walks inside this one: only the outer walk lets in.
+        ++walkingSubsystems_;
         for (auto& subsystem : subsystems_)
             call(*subsystem);
-        walkingSubsystems_ = false;
+        if (--walkingSubsystems_ > 0) return;
         for (auto& waiting : waitingSubsystems_)
             insertSubsystem(std::move(waiting));
         waitingSubsystems_.clear();
@@ -254,7 +255,7 @@ private:
     // Destroyed after the objects (declared first), so components can leave their worlds.
     std::vector<std::unique_ptr<Subsystem>> subsystems_;         // sorted by order(), stable
     std::vector<std::unique_ptr<Subsystem>> waitingSubsystems_;  // made during a phase
-    bool walkingSubsystems_ = false;
+    int walkingSubsystems_ = 0;  // phases walking the list now (one, or two when nested)
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted between passes
