@@ -32,7 +32,9 @@ protected:
     //   false when it stops being so: its object is hidden, it or its object is destroyed (when
     //         the destroy is applied at the end of the pass, or at once if the object is hidden
     //         first), its scene is unloaded or the engine goes.
-    // A component that never joined gets no false. Behaviours use onEnable/onDisable instead.
+    // It joins before the behaviour hooks of its object run (a whole scene's or template's
+    // components before its first hook), and leaves after their disable hooks. A component that
+    // never joined gets no false. Behaviours use onEnable/onDisable instead.
     virtual void onActiveChanged(bool /*live*/) {}
 
 private:
