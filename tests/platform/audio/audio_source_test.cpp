@@ -180,3 +180,21 @@ TEST(PlayHistory, GrowingTheLimitKeepsTheWrappedOrder) {
     EXPECT_EQ(kept, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(history.dropped(), 1u);
 }
+
+TEST_F(Sources, PlayOnAwakeSoundsTheFirstTimeTheObjectIsLiveOnly) {
+    openScene(R"({"name": "s", "objects": [
+        {"name": "Radio", "components": [{"type": "AudioSource",
+            "fields": {"clip": "switch", "playOnAwake": true}}]},
+        {"name": "Later", "active": false, "components": [{"type": "AudioSource",
+            "fields": {"clip": "switch", "playOnAwake": true}}]}]})");
+    const PlayHistory& heard = headlessAudio(*engine).history();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.back().sourceObject, "Radio");
+    GameObject* radio = engine->find("Radio");
+    radio->setActive(false);
+    radio->setActive(true);
+    EXPECT_EQ(heard.size(), 1u) << "showing it again is no new awakening";
+    engine->activeScene()->roots().back()->setActive(true);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard.back().sourceObject, "Later");
+}
