@@ -63,8 +63,9 @@ void GameplayScript::onCreate() {
         if (Text* text = curlvlText.get()) text->text = *description;
     movePlayerTo(n);
     // "Sound" = 1 means the player muted the game in the menu.
-    engine().audio().setListenerVolume(engine().profile().getInt("Sound") != 0 ? 0.0f : 1.0f);
-    engine().renderSettings().setFog(foggy(n));
+    engine().subsystem<AudioSystem>().setListenerVolume(
+        engine().profile().getInt("Sound") != 0 ? 0.0f : 1.0f);
+    engine().subsystem<RenderSettings>().setFog(foggy(n));
 }
 
 void GameplayScript::StartMission() {

@@ -59,16 +59,16 @@ TEST_F(MissionSetup, EachMissionTakesItsTablesStartPointAndFog) {
                             .position();
         Vector3 player = engine->find("Player")->transform().position();
         EXPECT_EQ(player, start) << c.mission;
-        EXPECT_EQ(engine->renderSettings().fog(), c.fog) << c.mission;
+        EXPECT_EQ(engine->subsystem<RenderSettings>().fog(), c.fog) << c.mission;
     }
 }
 
 TEST_F(MissionSetup, MissionIndexOutsideTheTablesGetsNoFogAndSaysWhichTablesLack) {
     for (int mission : {48, -1}) {
         log().clear();
-        engine->renderSettings().setFog(true);
+        engine->subsystem<RenderSettings>().setFog(true);
         load(mission);
-        EXPECT_FALSE(engine->renderSettings().fog()) << mission;
+        EXPECT_FALSE(engine->subsystem<RenderSettings>().fog()) << mission;
         EXPECT_TRUE(log().contains("TmerValue has no entry for mission " + std::to_string(mission),
                                    LogLevel::Error));
     }
@@ -77,10 +77,10 @@ TEST_F(MissionSetup, MissionIndexOutsideTheTablesGetsNoFogAndSaysWhichTablesLack
 TEST_F(MissionSetup, SoundSettingMutesTheListener) {
     engine->profile().setInt("Sound", 1);
     load(3);
-    EXPECT_EQ(engine->audio().listenerVolume(), 0.0f);
+    EXPECT_EQ(engine->subsystem<AudioSystem>().listenerVolume(), 0.0f);
     engine->profile().setInt("Sound", 0);
     load(3);
-    EXPECT_EQ(engine->audio().listenerVolume(), 1.0f);
+    EXPECT_EQ(engine->subsystem<AudioSystem>().listenerVolume(), 1.0f);
 }
 
 TEST_F(MissionSetup, CountersAreZeroedInEngineOrderAndTimerSurvivesTheLoad) {

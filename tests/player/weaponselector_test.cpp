@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio.h"
 #include "platform/core/messages.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -90,7 +90,7 @@ TEST_F(WeaponSelector, CycleTogglesWithWeaponFifteenAtTheSelectInterval) {
     EXPECT_EQ(shown(), Shown{4});
     press();
     EXPECT_EQ(selector->currentWeapon, 15);
-    EXPECT_EQ(engine->audio().history().back().clip, "switch");
+    EXPECT_EQ(headlessAudio(*engine).history().back().clip, "switch");
     seconds(0.5);
     EXPECT_EQ(shown(), Shown{15});
     EXPECT_EQ(probes[4]->heard, (std::vector<std::string>{"doNormal", "doRetract"}));

@@ -96,6 +96,33 @@ TEST_F(State, MainMenuInstanceIsFoundOnEveryReadAndNoneWithoutTheMenu) {
     EXPECT_EQ(MainMenu::Instance(), nullptr) << "only the active menu counts";
 }
 
+TEST_F(State, MainMenuInstanceReadsTheRunningEngineWhileOtherEnginesComeAndGo) {
+    MainMenu& controller = engine->createObject("Menu").addComponent<MainMenu>();
+    {
+        EngineOptions options;
+        options.echoLog = false;
+        Engine other(options);
+        other.createObject("Menu").addComponent<MainMenu>();
+        EXPECT_EQ(MainMenu::Instance(), &controller) << "making an engine claims nothing";
+    }
+    EXPECT_EQ(Engine::current(), engine.get()) << "destroying another engine leaves the claim";
+    EXPECT_EQ(MainMenu::Instance(), &controller);
+    engine.reset();
+    EXPECT_EQ(Engine::current(), nullptr);
+    EXPECT_EQ(MainMenu::Instance(), nullptr);
+}
+
+#ifndef NDEBUG
+TEST_F(State, ASecondEngineClaimingTheGameAssertsWithTheFix) {
+    EngineOptions options;
+    options.echoLog = false;
+    Engine other(options);
+    EXPECT_DEATH(other.makeCurrent(), "another engine is the current one: destroy it first");
+    engine->makeCurrent();  // the holder claiming again is no fault
+    EXPECT_EQ(Engine::current(), engine.get());
+}
+#endif
+
 TEST_F(State, FreshProfileReadsEveryKeysDefault) {
     // Written out here, letter for letter, so that a misspelt or mistyped entry of the table
     // fails rather than being read back by itself.

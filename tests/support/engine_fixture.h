@@ -16,6 +16,7 @@ protected:
         kestrel::EngineOptions options;
         options.echoLog = false;
         engine = std::make_unique<kestrel::Engine>(options);
+        engine->makeCurrent();  // the game's singletons read this test's engine
     }
 
     // Loads scene JSON and fails the test with the loader's message when it is refused.

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/runner.h"
-#include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/state_writer.h"
@@ -99,9 +99,11 @@ size_t droppedLogLines(const Log&) {
     return 0;
 }
 
-// The same for the audio world's record of plays, kept whole today.
-size_t droppedAudioPlays(const AudioSystem&) {
-    return 0;
+// The plays the headless audio's record let go of to stay within its size; a device backend
+// keeps no record.
+size_t droppedAudioPlays(const Engine& engine) {
+    const auto* headless = engine.findSubsystem<HeadlessAudio>();
+    return headless ? headless->history().dropped() : 0;
 }
 
 std::string pathOf(const GameObject& object) {
@@ -180,17 +182,16 @@ Json dumpOf(Engine& engine, const GameHooks& game) {
     for (const LogLine& line : engine.log().lines())
         log.push_back({{"level", logLevelName(line.level)}, {"text", jsonText(line.text)}});
 
-    // Each subsystem's state under its name. The audio device and the render settings are engine
-    // services rather than subsystems so far; they go in the same place, under the names they
-    // will have as subsystems, so the dump keeps its shape when they become ones.
+    // Each subsystem's state under its name. The scene-wide settings a player always sees (the
+    // fog, the listener's volume) are shown even when nothing in the run touched them.
+    (void)engine.subsystem<RenderSettings>();
+    (void)engine.subsystem<AudioSystem>();
     Json subsystems = Json::object();
     const auto describe = [&](std::string_view name, const auto& part) {
         Json& state = subsystems[escapedUtf8(name)] = Json::object();
         JsonStateWriter writer(state);
         part.describeState(writer);
     };
-    describe("audio", engine.audio());
-    describe("render", engine.renderSettings());
     engine.forEachSubsystem(
         [&](const Subsystem& subsystem) { describe(subsystem.name(), subsystem); });
 
@@ -198,17 +199,17 @@ Json dumpOf(Engine& engine, const GameHooks& game) {
     engine.forEachObject([&](GameObject& object) { objects.push_back(objectOf(object)); }, true);
 
     Scene* scene = engine.activeScene();
-    return {{"frames", engine.time().frameCount()},
-            {"gameTime", engine.time().timeAsDouble()},
-            {"scene", {{"name", jsonText(scene->name())}, {"buildIndex", scene->buildIndex()}}},
-            {"profile", profileOf(engine.profile())},
-            {"runState", runStateOf(game)},
-            {"log", std::move(log)},
-            {"dropped",
-             {{"logLines", droppedLogLines(engine.log())},
-              {"audioPlays", droppedAudioPlays(engine.audio())}}},
-            {"subsystems", std::move(subsystems)},
-            {"objects", std::move(objects)}};
+    return {
+        {"frames", engine.time().frameCount()},
+        {"gameTime", engine.time().timeAsDouble()},
+        {"scene", {{"name", jsonText(scene->name())}, {"buildIndex", scene->buildIndex()}}},
+        {"profile", profileOf(engine.profile())},
+        {"runState", runStateOf(game)},
+        {"log", std::move(log)},
+        {"dropped",
+         {{"logLines", droppedLogLines(engine.log())}, {"audioPlays", droppedAudioPlays(engine)}}},
+        {"subsystems", std::move(subsystems)},
+        {"objects", std::move(objects)}};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/app/dump.h"
 #include "platform/app/options.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/input/input.h"
@@ -80,6 +81,12 @@ std::string changesSince(const std::vector<RunValue>& start, const GameHooks& ga
     return changes;
 }
 
+// Every sound started in the run, as the headless audio's record counts them (kept and dropped).
+size_t soundsStarted(const Engine& engine) {
+    const auto* headless = engine.findSubsystem<HeadlessAudio>();
+    return headless ? headless->history().size() + headless->history().dropped() : 0;
+}
+
 }  // namespace
 
 int runKestrel(int argc, char** argv, const GameHooks& game) {
@@ -102,11 +109,13 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         game.runState ? game.runState() : std::vector<RunValue>{};
 
     EngineOptions engineOptions;
+    engineOptions.devices = options.headless ? Devices::Headless : Devices::Real;
     engineOptions.contentDir = options.contentDir;
     engineOptions.seed = options.seed;
     engineOptions.profilePath =
         options.profilePath.empty() ? defaultProfilePath() : options.profilePath;
     Engine engine(engineOptions);
+    engine.makeCurrent();
     engine.log().openFile(userDataFolder() + "/kestrel.log");
     if (!options.headless)
         engine.log().info("this build has no window backend yet; running headless");
@@ -151,8 +160,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
             "kestrel: %ld frames of \"%s\", %.2f s of game time, %zu sounds played, %zu log "
             "lines (%zu errors); %s%s\n",
             engine.time().frameCount(), engine.activeScene()->name().c_str(),
-            engine.time().timeAsDouble(), engine.audio().history().size(),
-            engine.log().lines().size(), engine.log().count(LogLevel::Error),
+            engine.time().timeAsDouble(), soundsStarted(engine), engine.log().lines().size(),
+            engine.log().count(LogLevel::Error),
             changes.empty() ? "the run state did not change" : "run state: ", changes.c_str());
     }
     if (!options.dumpPath.empty() && !writeDump(options.dumpPath, engine, game)) {

@@ -88,7 +88,7 @@ const FieldType* FieldTraits<AudioClipRef>::type() {
         .typeName = "sound",
         .loadAsset = [](void* member, const std::string& name, Engine& engine) -> Status {
             Status status = Status::success();
-            AudioClipRef clip = engine.audio().clip(name, status);
+            AudioClipRef clip = engine.subsystem<AudioSystem>().clip(name, status);
             if (!clip) return status;
             *static_cast<AudioClipRef*>(member) = std::move(clip);
             return Status::success();

@@ -19,33 +19,30 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 }
 
 bool AudioSource::sounding(const Voice& voice) const {
+    if (!audio_) return false;
     if (voice.loop) return true;
     double speed = std::max(0.01f, std::abs(voice.pitch));
-    return engine().audio().now() - voice.start < voice.clip->length() / speed;
-}
-
-void AudioSource::record(const AudioClipRef& sound, float gain, bool oneShot) {
-    AudioSystem& audio = engine().audio();
-    audio.record({gameObject().name(), sound->name(), gain, oneShot, audio.now()});
+    return audio_->now() - voice.start < voice.clip->length() / speed;
 }
 
 void AudioSource::play() {
     main_.reset();
-    if (!clip || !gameObject().activeInHierarchy()) return;
-    main_ = Voice{clip, engine().audio().now(), pitch, loop};
-    record(clip, volume, false);
+    if (!clip || !audio_) return;  // a hidden source plays nothing, now or when shown
+    main_ = Voice{clip, audio_->now(), pitch, loop};
+    audio_->play(*this, {*clip, volume, pitch, loop, false});
 }
 
 void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
-    if (!oneShot || !gameObject().activeInHierarchy()) return;
+    if (!oneShot || !audio_) return;
     std::erase_if(oneShots_, [&](const Voice& v) { return !sounding(v); });
-    oneShots_.push_back(Voice{oneShot, engine().audio().now(), pitch, false});
-    record(oneShot, volume * std::max(0.0f, volumeScale), true);
+    oneShots_.push_back(Voice{oneShot, audio_->now(), pitch, false});
+    audio_->play(*this, {*oneShot, volume * std::max(0.0f, volumeScale), pitch, false, true});
 }
 
 void AudioSource::stop() {
     main_.reset();
     oneShots_.clear();
+    if (audio_) audio_->stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
@@ -68,11 +65,15 @@ void AudioSource::describeState(StateWriter& out) const {
     out.texts("playing", nowPlaying());
 }
 
-void AudioSource::onActiveChanged(bool activeInHierarchy) {
-    if (!activeInHierarchy) {
+void AudioSource::onActiveChanged(bool live) {
+    if (!live) {
         stop();
+        audio_->leave(*this);
+        audio_ = nullptr;
         return;
     }
+    audio_ = &engine().subsystem<AudioSystem>();
+    audio_->join(*this);
     if (!awoken_) {
         awoken_ = true;
         if (playOnAwake) play();

@@ -1,7 +1,7 @@
 #pragma once
 // A sound emitter on an object. play() starts the main clip from the beginning (restarting it if
 // it sounds); playOneShot() layers a clip over whatever sounds, without cutting it. A hidden
-// object's source falls silent.
+// object's source falls silent. The source is in the audio system while its object is live.
 
 #include <optional>
 #include <string>
@@ -11,6 +11,8 @@
 #include "platform/core/component.h"
 
 namespace kestrel {
+
+class AudioSystem;
 
 class AudioSource final : public Component {
 public:
@@ -32,7 +34,7 @@ public:
     static void describe(Describe<AudioSource>& d);
 
 protected:
-    void onActiveChanged(bool activeInHierarchy) override;
+    void onActiveChanged(bool live) override;
 
 private:
     struct Voice {
@@ -42,10 +44,10 @@ private:
         bool loop;
     };
     bool sounding(const Voice& voice) const;
-    void record(const AudioClipRef& sound, float gain, bool oneShot);
 
     std::optional<Voice> main_;
-    std::vector<Voice> oneShots_;  // finished ones are dropped when the next one starts
+    std::vector<Voice> oneShots_;   // finished ones are dropped when the next one starts
+    AudioSystem* audio_ = nullptr;  // set while joined
     bool awoken_ = false;
 };
 

@@ -1,14 +1,23 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <cassert>
 
+#include "platform/audio/headless_audio.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/state_writer.h"
 #include "platform/core/time.h"
 
 namespace kestrel {
 
-AudioSystem::AudioSystem(Time& time, std::string soundsDir)
+std::unique_ptr<AudioSystem> AudioSystem::create(Engine& engine) {
+    if (engine.options().devices == Devices::Real)
+        engine.log().info("this build has no OpenAL backend yet; audio plays silently");
+    return std::make_unique<HeadlessAudio>(engine.time(), engine.contentPath("sounds"));
+}
+
+AudioSystem::AudioSystem(const Time& time, std::string soundsDir)
     : time_(time), soundsDir_(std::move(soundsDir)) {}
 
 AudioClipRef AudioSystem::clip(const std::string& name, Status& status) {
@@ -34,14 +43,19 @@ double AudioSystem::now() const {
 
 void AudioSystem::describeState(StateWriter& out) const {
     out.number("listenerVolume", listenerVolume_);
-    for (const PlayRecord& play : history_) {
-        StateWriter& item = out.item("plays");
-        item.text("source", play.sourceObject);
-        item.text("clip", play.clip);
-        item.number("volume", play.volume);
-        item.flag("oneShot", play.oneShot);
-        item.number("startTime", play.startTime);
-    }
+}
+
+void AudioSystem::join(AudioSource& source) {
+    assert(std::find(sources_.begin(), sources_.end(), &source) == sources_.end() &&
+           "an audio source joins once: call join from onActiveChanged(true) only");
+    sources_.push_back(&source);
+}
+
+void AudioSystem::leave(AudioSource& source) {
+    auto found = std::find(sources_.begin(), sources_.end(), &source);
+    assert(found != sources_.end() &&
+           "an audio source leaves once, after joining: call leave from onActiveChanged(false)");
+    sources_.erase(found);
 }
 
 }  // namespace kestrel

@@ -1,32 +1,42 @@
 #pragma once
-// The audio device: sound assets, the listener's global volume, and a record of what sounds.
-// This headless backend keeps state and plays nothing; the OpenAL backend sits behind the same
-// interface. Audio runs in real time: the time scale neither pauses nor bends it.
+// The audio device: sound assets, the listener's global volume, and the sources that sound. The
+// backends sit behind this interface (headless_audio.h keeps a record of what plays; the OpenAL
+// one sounds it); Engine::subsystem<AudioSystem>() makes the one EngineOptions::devices asks for.
+// Sources join while their object is live (AudioSource::onActiveChanged), so the device never
+// scans the scene. Audio runs in real time: the time scale neither pauses nor bends it.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/subsystem.h"
 
 namespace kestrel {
 
+class AudioSource;
+class Engine;
 class Time;
 class StateWriter;
 
-// One sound started, as tests and the dump read it back.
-struct PlayRecord {
-    std::string sourceObject;  // name of the source's object
-    std::string clip;
-    float volume;  // source volume × one-shot scale
-    bool oneShot;
-    double startTime;  // unscaled seconds
+// One clip a source starts, as a backend receives it.
+struct SoundStart {
+    const AudioClip& clip;
+    float gain;    // source volume × one-shot scale, before the listener volume
+    float pitch;   // 1 is normal speed; it changes speed and pitch together
+    bool loop;     // the main clip repeats
+    bool oneShot;  // layered over what the source sounds; false: replaces its main clip
 };
 
-class AudioSystem {
+class AudioSystem : public Subsystem {
 public:
-    AudioSystem(Time& time, std::string soundsDir);
+    // The backend EngineOptions::devices asks for (see Engine::subsystem).
+    static std::unique_ptr<AudioSystem> create(Engine& engine);
+
+    std::string_view name() const override { return "audio"; }
+    int order() const override { return 500; }
 
     // The sound content/sounds/NAME.wav, loaded once; null with the status saying why.
     AudioClipRef clip(const std::string& name, Status& status);
@@ -35,18 +45,31 @@ public:
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
 
-    const std::vector<PlayRecord>& history() const { return history_; }
-    void record(PlayRecord play) { history_.push_back(std::move(play)); }
+    // Unscaled seconds since the engine started: the clock sounds are timed by.
     double now() const;
-    // The listener's volume and every play of the run, for the runner's dump.
-    void describeState(StateWriter& out) const;
+    // The listener's volume, for the runner's dump (backends add what they keep).
+    void describeState(StateWriter& out) const override;
+
+    // The live sources, in the order they joined. A source joins when its object becomes live
+    // and leaves when it stops being so; it asks to play only while joined.
+    void join(AudioSource& source);
+    void leave(AudioSource& source);
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+
+    // A joined source starts a clip.
+    virtual void play(const AudioSource& source, const SoundStart& sound) = 0;
+    // A joined source falls silent: its main clip and every one-shot stop.
+    virtual void stop(const AudioSource& source) = 0;
+
+protected:
+    AudioSystem(const Time& time, std::string soundsDir);
 
 private:
-    Time& time_;
+    const Time& time_;
     std::string soundsDir_;
     float listenerVolume_ = 1;
     std::unordered_map<std::string, AudioClipRef> clips_;
-    std::vector<PlayRecord> history_;
+    std::vector<AudioSource*> sources_;
 };
 
 }  // namespace kestrel

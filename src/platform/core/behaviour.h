@@ -66,6 +66,8 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    // A behaviour follows the live world through onEnable/onDisable, which also heed its flag.
+    void onActiveChanged(bool) final {}
     // Brings onEnable/onDisable and the pending start in line with enabled and active state.
     void refreshEnabledState();
     void refreshDispatch() { dispatch_ = enabledState_ && started_ && !isDestroying(); }

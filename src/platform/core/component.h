@@ -30,18 +30,32 @@ public:
 
 protected:
     Component() = default;
-    // Called when the object's "active in hierarchy" changes after the component was added, so that
-    // devices can stop or resume (a hidden audio source falls silent, a hidden text is not drawn).
-    virtual void onActiveChanged(bool /*activeInHierarchy*/) {}
+    // The component joins the live world (true) or leaves it (false); device components register
+    // with their subsystem here, so no world ever scans the scene. Calls alternate, true first:
+    //   true  when it becomes part of the live, active world: its scene or template finished
+    //         loading, it was added to an awake active object, or its object became active in
+    //         hierarchy;
+    //   false when it stops being so: its object is hidden, it or its object is destroyed (when
+    //         the destroy is applied at the end of the pass, or at once if the object is hidden
+    //         first), its scene is unloaded or the engine goes.
+    // It joins before the behaviour hooks of its object run (a whole scene's or template's
+    // components before its first hook), and leaves after their disable hooks. A component that
+    // never joined gets no false. Behaviours use onEnable/onDisable instead.
+    virtual void onActiveChanged(bool /*live*/) {}
 
 private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;
     friend class ComponentIndex;
+    // Brings onActiveChanged in line with the live state: object awake (not under construction),
+    // active in hierarchy, and the component not being destroyed.
+    void refreshLive();
+
     GameObject* owner_ = nullptr;
     const ClassInfo* class_ = nullptr;
     bool destroyRequested_ = false;
+    bool live_ = false;         // onActiveChanged(true) ran without a matching false
     uint64_t indexSerial_ = 0;  // creation order in the engine's find-by-type index; 0: not in it
 };
 

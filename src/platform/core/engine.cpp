@@ -1,14 +1,13 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cassert>
 
-#include "platform/audio/audio_system.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_list.h"
 #include "platform/core/template_library.h"
 #include "platform/input/input.h"
 #include "platform/profile/profile_store.h"
-#include "platform/render/render_settings.h"
 
 #ifndef KESTREL_CONTENT_DIR
 #define KESTREL_CONTENT_DIR "content"
@@ -23,23 +22,26 @@ Engine* Engine::current() {
     return currentEngine;
 }
 
+void Engine::makeCurrent() {
+    assert((!currentEngine || currentEngine == this) &&
+           "another engine is the current one: destroy it first (one game runs at a time)");
+    if (!currentEngine) currentEngine = this;
+}
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), sequences_(time_, log_), scheduler_(time_, log_) {
     if (options_.contentDir.empty()) options_.contentDir = KESTREL_CONTENT_DIR;
     log_.setEcho(options_.echoLog);
     random_ = std::make_unique<Random>(options_.seed);
-    input_ = std::make_unique<Input>();
+    input_ = Input::create(*this);
     profile_ = std::make_unique<ProfileStore>(log_);
     if (!options_.profilePath.empty()) profile_->open(options_.profilePath);
-    audio_ = std::make_unique<AudioSystem>(time_, contentPath("sounds"));
-    render_ = std::make_unique<RenderSettings>();
     sceneList_ = std::make_unique<SceneList>();
     std::string listPath = contentPath("build.json");
     if (Status status = sceneList_->load(listPath); !status) log_.error(status.message());
     templates_ = std::make_unique<TemplateLibrary>(options_.contentDir);
     activeScene_ = std::make_unique<Scene>("Untitled", -1, "");
     persistentScene_ = std::make_unique<Scene>("KeepAcrossLoads", -1, "");
-    currentEngine = this;
 }
 
 Engine::~Engine() {

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns the loaded scenes, time, input, the profile store, the log, randomness, the
-// devices and the sequence and schedule runners, and runs the frame (Engine::runFrame). Tests
-// make a fresh one per test; the app makes one for the run.
+// subsystems (devices and worlds, subsystem.h) and the sequence and schedule runners, and runs the
+// frame (Engine::runFrame). Tests make a fresh one per test; the app makes one for the run.
 
 #include <functional>
 #include <memory>
@@ -26,8 +26,6 @@ namespace kestrel {
 class Random;
 class Input;
 class ProfileStore;
-class AudioSystem;
-class RenderSettings;
 class SceneList;
 class SceneData;
 class TemplateLibrary;
@@ -54,8 +52,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of the running game, for the game's static singletons; null when none exists.
+    // The engine of the running game, for the game's static singletons (MainMenu::Instance);
+    // null while no engine claims it. Tests make several engines, so making one claims nothing.
     static Engine* current();
+    // Makes this the engine current() answers until it is destroyed. The runner claims it for
+    // the run and the test fixture for each test's engine; asserts while another one holds it.
+    void makeCurrent();
 
     // ---- the frame ------------------------------------------------------------------------
     void runFrame(double realDelta = kHeadlessFrame);
@@ -69,8 +71,6 @@ public:
     Random& random() { return *random_; }
     Input& input() { return *input_; }
     ProfileStore& profile() { return *profile_; }
-    AudioSystem& audio() { return *audio_; }
-    RenderSettings& renderSettings() { return *render_; }
     SequenceRunner& sequences() { return sequences_; }
     Scheduler& scheduler() { return scheduler_; }
     const std::string& contentDir() const { return options_.contentDir; }
@@ -214,11 +214,12 @@ private:
     template <class Call>
     void eachSubsystem(Call call) {
         // A subsystem made during a phase (a component's first use) waits aside and joins the
-        // list once the phase is over, so the walk never sees the list move.
-        walkingSubsystems_ = true;
+        // list once the phase is over, so the walk never sees the list move. A phase may open a
+        // scene, whose scene-loaded phase walks inside this one: only the outer walk lets in.
+        ++walkingSubsystems_;
         for (auto& subsystem : subsystems_)
             call(*subsystem);
-        walkingSubsystems_ = false;
+        if (--walkingSubsystems_ > 0) return;
         for (auto& waiting : waitingSubsystems_)
             insertSubsystem(std::move(waiting));
         waitingSubsystems_.clear();
@@ -259,8 +260,6 @@ private:
     std::unique_ptr<Random> random_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<ProfileStore> profile_;
-    std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<RenderSettings> render_;
     std::unique_ptr<SceneList> sceneList_;
     std::unique_ptr<TemplateLibrary> templates_;
     SequenceRunner sequences_;
@@ -268,7 +267,7 @@ private:
     // Destroyed after the objects (declared first), so components can leave their worlds.
     std::vector<std::unique_ptr<Subsystem>> subsystems_;         // sorted by order(), stable
     std::vector<std::unique_ptr<Subsystem>> waitingSubsystems_;  // made during a phase
-    bool walkingSubsystems_ = false;
+    int walkingSubsystems_ = 0;  // phases walking the list now (one, or two when nested)
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted between passes

@@ -70,6 +70,12 @@ void Engine::Construction::finish() {
     std::vector<Ref<GameObject>> made(objects_.begin(), objects_.end());
     for (GameObject* object : objects_)
         object->awake_ = true;
+    // Every other component of the active objects joins its world before the first hook runs,
+    // so a create hook sees the whole scene's colliders and sources.
+    for (Ref<GameObject>& ref : made)
+        if (GameObject* object = ref.get();
+            object && object->activeInHierarchy_ && !object->destroyRequested_)
+            object->refreshComponentsLive();
     // Creation order is parents first, so each object wakes after its parent; an object an
     // earlier hook already woke (by showing it) refreshes idempotently.
     for (Ref<GameObject>& ref : made)
@@ -253,12 +259,14 @@ void Engine::destroyNow(GameObject& root) {
         for (auto& component : member->components_)
             component->destroyRequested_ = true;
     }
-    // Disable hooks child before parent, then destroy hooks parent before child.
+    // Disable hooks (and components leaving their worlds) child before parent, then destroy
+    // hooks parent before child.
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
         sequences_.stopAllOn(**it);
         for (auto& component : (*it)->components_)
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
                 behaviour->refreshEnabledState();
+        (*it)->refreshComponentsLive();
     }
     for (GameObject* member : members)
         for (auto& component : member->components_)
@@ -301,6 +309,8 @@ void Engine::destroyComponentNow(Component& component) {
         if (behaviour->created_) behaviour->onDestroy();
         behaviours_[behaviour->slot_] = nullptr;
         behavioursHaveHoles_ = true;
+    } else {
+        component.refreshLive();
     }
     componentIndex_.remove(component);
     auto& components = owner.components_;

@@ -13,6 +13,15 @@ Engine& Component::engine() const {
     return owner_->engine();
 }
 
+void Component::refreshLive() {
+    bool live = owner_->awake_ && owner_->activeInHierarchy_ && !destroyRequested_ &&
+                !owner_->destroyRequested_;
+    if (live == live_) return;
+    // Set first: a hook that hides the object again runs the matching leave from inside this one.
+    live_ = live;
+    onActiveChanged(live);
+}
+
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
@@ -41,7 +50,7 @@ void GameObject::propagateActive(bool parentActive) {
     bool now = active_ && parentActive;
     if (now == activeInHierarchy_) return;  // the subtree below sees no change either
     activeInHierarchy_ = now;
-    if (awake_ && !destroyRequested_) runActivationHooks(now);
+    if (awake_) runActivationHooks(now);
     // Hooks may re-parent; walk a copy so every child of the moment is visited once.
     std::vector<Transform*> children = transform_.children();
     for (Transform* child : children)
@@ -49,23 +58,31 @@ void GameObject::propagateActive(bool parentActive) {
 }
 
 void GameObject::runActivationHooks(bool nowActive) {
-    if (!nowActive) engine_->stopSequencesOf(*this);
+    // An object being destroyed runs its behaviours' hooks when the destroy applies; its other
+    // components still leave their worlds when it is hidden first (and never join again).
+    if (!nowActive && !destroyRequested_) engine_->stopSequencesOf(*this);
+    // The other components join before the behaviours' hooks and leave after the disable hooks,
+    // so every hook finds its object's sources, colliders and widgets in their worlds.
+    if (nowActive) refreshComponentsLive();
+    if (activeInHierarchy_ != nowActive) return;  // a join hook flipped us; that call ran the rest
     // Components added by a hook during this loop already ran their own hooks when added.
     for (size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
-        Component& component = *components_[i];
-        if (component.isDestroying()) continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-            if (nowActive && !behaviour->created_) {
-                behaviour->created_ = true;
-                behaviour->onCreate();
-            }
-            // The create hook may have hidden the object again; refresh reads the state anew.
-            if (activeInHierarchy_ == nowActive) behaviour->refreshEnabledState();
-        } else {
-            component.onActiveChanged(nowActive);
+        auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
+        if (!behaviour || destroyRequested_ || behaviour->isDestroying()) continue;
+        if (nowActive && !behaviour->created_) {
+            behaviour->created_ = true;
+            behaviour->onCreate();
         }
-        if (activeInHierarchy_ != nowActive) break;  // a hook flipped us; that call ran the rest
+        // The create hook may have hidden the object again; refresh reads the state anew.
+        if (activeInHierarchy_ == nowActive) behaviour->refreshEnabledState();
+        if (activeInHierarchy_ != nowActive) return;  // a hook flipped us; that call ran the rest
     }
+    if (!nowActive) refreshComponentsLive();
+}
+
+void GameObject::refreshComponentsLive() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!dynamic_cast<Behaviour*>(components_[i].get())) components_[i]->refreshLive();
 }
 
 Component& GameObject::addComponent(const ClassInfo& info) {
@@ -84,15 +101,15 @@ void GameObject::attach(std::unique_ptr<Component> component, const ClassInfo& i
     components_.push_back(std::move(component));
     engine_->registerComponent(added);
     auto* behaviour = dynamic_cast<Behaviour*>(&added);
-    if (behaviour) engine_->registerBehaviour(*behaviour);
-    if (!awake_ || !activeInHierarchy_ || destroyRequested_) return;
-    if (behaviour) {
-        behaviour->created_ = true;
-        behaviour->onCreate();
-        behaviour->refreshEnabledState();
-    } else {
-        added.onActiveChanged(true);
+    if (!behaviour) {
+        added.refreshLive();  // joins at once on an awake, active object
+        return;
     }
+    engine_->registerBehaviour(*behaviour);
+    if (!awake_ || !activeInHierarchy_ || destroyRequested_) return;
+    behaviour->created_ = true;
+    behaviour->onCreate();
+    behaviour->refreshEnabledState();
 }
 
 }  // namespace kestrel

@@ -91,10 +91,13 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Behaviour;
+    friend class Component;
     void attach(std::unique_ptr<Component> component, const ClassInfo& info);
     // Recomputes "active in hierarchy" for the subtree and runs the hooks of real changes.
     void propagateActive(bool parentActive);
     void runActivationHooks(bool nowActive);
+    // Brings every component that is not a behaviour in line with the object's live state.
+    void refreshComponentsLive();
 
     Engine* engine_;
     Scene* scene_ = nullptr;

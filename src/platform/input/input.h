@@ -35,8 +35,14 @@ struct AxisSettings {
     bool snap = true;       // input in the opposite direction starts from 0, no sweep through
 };
 
+class Engine;
+
 class Input {
 public:
+    // The layer with the sources of the devices EngineOptions::devices names: none when headless
+    // (tests and scripts add their own), the keyboard, mouse and touch sources on a device run.
+    static std::unique_ptr<Input> create(Engine& engine);
+
     Input() = default;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;

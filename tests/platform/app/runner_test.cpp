@@ -183,7 +183,7 @@ TEST_F(Runner, TheDumpShowsTheSceneTreeAndWhatEachPartShows) {
     ASSERT_EQ(result["subsystems"]["audio"]["plays"].size(), 1u);
     EXPECT_EQ(result["subsystems"]["audio"]["plays"][0]["source"], "Base");
     EXPECT_EQ(result["subsystems"]["audio"]["plays"][0]["clip"], "switch");
-    EXPECT_EQ(result["subsystems"]["render"]["fog"], false);
+    EXPECT_EQ(result["subsystems"]["render settings"]["fog"], false);
     EXPECT_EQ(result["dropped"], nlohmann::json({{"logLines", 0}, {"audioPlays", 0}}));
     EXPECT_NE(output().find("the run state did not change"), std::string::npos) << output();
 }

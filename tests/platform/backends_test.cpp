@@ -1,0 +1,35 @@
+// Each device module picks its backend from EngineOptions::devices. Tests run headless; a device
+// run whose backend this build lacks runs the headless one and says so once.
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/headless_audio.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/headless_render_settings.h"
+
+using namespace kestrel;
+
+TEST(Backends, HeadlessByDefaultAndADeviceRunWithoutItsBackendSaysSoOnce) {
+    const char* const lacks[] = {"no OpenAL backend", "no GL backend", "no keyboard, mouse"};
+    for (Devices devices : {EngineOptions{}.devices, Devices::Real}) {
+        const bool real = devices == Devices::Real;
+        EngineOptions options;
+        options.devices = devices;
+        options.echoLog = false;
+        Engine engine(options);
+        EXPECT_EQ(engine.findSubsystem<AudioSystem>(), nullptr) << "made on first use only";
+        AudioSystem& audio = engine.subsystem<AudioSystem>();
+        EXPECT_EQ(&engine.subsystem<AudioSystem>(), &audio);
+        EXPECT_NE(dynamic_cast<HeadlessAudio*>(&audio), nullptr);
+        EXPECT_NE(dynamic_cast<HeadlessRenderSettings*>(&engine.subsystem<RenderSettings>()),
+                  nullptr);
+        engine.runFrames(3);
+        EXPECT_FALSE(engine.input().button("Fire1")) << "no source reports unless one is added";
+        size_t said = 0;
+        for (const LogLine& line : engine.log().lines())
+            for (const char* lack : lacks)
+                said += line.text.find(lack) != std::string::npos;
+        EXPECT_EQ(said, real ? std::size(lacks) : 0u) << (real ? "device run" : "headless run");
+    }
+}
