@@ -340,20 +340,25 @@ ProfileStore::WriteOutcome ProfileStore::replaceFile(const std::string& text, bo
 
     // 2. The current file gets a second name, the backup. It stays the main file too, so there is
     //    no moment without a good main file; the backup name is switched over in one rename. Only
-    //    the very file this run read or wrote may become the backup: anything else at the name (a
-    //    bad file that could not be replaced, or one changed behind our back) could replace the
-    //    only good copy.
-    if (keepBackup && knownGood_) {
+    //    a good file may become the backup, or a save could replace the only good copy: the file
+    //    this run read or wrote is known good while it is unchanged; anything else there (a bad
+    //    file a restore could not replace, a file changed behind our back) is judged by reading it.
+    if (keepBackup && pathExists(file_)) {
         const std::string backup = backupPathFor(file_);
+        bool good = knownGood_ && fileIdentity(file_) == *knownGood_;
+        if (!good) {
+            const Loaded now = load(file_);
+            good = now.outcome == LoadOutcome::Good;
+            if (!good && knownGood_)
+                report(LogLevel::Warning, "profile: " + file_ +
+                                              " changed on disk while the game ran and now " +
+                                              now.problem + ", so it is not kept as the backup; " +
+                                              backup + " stays as it was");
+        }
         const std::string backupTemp = backupTempPathFor(file_);
         removeIfPresent(backupTemp);
-        if (fileIdentity(file_) != *knownGood_) {
-            report(LogLevel::Warning, "profile: " + file_ +
-                                          " changed on disk since this run read or wrote it, so "
-                                          "it is not kept as the backup; " +
-                                          backup + " stays as it was");
-        } else if (!linkOrCopy(file_, backupTemp, reason) ||
-                   !renameOver(backupTemp, backup, reason)) {
+        if (good &&
+            (!linkOrCopy(file_, backupTemp, reason) || !renameOver(backupTemp, backup, reason))) {
             removeIfPresent(backupTemp);
             // The save itself can still go ahead safely; only the older copy is missing.
             report(LogLevel::Warning, "profile: could not keep " + file_ + " as the backup " +
@@ -371,7 +376,7 @@ ProfileStore::WriteOutcome ProfileStore::replaceFile(const std::string& text, bo
 
     // 4. Make the renames themselves survive a power loss.
     if (!syncFolderOf(file_, reason)) {
-        failure = "could not sync its folder (" + reason + ")";
+        failure = "its folder could not be synced (" + reason + ")";
         return WriteOutcome::WrittenNotSynced;
     }
     return WriteOutcome::Written;

@@ -88,8 +88,9 @@ public:
 
     // Writes every value to path() and makes it durable (temporary file, fsync, keep the old
     // file as the backup, rename over, fsync the folder). The old file becomes the backup only
-    // when it is the file this store read or wrote, unchanged since, so a save never replaces
-    // the only good copy with a bad one. True on success. On failure: one
+    // when it is a good profile (the file this store read or wrote, unchanged since, or one that
+    // reads back good), so a save never replaces the only good copy with a bad one. True on
+    // success. On failure: one
     // error line naming the file and the step that failed; memory keeps every value and stays
     // dirty, and the file on disk is the previous one. With no path set: true, nothing written.
     bool save();
@@ -139,9 +140,8 @@ private:
     std::string file_;  // path_ with links followed: what is read and written
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
-    // The file at file_ as this store last read it good or wrote it. Only that file may be kept
-    // as the backup; a bad file, or one that changed behind our back, must never become one.
-    // Null while no file there is known good.
+    // The file at file_ as this store last read it good or wrote it: while it is unchanged it
+    // may become the backup without being read again. Null while no file there is known good.
     std::unique_ptr<FileIdentity> knownGood_;
 };
 

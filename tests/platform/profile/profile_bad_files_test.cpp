@@ -513,6 +513,57 @@ TEST_P(ProfileRecoveryTest, NeverLosesTheLastGoodProfileAndTheSavesAfterKeepAGoo
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileRecoveryTest, testing::ValuesIn(kRecoveries),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// --- the main file changes on disk while the game runs ---------------------------------------
+
+struct ChangedFileCase {
+    const char* name;
+    std::string contents;  // what replaces the main file behind the store's back
+    int backupCoins;       // "coins" in the backup after the next save
+    const char* warning;   // part of the one warning line, or null for none
+};
+
+void PrintTo(const ChangedFileCase& changed, std::ostream* out) {
+    *out << changed.name;
+}
+
+std::vector<ChangedFileCase> changedFiles() {
+    return {
+        {"DamagedInPlace", fileWithCoins(2).substr(0, 30), 1,
+         "changed on disk while the game ran and now is truncated"},
+        {"RewrittenGoodByAnotherRun", fileWithCoins(77), 77, nullptr},
+    };
+}
+
+class ProfileChangedFileTest : public testing::TestWithParam<ChangedFileCase> {};
+
+TEST_P(ProfileChangedFileTest, BecomesTheBackupOnlyWhenItIsStillAGoodProfile) {
+    const ChangedFileCase& changed = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("profile.kestrel");
+    writeFile(path + ".bak", fileWithCoins(1));
+    writeFile(path, fileWithCoins(2));
+    Log log;
+    log.setEcho(false);
+    ProfileStore store(log);
+    store.open(path);
+    ASSERT_EQ(store.getInt("coins"), 2);
+
+    writeFile(path, changed.contents);  // in place: same file, new bytes
+    store.setInt("coins", 3);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(coinsIn(path), 3);
+    EXPECT_EQ(coinsIn(path + ".bak"), changed.backupCoins);
+    if (changed.warning) {
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(changed.warning, LogLevel::Warning)) << log.lines()[0].text;
+    } else {
+        EXPECT_EQ(log.lines().size(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileChangedFileTest, testing::ValuesIn(changedFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // --- a linked profile is saved through the link ------------------------------------------------
 
 enum class LinkTarget { Good, Bad, Missing };
