@@ -53,7 +53,8 @@ public:
     // Replaces the in-memory profile with the file at `path`, which becomes the save target.
     // Links are followed first; "the file" below is what they point at.
     // - missing file: "<path>.bak" is loaded if it is good and copied back into place (one
-    //   warning line), else the profile starts empty (no line when there is no backup at all);
+    //   warning line), else the profile starts empty: silently when there is no backup at all,
+    //   with one error line when the backup is bad (it is kept aside as below);
     // - empty, truncated, not a profile file, failing its checksum, or failing to read part way:
     //   one error line naming the file and the fault; the file is kept as
     //   "<path>.bad-<UTC time>" (with a "-2", "-3" ... suffix rather than replacing an earlier
