@@ -1,13 +1,16 @@
-// How long the profile store takes to save and to open. The game saves on a handful of menu
-// clicks and at exit, so a save costs whatever the disk needs for two fsyncs; the encode numbers
-// show the part that is ours.
+// How long the profile store takes to save, to open, and to recover from a damaged file. The game
+// saves on a handful of menu clicks and at exit, so a save costs whatever the disk needs for two
+// fsyncs; the encode numbers show the part that is ours. A recovery reads the backup and copies
+// it back with the same two fsyncs, so it should cost about one save.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "bench/ratios.h"
 #include "platform/profile/profile_format.h"
 #include "platform/profile/profile_store.h"
 
@@ -25,6 +28,7 @@ public:
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
+    const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
 private:
@@ -90,6 +94,38 @@ void BM_ProfileOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProfileOpen)->Arg(0)->Arg(128 << 10)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfileRecover(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string path = folder.file("profile.kestrel");
+    Log log;
+    log.setEcho(false);
+    ProfileStore store(log);
+    store.open(path);
+    fillGameProfile(store, size_t(state.range(0)));
+    store.save();
+    store.save();  // the backup holds the profile too
+    const std::string damaged = "kestrel-profile 1 crc32=";
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << damaged;
+        }
+        // The copies kept aside would pile up by the thousand here, as no player's ever do.
+        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+            if (item.path().filename().string().rfind("profile.kestrel.bad-", 0) == 0)
+                std::filesystem::remove(item.path());
+        state.ResumeTiming();
+        store.open(path);
+        if (store.getInt("coins") != 83886080) state.SkipWithError("the backup was not restored");
+    }
+}
+BENCHMARK(BM_ProfileRecover)->Arg(0)->Arg(128 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool kRecoverGoal =
+    addRatioGoal({"profile recovery from the backup vs a save",
+                  "BM_ProfileRecover/131072/real_time", "BM_ProfileSave/131072/real_time", 2.0});
 
 }  // namespace
 }  // namespace kestrel

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace kestrel {
@@ -23,18 +24,43 @@ bool closeAndFail(int fd, std::string& reason) {
     return false;
 }
 
+// How a log line names what sits where a file was expected.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a fifo";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 }  // namespace
 
 ReadStatus readWholeFile(const std::string& path, std::string& contents, std::string& reason) {
     contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+        reason = errnoText(errno);
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = kindOf(info.st_mode);
+        return ReadStatus::NotAFile;
+    }
+    // O_NONBLOCK: should a fifo take the name between the stat and the open, the open must not
+    // wait for a writer; the fstat below then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
         reason = errnoText(errno);
-        return ReadStatus::Failed;
+        return ReadStatus::Unreadable;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) contents.reserve(size_t(info.st_size));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = kindOf(info.st_mode);
+        ::close(fd);
+        return ReadStatus::NotAFile;
+    }
+    if (info.st_size > 0) contents.reserve(size_t(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -48,6 +74,47 @@ ReadStatus readWholeFile(const std::string& path, std::string& contents, std::st
     }
     ::close(fd);
     return ReadStatus::Ok;
+}
+
+bool resolveLinks(const std::string& path, std::string& target, std::string& reason) {
+    // The kernel's own limit on links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    target = path;
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(target.c_str(), text, sizeof text);
+        if (length < 0) {
+            // Not a link (EINVAL) or nothing there yet (ENOENT, ENOTDIR): this is the name.
+            if (errno == EINVAL || errno == ENOENT || errno == ENOTDIR) return true;
+            reason = errnoText(errno);
+            return false;
+        }
+        if (size_t(length) == sizeof text) {
+            reason = errnoText(ENAMETOOLONG);
+            return false;
+        }
+        const std::string linkText(text, size_t(length));
+        const size_t slash = target.rfind('/');
+        if (linkText[0] == '/' || slash == std::string::npos)
+            target = linkText;
+        else
+            target = target.substr(0, slash + 1) + linkText;
+    }
+    reason = errnoText(ELOOP);
+    return false;
+}
+
+FileIdentity fileIdentity(const std::string& path) {
+    struct stat info {};
+    FileIdentity identity;
+    if (::lstat(path.c_str(), &info) != 0) return identity;
+    identity.known = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = (unsigned long long)info.st_size;
+    identity.modifiedSeconds = (unsigned long long)info.st_mtim.tv_sec;
+    identity.modifiedNanoseconds = (unsigned long long)info.st_mtim.tv_nsec;
+    return identity;
 }
 
 bool writeFileSynced(const std::string& path, std::string_view contents, std::string& reason) {

@@ -11,10 +11,34 @@
 
 namespace kestrel {
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus {
+    Ok,
+    Missing,     // nothing at the path (or a folder on the way to it does not exist)
+    NotAFile,    // a folder, device, fifo or socket: `reason` names which ("a folder")
+    Unreadable,  // there, but opening it failed (permission denied, ...): no sign of damage
+    Failed,      // opened, but reading it failed part way (an I/O error: the disk is damaged)
+};
 
-// The whole file into `contents`. Missing is a file (or folder on its path) that does not exist.
+// The whole regular file at `path` (symbolic links followed) into `contents`. Anything that is
+// not a regular file is refused without being opened, so a fifo cannot block the read and a
+// device never sees an open.
 ReadStatus readWholeFile(const std::string& path, std::string& contents, std::string& reason);
+
+// Follows `path` through any symbolic links (relative ones from the link's own folder) to the
+// name of what they finally point at, which need not exist yet; a path that is no link comes back
+// as it is. False, with the reason, for a loop or a link that cannot be read.
+bool resolveLinks(const std::string& path, std::string& target, std::string& reason);
+
+// What tells one file apart from another that later took its name, or from itself rewritten:
+// device, inode, size and modification time. `known` is false where there is no file.
+struct FileIdentity {
+    bool known = false;
+    unsigned long long device = 0, inode = 0, size = 0, modifiedSeconds = 0,
+                       modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file at `path` itself (not following a link); unknown when there is none.
+FileIdentity fileIdentity(const std::string& path);
 
 // Creates or truncates `path`, writes all of `contents` and fsyncs it, so that once this returns
 // true the bytes survive a power loss (as far as the disk keeps its promises).

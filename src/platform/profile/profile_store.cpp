@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/escape.h"
 #include "platform/profile/durable_file.h"
 #include "platform/profile/profile_format.h"
 
@@ -36,88 +37,171 @@ bool sameValue(const std::variant<int, float, std::string>& a,
 }  // namespace
 
 ProfileStore::ProfileStore(Log& log) : log_(log) {}
+ProfileStore::~ProfileStore() = default;
 
 void ProfileStore::open(const std::string& path) {
     path_ = path;
+    file_.clear();
     values_.clear();
     dirty_ = false;
-    fileIsGood_ = false;
+    knownGood_.reset();
     if (path_.empty()) return;
 
-    removeIfPresent(tempPathFor(path_));
-    removeIfPresent(backupTempPathFor(path_));
-
-    auto adopt = [this](std::vector<ProfileEntry>& entries) {
-        for (ProfileEntry& e : entries) {
-            switch (e.type) {
-                case ProfileValueType::Int:
-                    values_.emplace(e.key, e.intValue);
-                    break;
-                case ProfileValueType::Float:
-                    values_.emplace(e.key, e.floatValue);
-                    break;
-                case ProfileValueType::String:
-                    values_.emplace(e.key, std::move(e.stringValue));
-                    break;
-            }
-        }
-    };
-
-    std::vector<ProfileEntry> entries;
-    bool missing = false;
-    std::string problem;
-    if (load(path_, entries, missing, problem)) {
-        adopt(entries);
-        fileIsGood_ = true;
+    // A linked profile is kept where the link points: the link stays a link, and the backup and
+    // the temporary files live beside the real file, on its file system, where renames are atomic.
+    std::string reason;
+    if (!resolveLinks(path_, file_, reason)) {
+        useMemoryOnly("profile: " + path_ + " cannot be followed to a file (" + reason + ")");
         return;
     }
-    if (missing) return;
-
-    const std::string aside = keepAside(path_);
-    const std::string backup = backupPathFor(path_);
-    bool backupMissing = false;
-    std::string backupProblem;
-    std::string outcome;
-    if (load(backup, entries, backupMissing, backupProblem)) {
-        adopt(entries);
-        outcome = "loaded the backup " + backup;
-    } else if (backupMissing) {
-        outcome = "there is no backup, so the profile starts empty";
-    } else {
-        outcome = "the backup is bad too, so the profile starts empty";
+    Loaded main = load(file_);
+    if (main.outcome == LoadOutcome::Blocked) {
+        useMemoryOnly("profile: " + file_ + " " + main.problem);
+        return;
     }
-    log_.error("profile: " + path_ + " " + problem + "; " + aside + "; " + outcome);
-    if (!backupProblem.empty())
-        log_.error("profile: backup " + backup + " " + backupProblem + "; " + keepAside(backup));
-    // The main file is gone (set aside). Write the profile now in use back in its place at once:
-    // left to the next save, a run that ends without one would leave only the backup, and the next
-    // start would take the missing main file for a fresh profile.
-    dirty_ = true;
-    save();
+    removeIfPresent(tempPathFor(file_));
+    removeIfPresent(backupTempPathFor(file_));
+    switch (main.outcome) {
+        case LoadOutcome::Good:
+            adopt(main.entries);
+            knownGood_ = std::make_unique<FileIdentity>(fileIdentity(file_));
+            break;
+        case LoadOutcome::Missing:
+            recoverMissingFile();
+            break;
+        case LoadOutcome::Bad:
+            recoverBadFile(main.problem);
+            break;
+        case LoadOutcome::Blocked:
+            break;
+    }
 }
 
-bool ProfileStore::load(const std::string& file, std::vector<ProfileEntry>& entries, bool& missing,
-                        std::string& problem) const {
-    entries.clear();
-    missing = false;
+void ProfileStore::recoverBadFile(const std::string& problem) {
+    const std::string backup = backupPathFor(file_);
+    Loaded saved = load(backup);
+    if (saved.outcome == LoadOutcome::Blocked) {
+        useMemoryOnly("profile: " + file_ + " " + problem + ", and its backup " + backup + " " +
+                      saved.problem);
+        return;
+    }
+    // The bad file keeps its name until a good file replaces it in one rename, so no moment has
+    // neither a main file nor the backup's profile in it; the backup itself is only read.
+    std::string line = "profile: " + file_ + " " + problem + "; " + keepAside(file_, true);
     std::string text;
+    if (saved.outcome == LoadOutcome::Good) {
+        adopt(saved.entries);
+        text = std::move(saved.text);
+        line += "; loaded the backup " + backup;
+    } else {
+        text = encodeProfile({});
+        line += saved.outcome == LoadOutcome::Missing
+                    ? "; there is no backup, so the profile starts empty"
+                    : "; the backup is bad too, so the profile starts empty";
+    }
+    line += "; " + restore(text);
+    report(LogLevel::Error, line);
+    if (saved.outcome == LoadOutcome::Bad)
+        report(LogLevel::Error,
+               "profile: backup " + backup + " " + saved.problem + "; " + keepAside(backup, false));
+}
+
+void ProfileStore::recoverMissingFile() {
+    const std::string backup = backupPathFor(file_);
+    Loaded saved = load(backup);
+    switch (saved.outcome) {
+        case LoadOutcome::Missing:
+            return;  // a fresh profile
+        case LoadOutcome::Blocked:
+            useMemoryOnly("profile: " + file_ + " is missing and its backup " + backup + " " +
+                          saved.problem);
+            return;
+        case LoadOutcome::Bad:
+            report(LogLevel::Error, "profile: " + file_ + " is missing and its backup " + backup +
+                                        " " + saved.problem + "; " + keepAside(backup, false) +
+                                        "; the profile starts empty");
+            return;
+        case LoadOutcome::Good:
+            // A save or a restore cut short before its rename, or a file deleted by hand: the
+            // backup is the last good profile, and the next saves must not replace it with
+            // anything less.
+            adopt(saved.entries);
+            report(LogLevel::Warning, "profile: " + file_ + " is missing; loaded the backup " +
+                                          backup + "; " + restore(saved.text));
+            return;
+    }
+}
+
+std::string ProfileStore::restore(const std::string& text) {
+    std::string failure;
+    switch (replaceFile(text, false, failure)) {
+        case WriteOutcome::Written:
+            return "a good " + file_ + " is in place again";
+        case WriteOutcome::WrittenNotSynced:
+            return "a good " + file_ + " is in place again, but " + failure +
+                   ", so it may not survive a power loss";
+        case WriteOutcome::NotWritten:
+            break;
+    }
+    dirty_ = true;  // memory holds what the file should: the next save tries again
+    return "no good file could be put at " + file_ + " (" + failure + ")" +
+           (pathExists(file_) ? ", so the bad one stays there until the next save replaces it"
+                              : ", so nothing is there until the next save");
+}
+
+void ProfileStore::useMemoryOnly(const std::string& line) {
+    report(LogLevel::Error, line +
+                                "; nothing is moved or overwritten, and this run keeps its profile "
+                                "in memory only (nothing will be saved)");
+    path_.clear();
+    file_.clear();
+}
+
+void ProfileStore::adopt(std::vector<ProfileEntry>& entries) {
+    for (ProfileEntry& e : entries) {
+        switch (e.type) {
+            case ProfileValueType::Int:
+                values_.emplace(e.key, e.intValue);
+                break;
+            case ProfileValueType::Float:
+                values_.emplace(e.key, e.floatValue);
+                break;
+            case ProfileValueType::String:
+                values_.emplace(e.key, std::move(e.stringValue));
+                break;
+        }
+    }
+}
+
+ProfileStore::Loaded ProfileStore::load(const std::string& file) const {
+    Loaded loaded;
     std::string reason;
-    switch (readWholeFile(file, text, reason)) {
+    switch (readWholeFile(file, loaded.text, reason)) {
         case ReadStatus::Missing:
-            missing = true;
-            return false;
+            loaded.outcome = LoadOutcome::Missing;
+            return loaded;
+        case ReadStatus::NotAFile:
+            loaded.outcome = LoadOutcome::Blocked;
+            loaded.problem = "is " + reason + ", not a profile file";
+            return loaded;
+        case ReadStatus::Unreadable:
+            loaded.outcome = LoadOutcome::Blocked;
+            loaded.problem = "cannot be opened (" + reason + "), which is no sign of damage";
+            return loaded;
         case ReadStatus::Failed:
-            problem = "cannot be read (" + reason + ")";
-            return false;
+            loaded.outcome = LoadOutcome::Bad;
+            loaded.problem = "cannot be read (" + reason + ")";
+            return loaded;
         case ReadStatus::Ok:
             break;
     }
-    ProfileDecodeResult result = decodeProfile(text, entries);
-    if (!result.ok) problem = std::move(result.problem);
-    return result.ok;
+    ProfileDecodeResult result = decodeProfile(loaded.text, loaded.entries);
+    loaded.outcome = result.ok ? LoadOutcome::Good : LoadOutcome::Bad;
+    loaded.problem = std::move(result.problem);
+    return loaded;
 }
 
-std::string ProfileStore::keepAside(const std::string& file) const {
+std::string ProfileStore::keepAside(const std::string& file, bool keepName) const {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -129,9 +213,17 @@ std::string ProfileStore::keepAside(const std::string& file) const {
     for (int n = 2; pathExists(target); ++n)
         target = base + "-" + std::to_string(n);
     std::string reason;
+    // A second name (or a copy) leaves the file where it is; where neither can be made, moving
+    // it is still safe, because a missing main file sends the next open to the backup.
+    if (keepName && linkOrCopy(file, target, reason)) return "kept it as " + target;
     if (!renameOver(file, target, reason))
         return "could not keep it aside as " + target + " (" + reason + ")";
     return "kept it as " + target;
+}
+
+void ProfileStore::report(LogLevel level, const std::string& line) const {
+    // Paths and the quoted parts of a bad file can hold any bytes.
+    log_.write(level, printable(line));
 }
 
 int ProfileStore::getInt(std::string_view key, int fallback) const {
@@ -215,47 +307,79 @@ std::vector<ProfileEntry> ProfileStore::entries() const {
 }
 
 bool ProfileStore::save() {
-    if (path_.empty()) return true;
-    const std::string text = encodeProfile(entries());
-    const std::string temp = tempPathFor(path_);
+    if (file_.empty()) return true;
+    std::string failure;
+    switch (replaceFile(encodeProfile(entries()), true, failure)) {
+        case WriteOutcome::Written:
+            dirty_ = false;
+            return true;
+        case WriteOutcome::WrittenNotSynced:
+            report(LogLevel::Error, "profile: saved " + file_ + " but " + failure +
+                                        "; the save may not survive a power loss");
+            return false;
+        case WriteOutcome::NotWritten:
+            break;
+    }
+    report(LogLevel::Error, "profile: cannot save " + file_ + ": " + failure +
+                                (pathExists(file_) ? "; the previous file is unchanged"
+                                                   : "; there is no file there yet"));
+    return false;
+}
+
+ProfileStore::WriteOutcome ProfileStore::replaceFile(const std::string& text, bool keepBackup,
+                                                     std::string& failure) {
+    const std::string temp = tempPathFor(file_);
     std::string reason;
-    auto failed = [&](const std::string& step) {
-        removeIfPresent(temp);
-        log_.error("profile: cannot save " + path_ + ": " + step + " (" + reason +
-                   "); the previous file is unchanged");
-        return false;
-    };
 
     // 1. The new profile, complete and on disk, under a name nobody reads.
-    if (!writeFileSynced(temp, text, reason)) return failed("writing " + temp + " failed");
+    if (!writeFileSynced(temp, text, reason)) {
+        removeIfPresent(temp);
+        failure = "writing " + temp + " failed (" + reason + ")";
+        return WriteOutcome::NotWritten;
+    }
 
     // 2. The current file gets a second name, the backup. It stays the main file too, so there is
-    //    no moment without a good main file; the backup name is switched over in one rename.
-    if (fileIsGood_) {
-        const std::string backup = backupPathFor(path_);
-        const std::string backupTemp = backupTempPathFor(path_);
+    //    no moment without a good main file; the backup name is switched over in one rename. Only
+    //    a good file may become the backup, or a save could replace the only good copy: the file
+    //    this run read or wrote is known good while it is unchanged; anything else there (a bad
+    //    file a restore could not replace, a file changed behind our back) is judged by reading it.
+    if (keepBackup && pathExists(file_)) {
+        const std::string backup = backupPathFor(file_);
+        bool good = knownGood_ && fileIdentity(file_) == *knownGood_;
+        if (!good) {
+            const Loaded now = load(file_);
+            good = now.outcome == LoadOutcome::Good;
+            if (!good && knownGood_)
+                report(LogLevel::Warning, "profile: " + file_ +
+                                              " changed on disk while the game ran and now " +
+                                              now.problem + ", so it is not kept as the backup; " +
+                                              backup + " stays as it was");
+        }
+        const std::string backupTemp = backupTempPathFor(file_);
         removeIfPresent(backupTemp);
-        if (!linkOrCopy(path_, backupTemp, reason) || !renameOver(backupTemp, backup, reason)) {
+        if (good &&
+            (!linkOrCopy(file_, backupTemp, reason) || !renameOver(backupTemp, backup, reason))) {
             removeIfPresent(backupTemp);
             // The save itself can still go ahead safely; only the older copy is missing.
-            log_.warning("profile: could not keep " + path_ + " as the backup " + backup + " (" +
-                         reason + "); saving without one");
+            report(LogLevel::Warning, "profile: could not keep " + file_ + " as the backup " +
+                                          backup + " (" + reason + "); saving without one");
         }
     }
 
     // 3. The switch: readers see the old file or the new one, nothing in between.
-    if (!renameOver(temp, path_, reason)) return failed("renaming " + temp + " over it failed");
+    if (!renameOver(temp, file_, reason)) {
+        removeIfPresent(temp);
+        failure = "renaming " + temp + " over it failed (" + reason + ")";
+        return WriteOutcome::NotWritten;
+    }
+    knownGood_ = std::make_unique<FileIdentity>(fileIdentity(file_));
 
     // 4. Make the renames themselves survive a power loss.
-    if (!syncFolderOf(path_, reason)) {
-        log_.error("profile: saved " + path_ + " but could not sync its folder (" + reason +
-                   "); the save may not survive a power loss");
-        fileIsGood_ = true;
-        return false;
+    if (!syncFolderOf(file_, reason)) {
+        failure = "its folder could not be synced (" + reason + ")";
+        return WriteOutcome::WrittenNotSynced;
     }
-    dirty_ = false;
-    fileIsGood_ = true;
-    return true;
+    return WriteOutcome::Written;
 }
 
 }  // namespace kestrel
