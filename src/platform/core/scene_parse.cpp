@@ -18,8 +18,9 @@ public:
 
     Parser(const std::string& label, bool isTemplate) : label_(label), isTemplate_(isTemplate) {}
 
+    // Keys and names from the file may hold control characters; the line stays one line.
     Status fail(const std::string& path, const std::string& message) const {
-        return Status::failure(label_ + ": " + jsonPlace(path) + ": " + message);
+        return Status::failure(printable(label_ + ": " + jsonPlace(path) + ": " + message));
     }
 
     Status parseScene(const Json& top, SceneData& data) const {
@@ -378,7 +379,7 @@ SceneParse parseText(std::string_view text, const std::string& label,
             result.status = parser.parseScene(top, *data);
         }
     } catch (const std::exception& error) {
-        result.status = Status::failure(label + ": " + error.what());
+        result.status = Status::failure(printable(label + ": " + error.what()));
     }
     if (result.status) result.data = std::move(data);
     return result;
@@ -387,7 +388,8 @@ SceneParse parseText(std::string_view text, const std::string& label,
 SceneParse parseFile(const std::string& path, const std::string& label,
                      const std::string* templateName) {
     std::string text;
-    if (!readTextFile(path, text)) return {nullptr, Status::failure(label + ": cannot read file")};
+    if (!readTextFile(path, text))
+        return {nullptr, Status::failure(printable(label + ": cannot read file"))};
     return parseText(text, label, templateName);
 }
 

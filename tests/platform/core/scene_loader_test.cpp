@@ -277,8 +277,23 @@ const BadScene kBadScenes[] = {
     {"NestedTooDeep", nestedScene(201),
      kLabel + ": " + nestedPath(201) + ": objects nested deeper than 200 levels"},
     {"HugeValueShownShort",
-     probeScene(R"("count": )" + std::string(100000, '[') + std::string(100000, ']')),
+     probeScene(R"("count": )" + std::string(500, '[') + std::string(500, ']')),
      fieldFault("count", "expected an integer, got " + std::string(37, '[') + "...")},
+    // Refused before parsing: nothing recursive ever sees it.
+    {"NestedBeyondTheParserLimit",
+     probeScene(R"("count": )" + std::string(100000, '[') + std::string(100000, ']')),
+     kLabel + ": not valid JSON: parse error at line 1, column 597: nested deeper than 512 levels"},
+    {"NumberBeyondADouble", probeScene(R"("speed": 1e400)"),
+     kLabel + ": not valid JSON: parse error at line 1, column 91: number overflow parsing "
+              "'1e400'"},
+    // Control characters and bytes that are not UTF-8 reach the line escaped, never raw.
+    {"ControlCharactersInKey", probeScene(R"("sp\need\u001b[31m": 1)"),
+     fieldFault("sp\\need\\x1b[31m", "SceneProbe has no field \"sp\\need\\x1b[31m\"")},
+    {"ControlCharactersInReference", probeScene(R"("target": {"ref": "Pla\u001b[2Jyer\t"})"),
+     fieldFault("target", "no object \"Pla\\x1b[2Jyer\\t\" in the scene")},
+    {"NotUtf8", "{\"objects\": [{\"name\": \"\xff\"}]}",
+     kLabel + ": not valid JSON: parse error at line 1, column 24: syntax error while parsing "
+              "value - invalid string: ill-formed UTF-8 byte; last read: '\"\\xff'"},
     {"BadTemplateName", R"({"objects": [{"template": "../secrets"}]})",
      kLabel + ": /objects/0/template: bad template name \"../secrets\": a template is named by "
               "its file name under templates/"},

@@ -1,0 +1,81 @@
+#include "platform/core/escape.h"
+
+#include <cstdint>
+
+namespace kestrel {
+namespace {
+
+void appendHexByte(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
+
+// The length of the valid UTF-8 sequence of two or more bytes starting at `at`, or 0 when the
+// bytes there are not one (overlong forms, surrogates and code points past U+10FFFF included).
+size_t utf8SequenceLength(std::string_view text, size_t at, std::uint32_t& codePoint) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    size_t length = 0;
+    std::uint32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, codePoint = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, codePoint = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, codePoint = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+            ++at;
+        } else if (c == '\n') {
+            out += "\\n";
+            ++at;
+        } else if (c == '\t') {
+            out += "\\t";
+            ++at;
+        } else if (c < 0x80) {
+            appendHexByte(out, c);
+            ++at;
+        } else if (std::uint32_t codePoint = 0;
+                   size_t length = utf8SequenceLength(text, at, codePoint)) {
+            // U+0080..U+009F are control characters too: some terminals take U+009B as the
+            // start of an escape sequence.
+            const bool control = codePoint <= 0x9F;
+            for (size_t k = 0; k < length; ++k) {
+                if (control)
+                    appendHexByte(out, static_cast<unsigned char>(text[at + k]));
+                else
+                    out += text[at + k];
+            }
+            at += length;
+        } else {
+            appendHexByte(out, c);
+            ++at;
+        }
+    }
+    return out;
+}
+
+}  // namespace kestrel
