@@ -1,6 +1,7 @@
 // Parsing of scene and template files: JSON to SceneData, checked against the class registry.
 // Needs no engine, so the asynchronous scene load runs it on a background thread.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -396,8 +397,13 @@ SceneParse parseFile(const std::string& path, const std::string& label,
 }  // namespace
 
 bool isPlainTemplateName(std::string_view name) {
-    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+    // A NUL would end the file name early and open another template than the one named.
+    const bool hasControl = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    return !name.empty() && !hasControl && name.front() != '.' &&
+           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
 }
 
 SceneParse parseSceneFile(const std::string& path, const std::string& label) {

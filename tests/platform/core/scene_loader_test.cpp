@@ -13,6 +13,7 @@
 #include "platform/core/async_load.h"
 #include "platform/core/engine.h"
 #include "platform/core/template_library.h"
+#include "support/fixture_file.h"
 
 namespace kestrel {
 namespace {
@@ -294,6 +295,15 @@ const BadScene kBadScenes[] = {
     {"NotUtf8", "{\"objects\": [{\"name\": \"\xff\"}]}",
      kLabel + ": not valid JSON: parse error at line 1, column 24: syntax error while parsing "
               "value - invalid string: ill-formed UTF-8 byte; last read: '\"\\xff'"},
+    // Found by fuzzing.
+    {"FuzzNumberOverflow", fixtureFile("bad/scene_file/number-overflow.json"),
+     kLabel +
+         ": not valid JSON: parse error at line 1, column 1: number overflow parsing '8e8988'"},
+    {"FuzzRawByteInString", fixtureFile("bad/scene_file/raw-byte-in-string.json"),
+     kLabel +
+         ": not valid JSON: parse error at line 1, column 4: syntax error while parsing value - "
+         "invalid string: control character U+0000 (NUL) must be escaped to \\u0000; last read: "
+         "'\"\\x7f<U+0000>'"},
     {"BadTemplateName", R"({"objects": [{"template": "../secrets"}]})",
      kLabel + ": /objects/0/template: bad template name \"../secrets\": a template is named by "
               "its file name under templates/"},

@@ -9,6 +9,7 @@
 #include "platform/profile/profile_format.h"
 #include "platform/profile/profile_store.h"
 #include "platform/profile/profile_test_files.h"
+#include "support/fixture_file.h"
 
 namespace kestrel {
 namespace {
@@ -66,6 +67,16 @@ std::vector<BadFileCase> badFiles() {
         {"NewerFormat", replaced(good, "kestrel-profile 1 ", "kestrel-profile 2 "),
          "format version 2"},
         {"PayloadNotJson", framed("{\"entries\": [\n"), "not valid JSON"},
+        {"PayloadNumberBeyondADouble",
+         framed("{\"entries\": [{\"key\": \"a\", \"int\": 1e400}]}\n"),
+         "not valid JSON (payload line 1, column 34: number overflow parsing '1e400')"},
+        {"FuzzRawByteInString", framed(fixtureFile("bad/profile_file/raw-byte-in-string.json")),
+         "invalid string: missing closing quote; last read: '\"\\x7fL'"},
+        {"PayloadNestedTooDeep", framed(std::string(100000, '[') + std::string(100000, ']')),
+         "not valid JSON (payload line 1, column 513: nested deeper than 512 levels)"},
+        {"ControlCharactersInAFieldName",
+         framed("{\"entries\": [{\"key\": \"a\", \"int\": 1, \"\\n\\u001b\": 2}]}\n"),
+         "at entries[0].\\n\\x1b: is not a known field"},
         {"PayloadWithoutEntries", framed("{\"coins\": 5}\n"),
          "at the top level: is not an object with an \"entries\" array"},
         {"DuplicateKey",
