@@ -1,7 +1,5 @@
 #include "platform/core/escape.h"
 
-#include <cstdint>
-
 namespace kestrel {
 namespace {
 
@@ -12,12 +10,16 @@ void appendHexByte(std::string& out, unsigned char byte) {
     out += kHex[byte & 0xF];
 }
 
-// The length of the valid UTF-8 sequence of two or more bytes starting at `at`, or 0 when the
-// bytes there are not one (overlong forms, surrogates and code points past U+10FFFF included).
-size_t utf8SequenceLength(std::string_view text, size_t at, std::uint32_t& codePoint) {
+}  // namespace
+
+size_t utf8SequenceAt(std::string_view text, size_t at, char32_t& codePoint) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
     size_t length = 0;
-    std::uint32_t minimum = 0;
+    char32_t minimum = 0;
     if ((lead & 0xE0) == 0xC0) {
         length = 2, codePoint = lead & 0x1F, minimum = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
@@ -38,42 +40,29 @@ size_t utf8SequenceLength(std::string_view text, size_t at, std::uint32_t& codeP
     return length;
 }
 
-}  // namespace
-
 std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += char(c);
-            ++at;
-        } else if (c == '\n') {
+        char32_t codePoint = 0;
+        const size_t length = utf8SequenceAt(text, at, codePoint);
+        if (c == '\n') {
             out += "\\n";
-            ++at;
         } else if (c == '\t') {
             out += "\\t";
-            ++at;
-        } else if (c < 0x80) {
-            appendHexByte(out, c);
-            ++at;
-        } else if (std::uint32_t codePoint = 0;
-                   size_t length = utf8SequenceLength(text, at, codePoint)) {
+        } else if (length == 0) {
+            appendHexByte(out, c);  // not UTF-8: the byte alone
+        } else if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) {
             // U+0080..U+009F are control characters too: some terminals take U+009B as the
             // start of an escape sequence.
-            const bool control = codePoint <= 0x9F;
-            for (size_t k = 0; k < length; ++k) {
-                if (control)
-                    appendHexByte(out, static_cast<unsigned char>(text[at + k]));
-                else
-                    out += text[at + k];
-            }
-            at += length;
+            for (size_t k = 0; k < length; ++k)
+                appendHexByte(out, static_cast<unsigned char>(text[at + k]));
         } else {
-            appendHexByte(out, c);
-            ++at;
+            out.append(text, at, length);
         }
+        at += length == 0 ? 1 : length;
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/core/escape.h"
 #include "platform/core/json_reader.h"
 #include "platform/profile/crc32.h"
 
@@ -257,32 +258,9 @@ bool isValidUtf8(std::string_view text) {
             i += 8;
             continue;
         }
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        std::uint32_t codePoint = 0;
-        std::uint32_t minimum = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, codePoint = c & 0x1F, minimum = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, codePoint = c & 0x0F, minimum = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, codePoint = c & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (n - i < length) return false;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        if (codePoint < minimum || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
+        char32_t codePoint = 0;
+        const size_t length = utf8SequenceAt(text, i, codePoint);
+        if (length == 0) return false;
         i += length;
     }
     return true;
