@@ -94,12 +94,15 @@ std::filesystem::path makeContentDir() {
     writeFile(dir / "build.json", R"({"scenes": [
         {"index": 0, "name": "Good", "file": "scenes/good.json"},
         {"index": 1, "name": "BadReference", "file": "scenes/bad_reference.json"},
-        {"index": 2, "name": "NotJson", "file": "scenes/not_json.json"}]})");
+        {"index": 2, "name": "NotJson", "file": "scenes/not_json.json"},
+        {"index": 3, "name": "Overflow", "file": "scenes/overflow.json"}]})");
     writeFile(dir / "scenes/good.json", R"({"name": "Good", "objects": [
         {"name": "Player", "components": [{"type": "SceneProbe"}]}]})");
     writeFile(dir / "scenes/bad_reference.json", R"({"objects": [{"name": "Player",
         "components": [{"type": "SceneProbe", "fields": {"target": {"ref": "Camera"}}}]}]})");
     writeFile(dir / "scenes/not_json.json", "{");
+    writeFile(dir / "scenes/overflow.json",
+              R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
     writeFile(dir / "templates/Barrel.json", R"({
         "name": "Barrel", "tag": "Prop", "layer": 3, "position": [0, 0.5, 0],
         "components": [{"type": "SceneProbe", "fields": {
@@ -547,6 +550,15 @@ TEST_F(SceneFiles, RefusedLoadKeepsTheCurrentSceneAndLogsOneLine) {
     const std::string referenceFault =
         "content/scenes/bad_reference.json: /objects/0/components/0/fields/target: no object "
         "\"Camera\" in the scene";
+    const auto loadAsync = [&](const char* name) {
+        std::shared_ptr<AsyncLoad> load = engine.loadSceneAsync(name);
+        // The parse runs on its own thread: give it real time, frame by frame.
+        for (int frame = 0; frame < 5000 && !load->isDone(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine.runFrame();
+        }
+        EXPECT_TRUE(load->isDone() && load->failed());
+    };
     struct Refusal {
         const char* how;
         std::function<void()> load;
@@ -565,17 +577,12 @@ TEST_F(SceneFiles, RefusedLoadKeepsTheCurrentSceneAndLogsOneLine) {
              engine.runFrame();
          },
          "scene load refused: " + referenceFault},
-        {"asynchronous load",
-         [&] {
-             std::shared_ptr<AsyncLoad> load = engine.loadSceneAsync("NotJson");
-             // The parse runs on its own thread: give it real time, frame by frame.
-             for (int frame = 0; frame < 5000 && !load->isDone(); ++frame) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                 engine.runFrame();
-             }
-             EXPECT_TRUE(load->isDone() && load->failed());
-         },
+        {"asynchronous load", [&] { loadAsync("NotJson"); },
          "scene load refused: content/scenes/not_json.json: not valid JSON: parse error at line 1"},
+        // The parser's own exception for this one once escaped the loading thread.
+        {"asynchronous load of a number beyond a double", [&] { loadAsync("Overflow"); },
+         "scene load refused: content/scenes/overflow.json: not valid JSON: parse error at line 1, "
+         "column 41: number overflow parsing '1e400'"},
     };
     for (const Refusal& refusal : refusals) {
         engine.log().clear();
