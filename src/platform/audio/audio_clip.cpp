@@ -1,6 +1,5 @@
 #include "platform/audio/audio_clip.h"
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -54,12 +53,14 @@ std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const s
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return fail("not a RIFF/WAVE file");
     bool haveFormat = false;
-    int channels = 0, sampleRate = 0, blockAlign = 0, bits = 0;
+    int channels = 0, blockAlign = 0, bits = 0;
+    uint32_t sampleRate = 0;
     const unsigned char* data = nullptr;
     size_t dataSize = 0;
     size_t at = 12;
     while (at < size) {
-        // One byte past the last chunk is the pad of an odd-sized chunk whose size counted it not.
+        // A single byte after the last chunk is padding some writers leave; more, but less than
+        // a chunk header, is a header cut off.
         if (size - at < 8) {
             if (size - at == 1) break;
             return fail("chunk header cut off at byte " + std::to_string(at));
@@ -77,7 +78,7 @@ std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const s
             if (readU16(body) != 1) return fail("only PCM sound files are supported");
             haveFormat = true;
             channels = readU16(body + 2);
-            sampleRate = int(std::min<uint32_t>(readU32(body + 4), 1u << 30));
+            sampleRate = readU32(body + 4);
             blockAlign = readU16(body + 12);
             bits = readU16(body + 14);
         } else if (chunk == "data") {
@@ -117,7 +118,8 @@ std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const s
             samples[i] = int16_t((int(data[i]) - 128) << 8);
     }
     status = Status::success();
-    return std::make_shared<AudioClip>(std::move(name), channels, sampleRate, std::move(samples));
+    return std::make_shared<AudioClip>(std::move(name), channels, int(sampleRate),
+                                       std::move(samples));
 }
 
 const FieldType* FieldTraits<AudioClipRef>::type() {

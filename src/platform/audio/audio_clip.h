@@ -15,8 +15,8 @@ namespace kestrel {
 class AudioClip {
 public:
     // Sample rates a file may give [Limits: 1,000..384,000 Hz]; anything else is a damaged header.
-    static constexpr int kMinSampleRate = 1'000;
-    static constexpr int kMaxSampleRate = 384'000;
+    static constexpr uint32_t kMinSampleRate = 1'000;
+    static constexpr uint32_t kMaxSampleRate = 384'000;
 
     // Reads a RIFF/WAVE file of 8- or 16-bit PCM, mono or stereo; the status names the file and
     // the fault. A header that contradicts itself (block align, half a frame of data, a chunk

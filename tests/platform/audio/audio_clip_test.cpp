@@ -114,7 +114,7 @@ TEST(AudioClip, BadFilesAreRefusedWithOneLine) {
         {"RateTooHigh", wav({.rate = 384001}, frame),
          "sample rate of 384001 Hz is outside 1000 to 384000 Hz"},
         {"RateAbsurd", wav({.rate = 0xFFFFFFFF}, frame),
-         "sample rate of 1073741824 Hz is outside 1000 to 384000 Hz"},
+         "sample rate of 4294967295 Hz is outside 1000 to 384000 Hz"},
         {"BlockAlignWrong", wav({.channels = 2, .blockAlign = 2}, frame),
          "block align of 2 bytes does not match 2 channels of 16-bit samples (4 bytes)"},
         {"HalfAFrame", wav({.channels = 2}, std::string(6, '\0')),
