@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 
 namespace kestrel {
 
@@ -33,53 +34,92 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
                                                  Status& status) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        status = Status::failure(path + ": cannot read file");
+        status = Status::failure(printable(path + ": cannot read file"));
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    return parse(bytes, path, std::move(name), status);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const std::string& label,
+                                                  std::string name, Status& status) {
     auto fail = [&](const std::string& why) {
-        status = Status::failure(path + ": " + why);
+        status = Status::failure(printable(label + ": " + why));
         return nullptr;
     };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    const size_t size = file.size();
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return fail("not a RIFF/WAVE file");
-    int channels = 0, sampleRate = 0, bits = 0;
+    bool haveFormat = false;
+    int channels = 0, blockAlign = 0, bits = 0;
+    uint32_t sampleRate = 0;
     const unsigned char* data = nullptr;
     size_t dataSize = 0;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        uint32_t size = readU32(&bytes[at + 4]);
-        if (size > bytes.size() - at - 8) return fail("chunk runs past the end of the file");
-        const unsigned char* body = &bytes[at + 8];
-        if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16) {
-            if (readU16(body) != 1) return fail("only PCM sound files are supported");
-            channels = readU16(body + 2);
-            sampleRate = int(readU32(body + 4));
-            bits = readU16(body + 14);
-        } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-            data = body;
-            dataSize = size;
+    size_t at = 12;
+    while (at < size) {
+        // A single byte after the last chunk is padding some writers leave; more, but less than
+        // a chunk header, is a header cut off.
+        if (size - at < 8) {
+            if (size - at == 1) break;
+            return fail("chunk header cut off at byte " + std::to_string(at));
         }
-        at += 8 + size + (size & 1);
+        const std::string chunk(file.substr(at, 4));
+        const uint32_t chunkSize = readU32(bytes + at + 4);
+        if (chunkSize > size - at - 8)
+            return fail("chunk \"" + chunk + "\" at byte " + std::to_string(at) +
+                        " runs past the end of the file");
+        const unsigned char* body = bytes + at + 8;
+        if (chunk == "fmt ") {
+            if (chunkSize < 16)
+                return fail("format chunk of " + std::to_string(chunkSize) +
+                            " bytes is cut short (16 needed)");
+            if (readU16(body) != 1) return fail("only PCM sound files are supported");
+            haveFormat = true;
+            channels = readU16(body + 2);
+            sampleRate = readU32(body + 4);
+            blockAlign = readU16(body + 12);
+            bits = readU16(body + 14);
+        } else if (chunk == "data") {
+            data = body;
+            dataSize = chunkSize;
+        }
+        at += 8 + size_t(chunkSize) + (chunkSize & 1);
     }
-    if (channels < 1 || channels > 2 || sampleRate <= 0)
-        return fail("missing or unsupported format chunk");
+    if (!haveFormat) return fail("no format chunk");
+    if (channels < 1 || channels > 8)
+        return fail("has " + std::to_string(channels) + " channels (a sound has 1 to 8)");
+    if (channels > 2)
+        return fail("has " + std::to_string(channels) +
+                    " channels; only mono and stereo sounds are supported");
+    if (bits != 8 && bits != 16) return fail("only 8- and 16-bit samples are supported");
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
+        return fail("sample rate of " + std::to_string(sampleRate) + " Hz is outside " +
+                    std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) +
+                    " Hz");
+    const int frameSize = channels * bits / 8;
+    if (blockAlign != frameSize)
+        return fail("block align of " + std::to_string(blockAlign) + " bytes does not match " +
+                    std::to_string(channels) + " channels of " + std::to_string(bits) +
+                    "-bit samples (" + std::to_string(frameSize) + " bytes)");
     if (!data) return fail("no data chunk");
+    if (dataSize % size_t(frameSize) != 0)
+        return fail("data of " + std::to_string(dataSize) + " bytes is not a whole number of " +
+                    std::to_string(frameSize) + "-byte frames");
     std::vector<int16_t> samples;
     if (bits == 16) {
         samples.resize(dataSize / 2);
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = int16_t(readU16(data + 2 * i));
-    } else if (bits == 8) {
+    } else {
         samples.resize(dataSize);
         for (size_t i = 0; i < dataSize; ++i)
             samples[i] = int16_t((int(data[i]) - 128) << 8);
-    } else {
-        return fail("only 8- and 16-bit samples are supported");
     }
     status = Status::success();
-    return std::make_shared<AudioClip>(std::move(name), channels, sampleRate, std::move(samples));
+    return std::make_shared<AudioClip>(std::move(name), channels, int(sampleRate),
+                                       std::move(samples));
 }
 
 const FieldType* FieldTraits<AudioClipRef>::type() {

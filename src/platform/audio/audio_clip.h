@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/reflection.h"
@@ -13,9 +14,18 @@ namespace kestrel {
 
 class AudioClip {
 public:
-    // Reads a RIFF/WAVE file of 8- or 16-bit PCM; the status names the file and the fault.
+    // Sample rates a file may give [Limits: 1,000..384,000 Hz]; anything else is a damaged header.
+    static constexpr uint32_t kMinSampleRate = 1'000;
+    static constexpr uint32_t kMaxSampleRate = 384'000;
+
+    // Reads a RIFF/WAVE file of 8- or 16-bit PCM, mono or stereo; the status names the file and
+    // the fault. A header that contradicts itself (block align, half a frame of data, a chunk
+    // cut off) is refused, not guessed at.
     static std::shared_ptr<const AudioClip> load(const std::string& path, std::string name,
                                                  Status& status);
+    // The same from the file's bytes; `label` names the file in the status.
+    static std::shared_ptr<const AudioClip> parse(std::string_view bytes, const std::string& label,
+                                                  std::string name, Status& status);
     // A clip made in code (tests, generated tones).
     AudioClip(std::string name, int channels, int sampleRate, std::vector<int16_t> samples);
 

@@ -7,11 +7,14 @@
 // sees nlohmann::json.
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/escape.h"
 
 namespace kestrel {
 
@@ -44,7 +47,8 @@ inline std::string jsonPlace(const std::string& path) {
 
 namespace detail {
 // Compact JSON, as dump() writes it, that stops once `limit` characters are written: a value of
-// any size or depth costs no more than its first few elements.
+// any size or depth costs no more than its first few elements, and as each level writes at least
+// one character, the recursion goes no deeper than `limit` levels whatever the value's depth.
 inline void appendShown(const Json& value, std::string& out, size_t limit) {
     if (out.size() > limit) return;
     if (value.is_array() || value.is_object()) {
@@ -53,7 +57,8 @@ inline void appendShown(const Json& value, std::string& out, size_t limit) {
         for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
             if (!first) out += ',';
             first = false;
-            if (value.is_object()) out += Json(it.key()).dump() + ':';
+            if (value.is_object())
+                out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
             appendShown(*it, out, limit);
         }
         out += value.is_array() ? ']' : '}';
@@ -72,21 +77,36 @@ inline std::string jsonShown(const Json& value) {
     return text;
 }
 
+// How deep arrays and objects may nest in any file the platform reads. Room for a scene's 200
+// levels of child objects (two levels each, plus components and values), and well within what
+// the library's recursive parts (dump, copies, comparisons) can take on any thread's stack.
+constexpr int kMaxJsonDepth = 512;
+
+// A file the parser refused: where (as the library counts: the line and the column of the last
+// character read, or of the token's first character for a number out of range) and why.
+struct JsonFault {
+    size_t line = 1;
+    size_t column = 0;
+    std::string message;  // "syntax error while parsing ...", "number overflow parsing '1e400'"
+
+    std::string place() const {
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+};
+
+// Parses text into `out` and never throws: a syntax error, a number too large for a double or
+// nesting deeper than kMaxJsonDepth gives a fault instead. `comments` allows // and /* */.
+std::optional<JsonFault> readJson(std::string_view text, Json& out, bool comments = false);
+
 // Parses text; a fault gives "LABEL: not valid JSON: parse error at line L, column C: ...".
 inline bool parseJsonText(std::string_view text, const std::string& label, Json& out,
                           std::string& error) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& fault) {
-        std::string message = fault.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag; the rest names the place.
-        if (size_t end = message.find("] ");
-            message.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            message.erase(0, end + 2);
-        error = label + ": not valid JSON: " + message;
-        return false;
-    }
+    const std::optional<JsonFault> fault = readJson(text, out);
+    if (!fault) return true;
+    // The library quotes the bad token, which may hold any byte of the file.
+    error = printable(label + ": not valid JSON: parse error at " + fault->place() + ": " +
+                      fault->message);
+    return false;
 }
 
 // The whole file; false when it can't be opened or read.

@@ -74,8 +74,9 @@ private:
 
     static Status fail(const BuildContext& context, const std::string& path,
                        const std::string& message) {
-        return Status::failure(context.usedAt + context.data->label + ": " + jsonPlace(path) +
-                               ": " + message);
+        // Names and paths come from the files; the line stays one line.
+        return Status::failure(printable(context.usedAt + context.data->label + ": " +
+                                         jsonPlace(path) + ": " + message));
     }
 
     static void applyPlacement(const SceneObject& entry, GameObject& object) {

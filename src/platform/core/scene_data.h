@@ -68,7 +68,7 @@ public:
 };
 
 // A template name that stays inside content/templates/: not empty, no path separators, no "..",
-// not hidden.
+// not hidden, no control characters.
 bool isPlainTemplateName(std::string_view name);
 
 }  // namespace kestrel

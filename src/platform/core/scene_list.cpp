@@ -49,7 +49,7 @@ public:
     explicit ListReader(const std::string& label) : label_(label) {}
 
     Status fail(const std::string& path, const std::string& message) const {
-        return Status::failure(label_ + ": " + jsonPlace(path) + ": " + message);
+        return Status::failure(printable(label_ + ": " + jsonPlace(path) + ": " + message));
     }
 
     Status read(const Json& top, std::vector<SceneEntry>& entries) const {
@@ -110,7 +110,7 @@ private:
 Status SceneList::load(const std::string& path) {
     entries_.clear();
     std::string text;
-    if (!readTextFile(path, text)) return Status::failure(path + ": cannot read file");
+    if (!readTextFile(path, text)) return Status::failure(printable(path + ": cannot read file"));
     return loadText(text, path);
 }
 

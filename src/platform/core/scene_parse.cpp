@@ -1,6 +1,7 @@
 // Parsing of scene and template files: JSON to SceneData, checked against the class registry.
 // Needs no engine, so the asynchronous scene load runs it on a background thread.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,8 +19,9 @@ public:
 
     Parser(const std::string& label, bool isTemplate) : label_(label), isTemplate_(isTemplate) {}
 
+    // Keys and names from the file may hold control characters; the line stays one line.
     Status fail(const std::string& path, const std::string& message) const {
-        return Status::failure(label_ + ": " + jsonPlace(path) + ": " + message);
+        return Status::failure(printable(label_ + ": " + jsonPlace(path) + ": " + message));
     }
 
     Status parseScene(const Json& top, SceneData& data) const {
@@ -405,7 +407,7 @@ SceneParse parseText(std::string_view text, const std::string& label,
             result.status = parser.parseScene(top, *data);
         }
     } catch (const std::exception& error) {
-        result.status = Status::failure(label + ": " + error.what());
+        result.status = Status::failure(printable(label + ": " + error.what()));
     }
     if (result.status) result.data = std::move(data);
     return result;
@@ -414,15 +416,21 @@ SceneParse parseText(std::string_view text, const std::string& label,
 SceneParse parseFile(const std::string& path, const std::string& label,
                      const std::string* templateName) {
     std::string text;
-    if (!readTextFile(path, text)) return {nullptr, Status::failure(label + ": cannot read file")};
+    if (!readTextFile(path, text))
+        return {nullptr, Status::failure(printable(label + ": cannot read file"))};
     return parseText(text, label, templateName);
 }
 
 }  // namespace
 
 bool isPlainTemplateName(std::string_view name) {
-    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+    // A NUL would end the file name early and open another template than the one named.
+    const bool hasControl = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    return !name.empty() && !hasControl && name.front() != '.' &&
+           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
 }
 
 SceneParse parseSceneFile(const std::string& path, const std::string& label) {

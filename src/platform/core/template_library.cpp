@@ -3,14 +3,15 @@
 #include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/core/scene_data.h"
 
 namespace kestrel {
 namespace {
 
 Status badName(std::string_view name) {
-    return Status::failure("bad template name \"" + std::string(name) +
-                           "\": a template is named by its file name under templates/");
+    return Status::failure(printable("bad template name \"" + std::string(name) +
+                                     "\": a template is named by its file name under templates/"));
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ std::shared_ptr<const SceneData> TemplateLibrary::get(std::string_view name, Sta
         ".json";
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        status = Status::failure("unknown template \"" + key + "\" (no file " + label + ")");
+        status =
+            Status::failure(printable("unknown template \"" + key + "\" (no file " + label + ")"));
         return nullptr;
     }
     // Failures are not kept: each use reports its error again, and a fixed file is read anew.

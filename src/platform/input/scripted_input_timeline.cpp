@@ -11,16 +11,13 @@
 #include <optional>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/json_reader.h"
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
 
 namespace kestrel {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr std::array kTriggers = {"frame", "time"};
 constexpr std::array kActions = {"press", "hold", "key", "axis", "motion"};
@@ -34,22 +31,6 @@ struct Fault {
     std::string message;
 };
 
-// Member names go into JSON pointers as written, with '~' and '/' escaped as the pointer syntax
-// asks, so a pointer can be pasted into any JSON tool.
-std::string pointerTo(const std::string& parent, std::string_view member) {
-    std::string out = parent + "/";
-    for (char c : member) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 template <std::size_t N>
 std::string quotedList(const std::array<const char*, N>& names) {
     std::string out;
@@ -62,7 +43,7 @@ std::string quotedList(const std::array<const char*, N>& names) {
 
 // At most one of `names` may appear in the event; `found` is the one present, or nullptr.
 template <std::size_t N>
-std::optional<Fault> oneOf(const json& event, const std::string& at,
+std::optional<Fault> oneOf(const Json& event, const std::string& at,
                            const std::array<const char*, N>& names, const char*& found) {
     found = nullptr;
     for (const char* name : names) {
@@ -76,7 +57,7 @@ std::optional<Fault> oneOf(const json& event, const std::string& at,
     return std::nullopt;
 }
 
-std::optional<long> readCount(const json& value, long least) {
+std::optional<long> readCount(const Json& value, long least) {
     if (value.is_number_unsigned()) {
         const auto n = value.get<std::uint64_t>();
         if (n > std::uint64_t(std::numeric_limits<long>::max())) return std::nullopt;
@@ -91,34 +72,10 @@ std::optional<long> readCount(const json& value, long least) {
     return std::nullopt;
 }
 
-// Numbers too large for a double arrive as infinity.
-bool isSeconds(const json& value) {
+// Numbers too large for a double never get here (the parser refuses them), but the file form
+// has no infinity either way.
+bool isSeconds(const Json& value) {
     return value.is_number() && std::isfinite(value.get<double>());
-}
-
-std::string shown(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
-
-// "[json.exception.out_of_range.406] number overflow ..." -> "number overflow ...".
-std::string withoutTag(const std::string& what) {
-    const std::size_t end = what.starts_with('[') ? what.find("] ") : std::string::npos;
-    return end == std::string::npos ? what : what.substr(end + 2);
-}
-
-std::string lineAndColumn(std::string_view text, std::size_t offset) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 // What an event does, as read from its action member and "value".
@@ -129,35 +86,36 @@ struct ActionRead {
     float value = 0;
 };
 
-std::optional<Fault> readTrigger(const json& event, const std::string& at,
+std::optional<Fault> readTrigger(const Json& event, const std::string& at,
                                  ScriptedInput::At& when) {
     const char* trigger = nullptr;
     if (auto fault = oneOf(event, at, kTriggers, trigger)) return fault;
     if (!trigger) return Fault{at, "needs a trigger: " + quotedList(kTriggers)};
-    const json& value = event[trigger];
+    const Json& value = event[trigger];
     if (std::string_view(trigger) == "frame") {
         const auto frame = readCount(value, 0);
         if (!frame) {
-            return Fault{pointerTo(at, "frame"), "expected an integer >= 0, got " + shown(value)};
+            return Fault{jsonChild(at, "frame"),
+                         "expected an integer >= 0, got " + jsonShown(value)};
         }
         when = ScriptedInput::At::frame(*frame);
         return std::nullopt;
     }
     if (!isSeconds(value) || value.get<double>() < 0) {
-        return Fault{pointerTo(at, "time"), "expected seconds >= 0, got " + shown(value)};
+        return Fault{jsonChild(at, "time"), "expected seconds >= 0, got " + jsonShown(value)};
     }
     when = ScriptedInput::At::time(value.get<double>());
     return std::nullopt;
 }
 
-std::optional<Fault> readAction(const json& event, const std::string& at, ActionRead& action) {
+std::optional<Fault> readAction(const Json& event, const std::string& at, ActionRead& action) {
     const char* kind = nullptr;
     if (auto fault = oneOf(event, at, kActions, kind)) return fault;
     if (!kind) return Fault{at, "needs an action: " + quotedList(kActions)};
     action.kind = kind;
-    const json& target = event[kind];
+    const Json& target = event[kind];
     if (!target.is_string() || target.get_ref<const std::string&>().empty()) {
-        return Fault{pointerTo(at, kind), "expected a non-empty name, got " + shown(target)};
+        return Fault{jsonChild(at, kind), "expected a non-empty name, got " + jsonShown(target)};
     }
     action.name = target.get<std::string>();
     if (action.kind == "key") {
@@ -166,7 +124,7 @@ std::optional<Fault> readAction(const json& event, const std::string& at, Action
         } else if (action.name == "Space") {
             action.key = Key::Space;
         } else {
-            return Fault{pointerTo(at, "key"),
+            return Fault{jsonChild(at, "key"),
                          "unknown key \"" + action.name + "\"; expected \"Escape\" or \"Space\""};
         }
     }
@@ -174,7 +132,7 @@ std::optional<Fault> readAction(const json& event, const std::string& at, Action
     const bool takesValue = action.kind == "axis" || action.kind == "motion";
     if (!takesValue) {
         if (event.contains("value")) {
-            return Fault{pointerTo(at, "value"),
+            return Fault{jsonChild(at, "value"),
                          "only \"axis\" and \"motion\" events take a value"};
         }
         return std::nullopt;
@@ -182,7 +140,7 @@ std::optional<Fault> readAction(const json& event, const std::string& at, Action
     if (!event.contains("value")) {
         return Fault{at, "an \"" + std::string(kind) + "\" event needs a \"value\""};
     }
-    const json& value = event["value"];
+    const Json& value = event["value"];
     // Checked against float, the type it is kept in: 1e300 is a fine double but no motion.
     const double number = value.is_number() ? value.get<double>() : 0.0;
     const bool isAxis = action.kind == "axis";
@@ -190,20 +148,20 @@ std::optional<Fault> readAction(const json& event, const std::string& at, Action
                       std::abs(number) <= double(std::numeric_limits<float>::max()) &&
                       (!isAxis || (number >= -1 && number <= 1));
     if (!fits) {
-        return Fault{pointerTo(at, "value"), std::string(isAxis ? "expected a number in -1..1"
+        return Fault{jsonChild(at, "value"), std::string(isAxis ? "expected a number in -1..1"
                                                                 : "expected a finite number") +
-                                                 ", got " + shown(value)};
+                                                 ", got " + jsonShown(value)};
     }
     action.value = float(number);
     return std::nullopt;
 }
 
-std::optional<Fault> readSpan(const json& event, const std::string& at, std::string_view kind,
+std::optional<Fault> readSpan(const Json& event, const std::string& at, std::string_view kind,
                               ScriptedInput::For& span) {
     const char* spanName = nullptr;
     if (auto fault = oneOf(event, at, kSpans, spanName)) return fault;
     if (spanName && kind == "press") {
-        return Fault{pointerTo(at, spanName),
+        return Fault{jsonChild(at, spanName),
                      "a press lasts one frame; use \"hold\" to hold a button longer"};
     }
     if (!spanName) {
@@ -211,30 +169,33 @@ std::optional<Fault> readSpan(const json& event, const std::string& at, std::str
         span = ScriptedInput::For::frames(1);
         return std::nullopt;
     }
-    const json& value = event[spanName];
+    const Json& value = event[spanName];
     if (std::string_view(spanName) == "frames") {
         const auto count = readCount(value, 1);
         if (!count) {
-            return Fault{pointerTo(at, "frames"), "expected an integer >= 1, got " + shown(value)};
+            return Fault{jsonChild(at, "frames"),
+                         "expected an integer >= 1, got " + jsonShown(value)};
         }
         span = ScriptedInput::For::frames(*count);
         return std::nullopt;
     }
     if (!isSeconds(value) || !(value.get<double>() > 0)) {
-        return Fault{pointerTo(at, "for"), "expected seconds > 0, got " + shown(value)};
+        return Fault{jsonChild(at, "for"), "expected seconds > 0, got " + jsonShown(value)};
     }
     span = ScriptedInput::For::seconds(value.get<double>());
     return std::nullopt;
 }
 
 // Reads one event into `into`; on a fault adds nothing.
-std::optional<Fault> readEvent(const json& event, const std::string& at, ScriptedInput& into) {
-    if (!event.is_object()) return Fault{at, "expected an event object, got " + shown(event)};
+std::optional<Fault> readEvent(const Json& event, const std::string& at, ScriptedInput& into) {
+    if (!event.is_object()) return Fault{at, "expected an event object, got " + jsonShown(event)};
     // Unknown members first: a misspelt "frame" should be named as such, not as a missing trigger.
-    for (const auto& [member, value] : event.items()) {
+    for (const auto& item : event.items()) {
+        // A named reference rather than a structured binding: clang 14 can't capture those.
+        const std::string& member = item.key();
         const auto known = [&](const char* name) { return member == name; };
         if (std::none_of(kEventMembers.begin(), kEventMembers.end(), known)) {
-            return Fault{pointerTo(at, member),
+            return Fault{jsonChild(at, member),
                          "unknown member; expected one of " + quotedList(kEventMembers)};
         }
     }
@@ -258,44 +219,24 @@ std::optional<Fault> readEvent(const json& event, const std::string& at, Scripte
 }
 
 std::optional<Fault> readTimeline(std::string_view text, ScriptedInput& into) {
-    json root;
-    try {
-        root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& error) {
-        // Syntax errors have no JSON pointer; the place is the line and column the parser gives,
-        // as in "[json.exception.parse_error.101] parse error at line 3, column 5: syntax ...".
-        const std::string what = error.what();
-        const std::size_t place = what.find("line ");
-        const std::size_t detail = place == std::string::npos ? place : what.find(": ", place);
-        if (detail == std::string::npos) return Fault{"", "invalid JSON: " + withoutTag(what)};
-        return Fault{what.substr(place, detail - place),
-                     "invalid JSON: " + what.substr(detail + 2)};
-    } catch (const json::exception& error) {
-        // A number too large for a double ("number overflow parsing '1e400'") names only the
-        // token; its first occurrence in the text is the place.
-        const std::string what = withoutTag(error.what());
-        const std::size_t open = what.find('\'');
-        const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
-        std::string place;
-        if (close != std::string::npos) {
-            const std::size_t at = text.find(what.substr(open + 1, close - open - 1));
-            if (at != std::string_view::npos) place = lineAndColumn(text, at);
-        }
-        return Fault{place, "invalid JSON: " + what};
-    }
+    Json root;
+    // Syntax errors have no JSON pointer; the place is the line and column of the fault.
+    if (std::optional<JsonFault> fault = readJson(text, root, /*comments=*/true))
+        return Fault{fault->place(), "invalid JSON: " + fault->message};
 
     if (!root.is_object()) {
-        return Fault{"/", "expected an object with an \"events\" array, got " + shown(root)};
+        return Fault{"/", "expected an object with an \"events\" array, got " + jsonShown(root)};
     }
-    for (const auto& [member, value] : root.items()) {
-        if (member != "events") {
-            return Fault{pointerTo("", member), "unknown member; a timeline has only \"events\""};
+    for (const auto& item : root.items()) {
+        if (item.key() != "events") {
+            return Fault{jsonChild("", item.key()),
+                         "unknown member; a timeline has only \"events\""};
         }
     }
     if (!root.contains("events")) return Fault{"/", "missing \"events\", the array of events"};
-    const json& events = root["events"];
+    const Json& events = root["events"];
     if (!events.is_array()) {
-        return Fault{"/events", "expected an array of events, got " + shown(events)};
+        return Fault{"/events", "expected an array of events, got " + jsonShown(events)};
     }
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (auto fault = readEvent(events[i], "/events/" + std::to_string(i), into)) return fault;
@@ -311,7 +252,9 @@ TimelineParseResult ScriptedInput::addTimeline(std::string_view jsonText, std::s
     ScriptedInput staging;
     if (auto fault = readTimeline(jsonText, staging)) {
         std::string place = fault->pointer.empty() ? "" : fault->pointer + ": ";
-        TimelineParseResult result{false, std::string(fileName) + ": " + place + fault->message};
+        // Names and members from the file may hold control characters; the line stays one line.
+        TimelineParseResult result{
+            false, printable(std::string(fileName) + ": " + place + fault->message)};
         if (log) log->error(result.error);
         return result;
     }
@@ -329,14 +272,16 @@ TimelineParseResult ScriptedInput::addTimeline(std::string_view jsonText, std::s
 TimelineParseResult ScriptedInput::addTimelineFile(const std::string& path, Log* log) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        TimelineParseResult result{false, path + ": cannot open: " + std::strerror(errno)};
+        TimelineParseResult result{false,
+                                   printable(path + ": cannot open: " + std::strerror(errno))};
         if (log) log->error(result.error);
         return result;
     }
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) {
-        TimelineParseResult result{false, path + ": cannot read: " + std::strerror(errno)};
+        TimelineParseResult result{false,
+                                   printable(path + ": cannot read: " + std::strerror(errno))};
         if (log) log->error(result.error);
         return result;
     }

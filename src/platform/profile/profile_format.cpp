@@ -6,16 +6,17 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/escape.h"
+#include "platform/core/json_reader.h"
 #include "platform/profile/crc32.h"
 
 namespace kestrel {
 
 namespace {
 
-using nlohmann::json;
+// The platform's JSON parse: no exception for any text, and nesting kept shallow.
+using json = Json;
 
 constexpr std::string_view kMagic = "kestrel-profile";
 // A real header is about 45 bytes; a first line longer than this is not one of ours.
@@ -183,8 +184,9 @@ ProfileEntry readEntry(const json& item, const std::string& where) {
     return entry;
 }
 
-ProfileDecodeResult fail(std::string problem) {
-    return {false, std::move(problem)};
+// Keys and field names from the file may hold any byte; the log line stays one line.
+ProfileDecodeResult fail(const std::string& problem) {
+    return {false, printable(problem)};
 }
 
 // Checks the header line; on success `payload` is the bytes it vouches for.
@@ -256,11 +258,7 @@ bool isValidUtf8(std::string_view text) {
             i += 8;
             continue;
         }
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        std::uint32_t codePoint = 0;
+        char32_t codePoint = 0;
         const size_t length = utf8SequenceAt(text, i, codePoint);
         if (length == 0) return false;
         i += length;
@@ -304,7 +302,12 @@ ProfileDecodeResult decodeProfile(std::string_view text, std::vector<ProfileEntr
     if (!frame.ok) return frame;
 
     try {
-        const json root = json::parse(payload);
+        json root;
+        if (std::optional<JsonFault> fault = readJson(payload, root)) {
+            entries.clear();
+            return fail("has a payload that is not valid JSON (payload " + fault->place() + ": " +
+                        fault->message + ")");
+        }
         if (!root.is_object() || !root.contains("entries") || !root["entries"].is_array())
             throw PayloadFault{"the top level", "is not an object with an \"entries\" array"};
         std::map<std::string, size_t, std::less<>> seen;

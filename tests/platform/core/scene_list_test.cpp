@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fixture_file.h"
+
 namespace kestrel {
 namespace {
 
@@ -56,6 +58,10 @@ struct BadList {
 };
 
 TEST(SceneList, BadListsGiveOneErrorAndNoEntries) {
+    const std::string number = fixtureFile("bad/scene_list/number-overflow.json");
+    const std::string rawByte = fixtureFile("bad/scene_list/raw-byte.json");
+    const std::string deep =
+        R"({"scenes": [{"index": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
     const BadList cases[] = {
         {R"([])", kLabel + ": top level: expected an object, got []"},
         {R"({})", kLabel + ": top level: the list needs \"scenes\""},
@@ -82,6 +88,21 @@ TEST(SceneList, BadListsGiveOneErrorAndNoEntries) {
                         {"index": 1, "name": "B", "file": "b.json"},
                         {"index": 0, "name": "C", "file": "c.json"}]})",
          kLabel + ": /scenes/2/index: build index 0 is already \"A\""},
+        {R"({"scenes": [{"index": 1e400, "name": "A", "file": "a.json"}]})",
+         kLabel + ": not valid JSON: parse error at line 1, column 23: number overflow parsing "
+                  "'1e400'"},
+        // Found by fuzzing.
+        {number.c_str(), kLabel + ": not valid JSON: parse error at line 1, column 1: number "
+                                  "overflow parsing '2e681674'"},
+        {rawByte.c_str(), kLabel +
+                              ": not valid JSON: parse error at line 1, column 1: syntax error "
+                              "while parsing value - invalid literal; last read: '\\x7f'"},
+        {deep.c_str(),
+         kLabel + ": not valid JSON: parse error at line 1, column 532: nested deeper than 512 "
+                  "levels"},
+        {R"({"scenes": [{"index": 0, "name": "A", "file": "a.json", "\u001b]0;pwned\u0007": 1}]})",
+         kLabel + ": /scenes/0/\\x1b]0;pwned\\x07: unknown key (a scene has index, name and "
+                  "file)"},
     };
     for (const BadList& bad : cases) {
         SceneList list;

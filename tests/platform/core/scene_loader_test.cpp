@@ -11,6 +11,7 @@
 #include "platform/core/async_load.h"
 #include "platform/core/engine.h"
 #include "platform/core/template_library.h"
+#include "support/fixture_file.h"
 #include "support/temp_folder.h"
 
 namespace kestrel {
@@ -89,12 +90,15 @@ void makeContentDir(const std::filesystem::path& dir) {
     writeFile(dir / "build.json", R"({"scenes": [
         {"index": 0, "name": "Good", "file": "scenes/good.json"},
         {"index": 1, "name": "BadReference", "file": "scenes/bad_reference.json"},
-        {"index": 2, "name": "NotJson", "file": "scenes/not_json.json"}]})");
+        {"index": 2, "name": "NotJson", "file": "scenes/not_json.json"},
+        {"index": 3, "name": "Overflow", "file": "scenes/overflow.json"}]})");
     writeFile(dir / "scenes/good.json", R"({"name": "Good", "objects": [
         {"name": "Player", "components": [{"type": "SceneProbe"}]}]})");
     writeFile(dir / "scenes/bad_reference.json", R"({"objects": [{"name": "Player",
         "components": [{"type": "SceneProbe", "fields": {"target": {"ref": "Camera"}}}]}]})");
     writeFile(dir / "scenes/not_json.json", "{");
+    writeFile(dir / "scenes/overflow.json",
+              R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
     writeFile(dir / "templates/Barrel.json", R"({
         "name": "Barrel", "tag": "Prop", "layer": 3, "position": [0, 0.5, 0],
         "components": [{"type": "SceneProbe", "fields": {
@@ -273,8 +277,32 @@ const BadScene kBadScenes[] = {
     {"NestedTooDeep", nestedScene(201),
      kLabel + ": " + nestedPath(201) + ": objects nested deeper than 200 levels"},
     {"HugeValueShownShort",
-     probeScene(R"("count": )" + std::string(100000, '[') + std::string(100000, ']')),
+     probeScene(R"("count": )" + std::string(500, '[') + std::string(500, ']')),
      fieldFault("count", "expected an integer, got " + std::string(37, '[') + "...")},
+    // Refused before parsing: nothing recursive ever sees it.
+    {"NestedBeyondTheParserLimit",
+     probeScene(R"("count": )" + std::string(100000, '[') + std::string(100000, ']')),
+     kLabel + ": not valid JSON: parse error at line 1, column 597: nested deeper than 512 levels"},
+    {"NumberBeyondADouble", probeScene(R"("speed": 1e400)"),
+     kLabel + ": not valid JSON: parse error at line 1, column 91: number overflow parsing "
+              "'1e400'"},
+    // Control characters and bytes that are not UTF-8 reach the line escaped, never raw.
+    {"ControlCharactersInKey", probeScene(R"("sp\need\u001b[31m": 1)"),
+     fieldFault("sp\\need\\x1b[31m", "SceneProbe has no field \"sp\\need\\x1b[31m\"")},
+    {"ControlCharactersInReference", probeScene(R"("target": {"ref": "Pla\u001b[2Jyer\t"})"),
+     fieldFault("target", "no object \"Pla\\x1b[2Jyer\\t\" in the scene")},
+    {"NotUtf8", "{\"objects\": [{\"name\": \"\xff\"}]}",
+     kLabel + ": not valid JSON: parse error at line 1, column 24: syntax error while parsing "
+              "value - invalid string: ill-formed UTF-8 byte; last read: '\"\\xff'"},
+    // Found by fuzzing.
+    {"FuzzNumberOverflow", fixtureFile("bad/scene_file/number-overflow.json"),
+     kLabel +
+         ": not valid JSON: parse error at line 1, column 1: number overflow parsing '8e8988'"},
+    {"FuzzRawByteInString", fixtureFile("bad/scene_file/raw-byte-in-string.json"),
+     kLabel +
+         ": not valid JSON: parse error at line 1, column 4: syntax error while parsing value - "
+         "invalid string: control character U+0000 (NUL) must be escaped to \\u0000; last read: "
+         "'\"\\x7f<U+0000>'"},
     {"BadTemplateName", R"({"objects": [{"template": "../secrets"}]})",
      kLabel + ": /objects/0/template: bad template name \"../secrets\": a template is named by "
               "its file name under templates/"},
@@ -518,6 +546,15 @@ TEST_F(SceneFiles, RefusedLoadKeepsTheCurrentSceneAndLogsOneLine) {
     const std::string referenceFault =
         "content/scenes/bad_reference.json: /objects/0/components/0/fields/target: no object "
         "\"Camera\" in the scene";
+    const auto loadAsync = [&](const char* name) {
+        std::shared_ptr<AsyncLoad> load = engine.loadSceneAsync(name);
+        // The parse runs on its own thread: give it real time, frame by frame.
+        for (int frame = 0; frame < 5000 && !load->isDone(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine.runFrame();
+        }
+        EXPECT_TRUE(load->isDone() && load->failed());
+    };
     struct Refusal {
         const char* how;
         std::function<void()> load;
@@ -536,17 +573,12 @@ TEST_F(SceneFiles, RefusedLoadKeepsTheCurrentSceneAndLogsOneLine) {
              engine.runFrame();
          },
          "scene load refused: " + referenceFault},
-        {"asynchronous load",
-         [&] {
-             std::shared_ptr<AsyncLoad> load = engine.loadSceneAsync("NotJson");
-             // The parse runs on its own thread: give it real time, frame by frame.
-             for (int frame = 0; frame < 5000 && !load->isDone(); ++frame) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                 engine.runFrame();
-             }
-             EXPECT_TRUE(load->isDone() && load->failed());
-         },
+        {"asynchronous load", [&] { loadAsync("NotJson"); },
          "scene load refused: content/scenes/not_json.json: not valid JSON: parse error at line 1"},
+        // The parser's own exception for this one once escaped the loading thread.
+        {"asynchronous load of a number beyond a double", [&] { loadAsync("Overflow"); },
+         "scene load refused: content/scenes/overflow.json: not valid JSON: parse error at line 1, "
+         "column 41: number overflow parsing '1e400'"},
     };
     for (const Refusal& refusal : refusals) {
         engine.log().clear();

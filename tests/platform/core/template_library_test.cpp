@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fixture_file.h"
 #include "support/temp_folder.h"
 
 namespace kestrel {
@@ -77,6 +78,44 @@ TEST_F(TemplateFiles, AddRegistersFromTextAndReplaces) {
     Status bad = library_.add("Broken", R"({"name": 3})");
     EXPECT_EQ(bad.message(), "content/templates/Broken.json: /name: expected a string, got 3");
     EXPECT_EQ(library_.get("Broken", status), nullptr);
+}
+
+struct BadTemplate {
+    const char* name;
+    std::string json;
+    std::string error;
+};
+
+TEST_F(TemplateFiles, BadFilesGiveOneLineAndAreNotKept) {
+    const std::string label = "content/templates/Crate.json";
+    const BadTemplate cases[] = {
+        {"NumberBeyondADouble", R"({"position": [0, -1e400, 0]})",
+         label + ": not valid JSON: parse error at line 1, column 18: number overflow parsing "
+                 "'-1e400'"},
+        {"FuzzNumberOverflow", fixtureFile("bad/template_file/number-overflow.json"),
+         label +
+             ": not valid JSON: parse error at line 1, column 1: number overflow parsing '2E707'"},
+        {"FuzzRawByte", fixtureFile("bad/template_file/raw-byte.json"),
+         label + ": not valid JSON: parse error at line 1, column 2: syntax error while parsing "
+                 "value - invalid literal; last read: '0\\x7f'; expected end of input"},
+        {"NestedTooDeep", std::string(600, '[') + std::string(600, ']'),
+         label + ": not valid JSON: parse error at line 1, column 513: nested deeper than 512 "
+                 "levels"},
+        {"ControlCharactersInTemplateName", R"({"children": [{"template": "a\nb\u0000"}]})",
+         label + ": /children/0/template: bad template name \"a\\nb\\u0000\": a template is "
+                 "named by its file name under templates/"},
+    };
+    for (const BadTemplate& bad : cases) {
+        write("Crate", bad.json);
+        Status status = Status::success();
+        EXPECT_EQ(library_.get("Crate", status), nullptr) << bad.name;
+        EXPECT_EQ(status.message(), bad.error) << bad.name;
+        EXPECT_EQ(library_.add("Crate", bad.json).message(), bad.error) << bad.name;
+    }
+    Status status = Status::success();
+    EXPECT_EQ(library_.get("a\nb", status), nullptr);
+    EXPECT_EQ(status.message(),
+              "bad template name \"a\\nb\": a template is named by its file name under templates/");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/input/frame_clock.h"
 #include "platform/input/input.h"
+#include "support/fixture_file.h"
 #include "support/temp_folder.h"
 
 namespace kestrel {
@@ -169,12 +170,28 @@ struct BadTimeline {
 };
 
 TEST(ScriptedInput, BadTimelinesNameTheFaultAndAddNothing) {
+    const std::string deepFixture = fixtureFile("bad/input_timeline/deep-nesting.json");
+    const std::string rawByte = fixtureFile("bad/input_timeline/raw-byte-in-string.json");
+    const std::string deep = R"({ "events": [ { "frame": 1, "press": "Jump", "x": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "} ] }";
     const std::vector<BadTimeline> cases = {
         {R"({ "events": [ { "frame": 1, } ] })",
          "line 1, column 29: invalid JSON: syntax error while parsing object key"},
         {"{ \"events\": [\n  { \"frame\": 1,\n    \"motion\": \"Mouse X\", \"value\": 1e400 } ] }",
          "line 3, column 35: invalid JSON: number overflow parsing '1e400'"},
         {"", "line 1, column 1: invalid JSON: syntax error"},
+        // Found by fuzzing.
+        {deepFixture.c_str(), "line 1, column 560: invalid JSON: nested deeper than 512 levels"},
+        {rawByte.c_str(),
+         "line 1, column 5: invalid JSON: syntax error while parsing value - "
+         "invalid string: missing closing quote; last read: '\"\\x7f\\x7f'"},
+        // Refused before parsing, so no recursive dump of the value can exhaust the stack.
+        {deep.c_str(), "line 1, column 560: invalid JSON: nested deeper than 512 levels"},
+        // Control characters from the file reach the line escaped: it stays one line.
+        {R"({ "events": [ { "frame": 1, "press": "Jump", "x\ny\u001b[0m": 2 } ] })",
+         R"(/events/0/x\ny\x1b[0m: unknown member)"},
+        {R"({ "events": [ { "frame": 1, "key": "Tab\n\t" } ] })",
+         R"(/events/0/key: unknown key "Tab\n\t"; expected "Escape" or "Space")"},
         {R"([])", R"(/: expected an object with an "events" array, got [])"},
         {R"({})", R"(/: missing "events", the array of events)"},
         {R"({ "events": [], "evnts": [] })",

@@ -20,6 +20,7 @@
 #include "platform/profile/profile_format.h"
 #include "platform/profile/profile_store.h"
 #include "platform/profile/profile_test_files.h"
+#include "support/fixture_file.h"
 
 namespace kestrel {
 namespace {
@@ -77,6 +78,16 @@ std::vector<BadFileCase> badFiles() {
         {"NewerFormat", replaced(good, "kestrel-profile 1 ", "kestrel-profile 2 "),
          "format version 2"},
         {"PayloadNotJson", framed("{\"entries\": [\n"), "not valid JSON"},
+        {"PayloadNumberBeyondADouble",
+         framed("{\"entries\": [{\"key\": \"a\", \"int\": 1e400}]}\n"),
+         "not valid JSON (payload line 1, column 34: number overflow parsing '1e400')"},
+        {"FuzzRawByteInString", framed(fixtureFile("bad/profile_file/raw-byte-in-string.json")),
+         "invalid string: missing closing quote; last read: '\"\\x7fL'"},
+        {"PayloadNestedTooDeep", framed(std::string(100000, '[') + std::string(100000, ']')),
+         "not valid JSON (payload line 1, column 513: nested deeper than 512 levels)"},
+        {"ControlCharactersInAFieldName",
+         framed("{\"entries\": [{\"key\": \"a\", \"int\": 1, \"\\n\\u001b\": 2}]}\n"),
+         "at entries[0].\\n\\x1b: is not a known field"},
         {"PayloadWithoutEntries", framed("{\"coins\": 5}\n"),
          "at the top level: is not an object with an \"entries\" array"},
         {"DuplicateKey",
@@ -94,16 +105,16 @@ std::vector<BadFileCase> badFiles() {
         {"BadHex", framed("{\"entries\": [{\"key\": \"a\", \"stringHex\": \"abc\"}]}\n"),
          "at entries[0].stringHex: is not a string of hex byte pairs"},
         // What the file quotes reaches the log line escaped: no line break, no terminal command.
-        {"ControlCharactersInAFieldName",
+        {"EscapeSequenceInAFieldName",
          framed("{\"entries\": [{\"key\": \"a\", \"int\": 1, \"x\\u001b[2J\\ny\": 2}]}\n"),
          "at entries[0].x\\x1b[2J\\ny: is not a known field"},
         {"C1ControlInAFieldName",
          framed("{\"entries\": [{\"key\": \"a\", \"int\": 1, \"\xc2\x9b"
                 "31m\": 2}]}\n"),
-         "at entries[0].\\u009b31m: is not a known field"},
+         "at entries[0].\\xc2\\x9b31m: is not a known field"},
         // The JSON parser's own message quotes what it read, C1 controls untouched.
         {"RawC1ControlInThePayload", framed("{\"entries\": [\"\xc2\x9b\x1b\"]}\n"),
-         "last read: '\"\\u009b<U+001B>'"},
+         "last read: '\"\\xc2\\x9b<U+001B>'"},
     };
 }
 
