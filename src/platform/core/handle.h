@@ -16,6 +16,13 @@ struct Handle {
     bool operator==(const Handle&) const = default;
 };
 
+// For maps keyed by handle: unlike a pointer, a handle is never reused for a later object.
+struct HandleHash {
+    size_t operator()(Handle handle) const {
+        return size_t(handle.index) * 0x9E3779B97F4A7C15ull ^ handle.generation;
+    }
+};
+
 class Object;
 
 // The process-wide table behind every handle. Main thread only.
@@ -52,6 +59,12 @@ public:
     Handle handle() const { return handle_; }
 
 private:
+    friend class Engine;
+    // The engine lets go of the handle when it retires an object it frees a little later (a
+    // batch of destroys frees in one pass), so references read as none from that moment on; the
+    // destructor then finds the slot already moved on and leaves it alone.
+    void releaseHandle() { HandleTable::remove(handle_); }
+
     Handle handle_;
 };
 
@@ -82,6 +95,12 @@ public:
     Handle handle() const { return handle_; }
 
 private:
+    friend class Engine;
+    // The engine lets go of the handle when it retires an object it frees a little later (a
+    // batch of destroys frees in one pass), so references read as none from that moment on; the
+    // destructor then finds the slot already moved on and leaves it alone.
+    void releaseHandle() { HandleTable::remove(handle_); }
+
     Handle handle_;
 };
 
