@@ -2,6 +2,8 @@
 // Handles with a generation. Every engine object (game object or component) owns one slot; a
 // reference keeps the slot index and the generation it saw. Destroying the object bumps the
 // slot's generation, so every reference to it reads as none from then on instead of dangling.
+// Freed slots are reused (the table grows only to the most objects alive at once); the bumped
+// generation keeps a stale handle from reading the slot's next occupant.
 
 #include <cassert>
 #include <cstddef>
