@@ -185,11 +185,17 @@ void Engine::unloadScene(bool keepPersistent) {
     auto clear = [&](Scene& scene) {
         while (!scene.roots_.empty()) {
             std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
+            bool toreDown = false;
             for (const Ref<GameObject>& ref : roots)
                 if (GameObject* root = ref.get();
-                    root && !root->transform_.parent_ && root->scene_ == &scene)
+                    root && !root->transform_.parent_ && root->scene_ == &scene) {
                     tearDown(*root);
+                    toreDown = true;
+                }
             freeRetired();
+            assert((toreDown || scene.roots_.empty()) &&
+                   "a scene's root list holds objects that are not its roots");
+            if (!toreDown) break;
         }
     };
     clear(*activeScene_);
