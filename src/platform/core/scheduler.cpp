@@ -27,11 +27,7 @@ void Scheduler::schedule(Behaviour& owner, std::string_view operation, float del
     const uint64_t id = nextId_++;
     calls_.push_back({id, Ref<Behaviour>(owner), op, time_.timeAsDouble() + std::max(0.0f, delay),
                       repeat, time_.frameCount()});
-    callsOf(owner)->push_back(id);
-}
-
-std::vector<uint64_t>* Scheduler::callsOf(const Behaviour& owner) {
-    return &byOwner_[owner.handle()];
+    byOwner_[owner.handle()].push_back(id);
 }
 
 size_t Scheduler::findCall(uint64_t id) const {

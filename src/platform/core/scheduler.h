@@ -50,9 +50,6 @@ private:
     };
     static constexpr size_t kNoCall = size_t(-1);
     size_t findCall(uint64_t id) const;  // index in calls_, or kNoCall
-    // The ids of one owner's calls; its entry lives until cancel(owner), which every destroy of
-    // a behaviour makes, so a behaviour that schedules itself again and again allocates nothing.
-    std::vector<uint64_t>* callsOf(const Behaviour& owner);
     void dropFromOwner(const Call& call);
     struct LateDestroy {
         Handle target;
@@ -61,7 +58,9 @@ private:
     Time& time_;
     Log& log_;
     std::vector<Call> calls_;  // schedule order; fired ones leave at the end of the pass
-    // Live call ids per owner, so a cancel or a destroy touches only that owner's calls.
+    // Live call ids per owner, so a cancel or a destroy touches only that owner's calls. An entry
+    // lives until cancel(owner), which every destroy of a behaviour makes, so a behaviour that
+    // schedules itself again and again allocates no new entry.
     std::unordered_map<Handle, std::vector<uint64_t>, HandleHash> byOwner_;
     uint64_t nextId_ = 1;
     std::vector<LateDestroy> destroys_;

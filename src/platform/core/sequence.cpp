@@ -69,7 +69,6 @@ SequenceId SequenceRunner::start(Behaviour& owner, Sequence sequence) {
     state->id = nextId_++;
     state->handle = handle;
     state->owner = &owner;
-    state->object = &owner.gameObject();
     handle.promise().state = state.get();
     SequenceState& started = *state;
     states_.push_back(std::move(state));

@@ -65,7 +65,6 @@ struct SequenceState {
     SequenceId id = 0;
     Sequence::Handle handle;
     Behaviour* owner = nullptr;
-    GameObject* object = nullptr;
     WakeKind wake = WakeKind::NextFrame;
     double target = 0;      // game or real seconds, for timed waits
     long issuedFrame = -1;  // a wait never resumes in the frame that issued it
