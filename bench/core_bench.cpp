@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -137,6 +138,34 @@ void parseGeneratedSceneJsonOnly(benchmark::State& state) {
 }
 BENCHMARK(parseGeneratedSceneJsonOnly)->Unit(benchmark::kMillisecond);
 
+// ---- scene teardown -----------------------------------------------------------------------
+
+class LongWait : public Behaviour {
+public:
+    Sequence waitLong() { co_await wait(1e6f); }
+};
+
+// Unloading a scene of N roots, each with a sequence waiting: the time per root, so a teardown
+// that grows faster than the scene shows as a ratio above 1.
+void unloadRootsWithSequences(benchmark::State& state) {
+    auto engine = quietEngine();
+    const int roots = int(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < roots; ++i) {
+            auto& waiter = engine->createObject("Root").addComponent<LongWait>();
+            waiter.startSequence(waiter.waitLong());
+        }
+        auto start = std::chrono::steady_clock::now();
+        Status status = engine->openSceneText(R"({"name": "Empty", "objects": []})", "empty.json");
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (!status) state.SkipWithError(status.message().c_str());
+        state.SetIterationTime(took.count() / roots);
+    }
+}
+// A fixed count of unloads: with the time per root as the iteration time, the default run length
+// would mean thousands of unloads.
+BENCHMARK(unloadRootsWithSequences)->Arg(1000)->Arg(16000)->UseManualTime()->Iterations(16);
+
 // ---- find by tag ------------------------------------------------------------------------------
 
 void findAllWithTag(benchmark::State& state) {
@@ -154,11 +183,14 @@ BENCHMARK(findAllWithTag)->Args({1000, 100})->Args({10000, 100})->Args({10000, 1
 const bool goals = addRatioGoal({"frame of 10,000 behaviours / raw virtual hooks",
                                  "frameOfBehaviours", "rawVirtualHooks", 1.5}) &&
                    addRatioGoal({"message, cached name / direct virtual call", "messageCachedName",
-                                 "directVirtualCall", 5}) &&
+                                 "directVirtualCall", 3}) &&
                    addRatioGoal({"message, name looked up / direct virtual call",
-                                 "messageLookedUpEachTime", "directVirtualCall", 30}) &&
+                                 "messageLookedUpEachTime", "directVirtualCall", 8}) &&
                    addRatioGoal({"load 10,000-object scene / JSON parse alone",
-                                 "loadGeneratedScene", "parseGeneratedSceneJsonOnly", 3}) &&
+                                 "loadGeneratedScene", "parseGeneratedSceneJsonOnly", 2}) &&
+                   addRatioGoal({"unload 16,000 roots / 1,000 roots, per root",
+                                 "unloadRootsWithSequences/16000/iterations:16/manual_time",
+                                 "unloadRootsWithSequences/1000/iterations:16/manual_time", 1.5}) &&
                    addRatioGoal({"find 100 tagged among 10,000 / among 1,000",
                                  "findAllWithTag/10000/100", "findAllWithTag/1000/100", 1.5});
 

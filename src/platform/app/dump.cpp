@@ -93,12 +93,6 @@ private:
     std::unique_ptr<JsonStateWriter> child_;  // the last item's writer
 };
 
-// Lines the log let go of to stay bounded. The log keeps every line today, so none are dropped;
-// this is where its dropped-line count goes once it keeps only the latest ones.
-size_t droppedLogLines(const Log&) {
-    return 0;
-}
-
 // The plays the headless audio's record let go of to stay within its size; a device backend
 // keeps no record.
 size_t droppedAudioPlays(const Engine& engine) {
@@ -207,7 +201,7 @@ Json dumpOf(Engine& engine, const GameHooks& game) {
         {"runState", runStateOf(game)},
         {"log", std::move(log)},
         {"dropped",
-         {{"logLines", droppedLogLines(engine.log())}, {"audioPlays", droppedAudioPlays(engine)}}},
+         {{"logLines", engine.log().droppedLines()}, {"audioPlays", droppedAudioPlays(engine)}}},
         {"subsystems", std::move(subsystems)},
         {"objects", std::move(objects)}};
 }

@@ -236,7 +236,11 @@ private:
     }
     void queueStart(Behaviour& behaviour);
     void markForDestroy(GameObject& object);
-    void destroyNow(GameObject& object);
+    // Runs the subtree's disable and destroy hooks now and takes it out of every find and
+    // reference; its memory and list entries go at the next freeRetired(), so a batch of destroys
+    // (a purge, a scene unload) costs one pass over the lists instead of one per object.
+    void tearDown(GameObject& root);
+    void freeRetired();
     void destroyComponentNow(Component& component);
     void tagChanged(GameObject& object, const std::string& oldTag);
     void removeFromRoots(GameObject& object);
@@ -273,6 +277,7 @@ private:
     std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted between passes
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Handle> pendingDestroys_;
+    std::vector<GameObject*> retiredObjects_;  // torn down, not yet freed; children first
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;  // creation order
     mutable ComponentIndex componentIndex_;  // lists by type are made by the first (const) find
     std::unique_ptr<Scene> activeScene_;

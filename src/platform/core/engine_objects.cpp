@@ -96,7 +96,8 @@ void Engine::Construction::cancel() {
             component->destroyRequested_ = true;
     }
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-        engine_.destroyNow(**it);
+        engine_.tearDown(**it);
+    engine_.freeRetired();
     objects_.clear();
 }
 
@@ -239,10 +240,11 @@ void Engine::purgeDestroyed() {
         for (Handle handle : batch) {
             Object* target = HandleTable::resolve(handle);
             if (auto* object = dynamic_cast<GameObject*>(target))
-                destroyNow(*object);
+                tearDown(*object);
             else if (auto* component = dynamic_cast<Component*>(target))
                 destroyComponentNow(*component);
         }
+        freeRetired();
     }
     if (behavioursHaveHoles_) {
         std::erase(behaviours_, nullptr);
@@ -252,7 +254,8 @@ void Engine::purgeDestroyed() {
     }
 }
 
-void Engine::destroyNow(GameObject& root) {
+void Engine::tearDown(GameObject& root) {
+    if (root.retired_) return;
     std::vector<GameObject*> members = subtreeOf(root);
     for (GameObject* member : members) {
         member->destroyRequested_ = true;
@@ -275,28 +278,49 @@ void Engine::destroyNow(GameObject& root) {
                 sequences_.stopAllOf(*behaviour);
                 if (behaviour->created_) behaviour->onDestroy();
             }
-    if (root.transform_.parent_)
-        root.transform_.detachFromParent();
-    else
-        removeFromRoots(root);
+    // A root leaves its scene's list in freeRetired, with the rest of the batch; until then finds
+    // skip it (awake_ off) and references to it read as none.
+    root.transform_.detachFromParent();
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
         GameObject& member = **it;
+        member.retired_ = true;
+        member.awake_ = false;
+        member.releaseHandle();
+        member.transform_.releaseHandle();
         for (auto& component : member.components_) {
             componentIndex_.remove(*component);
+            component->releaseHandle();
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
                 behaviours_[behaviour->slot_] = nullptr;
                 behavioursHaveHoles_ = true;
             }
         }
-        if (member.tag_ != "Untagged") {
-            auto& tagged = tagIndex_[member.tag_];
-            tagged.erase(std::remove(tagged.begin(), tagged.end(), &member), tagged.end());
-        }
-        if (construction_) std::erase(construction_->objects_, &member);
-        size_t slot = member.slot_;
+        retiredObjects_.push_back(&member);
+    }
+}
+
+void Engine::freeRetired() {
+    if (retiredObjects_.empty()) return;
+    std::vector<GameObject*> retired = std::move(retiredObjects_);
+    retiredObjects_.clear();
+    auto isRetired = [](const GameObject* object) { return object->retired_; };
+    // One pass over each list a member was in, however many members there are.
+    std::vector<std::vector<GameObject*>*> lists;
+    auto addList = [&](std::vector<GameObject*>& list) {
+        if (std::find(lists.begin(), lists.end(), &list) == lists.end()) lists.push_back(&list);
+    };
+    for (GameObject* member : retired) {
+        if (!member->transform_.parent_ && member->scene_) addList(member->scene_->roots_);
+        if (member->tag_ != "Untagged") addList(tagIndex_[member->tag_]);
+    }
+    if (construction_) addList(construction_->objects_);
+    for (std::vector<GameObject*>* list : lists)
+        std::erase_if(*list, isRetired);
+    for (GameObject* member : retired) {
+        size_t slot = member->slot_;
         std::swap(objects_[slot], objects_.back());
         objects_[slot]->slot_ = slot;
-        objects_.pop_back();  // frees the object, its node and components, and their handles
+        objects_.pop_back();  // frees the object, its node and components
     }
 }
 

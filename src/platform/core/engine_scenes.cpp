@@ -218,13 +218,27 @@ Status Engine::buildAndSwitch(const SceneData& data, const SceneSource& source) 
 
 void Engine::unloadScene(bool keepPersistent) {
     purgeDestroyed();
-    // Roots are destroyed in order; each destroy detaches its root, so take them from the front.
-    auto destroyRoots = [&](Scene& scene) {
-        while (!scene.roots_.empty())
-            destroyNow(*scene.roots_.front());
+    // Roots go in scene order, each with its subtree's hooks as if destroyed alone; the memory
+    // and the lists are then cleared in one pass. Roots that those hooks create go in a later
+    // round. A root a hook re-parented or kept goes with its new place, or stays.
+    auto clear = [&](Scene& scene) {
+        while (!scene.roots_.empty()) {
+            std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
+            bool toreDown = false;
+            for (const Ref<GameObject>& ref : roots)
+                if (GameObject* root = ref.get();
+                    root && !root->transform_.parent_ && root->scene_ == &scene) {
+                    tearDown(*root);
+                    toreDown = true;
+                }
+            freeRetired();
+            assert((toreDown || scene.roots_.empty()) &&
+                   "a scene's root list holds objects that are not its roots");
+            if (!toreDown) break;
+        }
     };
-    destroyRoots(*activeScene_);
-    if (!keepPersistent) destroyRoots(*persistentScene_);
+    clear(*activeScene_);
+    if (!keepPersistent) clear(*persistentScene_);
     purgeDestroyed();
 }
 

@@ -112,6 +112,8 @@ private:
     size_t slot_ = 0;  // index in the engine's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Its destroy hooks ran and nothing finds or references it; freed at the end of the batch.
+    bool retired_ = false;
 };
 
 }  // namespace kestrel

@@ -2,6 +2,8 @@
 // Handles with a generation. Every engine object (game object or component) owns one slot; a
 // reference keeps the slot index and the generation it saw. Destroying the object bumps the
 // slot's generation, so every reference to it reads as none from then on instead of dangling.
+// Freed slots are reused (the table grows only to the most objects alive at once); the bumped
+// generation keeps a stale handle from reading the slot's next occupant.
 
 #include <cassert>
 #include <cstddef>
@@ -14,6 +16,13 @@ struct Handle {
     uint32_t index = 0;  // 0 is the null handle
     uint32_t generation = 0;
     bool operator==(const Handle&) const = default;
+};
+
+// For maps keyed by handle: unlike a pointer, a handle is never reused for a later object.
+struct HandleHash {
+    size_t operator()(Handle handle) const {
+        return size_t(handle.index) * 0x9E3779B97F4A7C15ull ^ handle.generation;
+    }
 };
 
 class Object;
@@ -52,6 +61,12 @@ public:
     Handle handle() const { return handle_; }
 
 private:
+    friend class Engine;
+    // The engine lets go of the handle when it retires an object it frees a little later (a
+    // batch of destroys frees in one pass), so references read as none from that moment on; the
+    // destructor then finds the slot already moved on and leaves it alone.
+    void releaseHandle() { HandleTable::remove(handle_); }
+
     Handle handle_;
 };
 
@@ -82,6 +97,12 @@ public:
     Handle handle() const { return handle_; }
 
 private:
+    friend class Engine;
+    // The engine lets go of the handle when it retires an object it frees a little later (a
+    // batch of destroys frees in one pass), so references read as none from that moment on; the
+    // destructor then finds the slot already moved on and leaves it alone.
+    void releaseHandle() { HandleTable::remove(handle_); }
+
     Handle handle_;
 };
 

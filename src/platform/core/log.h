@@ -1,7 +1,8 @@
 #pragma once
 // The engine's diagnostic log. Lines are never shown to the player: they go to stderr, to the
 // log file in the user's data folder while the game runs, and into memory so that tests and the
-// runner's --dump can read them back.
+// runner's --dump can read them back. Memory keeps only the newest lines (10,000 by default), so
+// a long run that logs every frame stays bounded; the file and stderr get every line.
 
 #include <cstdio>
 #include <mutex>
@@ -32,13 +33,21 @@ public:
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text);
 
-    // Every line written so far, oldest first. Thread-safe snapshot.
+    static constexpr size_t kDefaultLineLimit = 10000;
+
+    // The lines kept in memory, oldest first. Thread-safe snapshot.
     std::vector<LogLine> lines() const;
+    // How many lines memory keeps [Limits: >= 1]; lowering it drops the oldest at once.
+    void setLineLimit(size_t limit);
+    size_t lineLimit() const;
+    // Lines that fell out of memory to make room for newer ones, since the start or clear().
+    size_t droppedLines() const;
     // True when some line of the level contains the text (tests ask this most).
     bool contains(std::string_view text, LogLevel level) const;
     bool contains(std::string_view text) const;
-    // Number of lines at the level (all levels when none is named).
+    // Number of kept lines at the level.
     size_t count(LogLevel level) const;
+    // Forgets the kept lines and the dropped count.
     void clear();
 
     // stderr is on by default; tests turn it off to keep their output readable.
@@ -48,8 +57,18 @@ public:
     bool openFile(const std::string& path);
 
 private:
+    // Visits the kept lines oldest first until visit returns true; returns whether it did. The
+    // caller holds the mutex.
+    template <class Visit>
+    bool anyLine(Visit visit) const;
+    void keepNewest(size_t count);  // caller holds the mutex
+
     mutable std::mutex mutex_;  // lines also arrive from the background scene parser
-    std::vector<LogLine> lines_;
+    // A ring: once full, the oldest line (at head_) is overwritten, reusing its text's memory.
+    std::vector<LogLine> ring_;
+    size_t head_ = 0;
+    size_t limit_ = kDefaultLineLimit;
+    size_t dropped_ = 0;
     bool echo_ = true;
     std::FILE* file_ = nullptr;
 };

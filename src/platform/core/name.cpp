@@ -33,6 +33,14 @@ Name::Name(std::string_view text) {
     names.ids.emplace(names.texts.back(), id_);
 }
 
+Name Name::find(std::string_view text) {
+    NameTable& names = table();
+    std::lock_guard lock(names.mutex);
+    Name found;
+    if (auto it = names.ids.find(text); it != names.ids.end()) found.id_ = it->second;
+    return found;
+}
+
 const std::string& Name::str() const {
     NameTable& names = table();
     std::lock_guard lock(names.mutex);

@@ -13,10 +13,15 @@ public:
     Name() = default;
     Name(std::string_view text);  // interns; cost of a hash lookup
     Name(const char* text) : Name(std::string_view(text)) {}
+    // The name if the text was ever interned, else the empty name. Adds nothing and allocates
+    // nothing, so a query by a text nobody interned costs no memory.
+    static Name find(std::string_view text);
 
     uint32_t id() const { return id_; }
     const std::string& str() const;
     bool operator==(const Name&) const = default;
+
+    bool empty() const { return id_ == 0; }
 
 private:
     uint32_t id_ = 0;  // 0 is the empty name

@@ -24,26 +24,54 @@ void Scheduler::schedule(Behaviour& owner, std::string_view operation, float del
                    owner.gameObject().name() + "\": a scheduled operation takes no parameters");
         return;
     }
-    calls_.push_back({Ref<Behaviour>(owner), std::string(operation), op,
-                      time_.timeAsDouble() + std::max(0.0f, delay), repeat, time_.frameCount()});
+    const uint64_t id = nextId_++;
+    calls_.push_back({id, Ref<Behaviour>(owner), op, time_.timeAsDouble() + std::max(0.0f, delay),
+                      repeat, time_.frameCount()});
+    byOwner_[owner.handle()].push_back(id);
+}
+
+size_t Scheduler::findCall(uint64_t id) const {
+    auto at = std::lower_bound(calls_.begin(), calls_.end(), id,
+                               [](const Call& call, uint64_t wanted) { return call.id < wanted; });
+    return at != calls_.end() && at->id == id ? size_t(at - calls_.begin()) : kNoCall;
+}
+
+void Scheduler::dropFromOwner(const Call& call) {
+    auto owned = byOwner_.find(call.owner.handle());
+    if (owned != byOwner_.end()) std::erase(owned->second, call.id);
 }
 
 void Scheduler::cancel(const Behaviour& owner) {
-    for (Call& call : calls_)
-        if (call.owner.handle() == owner.handle()) call.cancelled = true;
+    auto owned = byOwner_.find(owner.handle());
+    if (owned == byOwner_.end()) return;
+    for (uint64_t id : owned->second)
+        if (size_t at = findCall(id); at != kNoCall) calls_[at].cancelled = true;
+    byOwner_.erase(owned);
 }
 
 void Scheduler::cancel(const Behaviour& owner, std::string_view operation) {
-    for (Call& call : calls_)
-        if (call.owner.handle() == owner.handle() && call.operation == operation)
-            call.cancelled = true;
+    auto owned = byOwner_.find(owner.handle());
+    if (owned == byOwner_.end()) return;
+    std::erase_if(owned->second, [&](uint64_t id) {
+        size_t at = findCall(id);
+        if (at == kNoCall || calls_[at].op->name != operation) return false;
+        calls_[at].cancelled = true;
+        return true;
+    });
 }
 
 bool Scheduler::isScheduled(const Behaviour& owner, std::string_view operation) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& call) {
-        return !call.cancelled && call.owner.handle() == owner.handle() &&
-               call.operation == operation;
+    auto owned = byOwner_.find(owner.handle());
+    if (owned == byOwner_.end()) return false;
+    return std::any_of(owned->second.begin(), owned->second.end(), [&](uint64_t id) {
+        size_t at = findCall(id);
+        return at != kNoCall && !calls_[at].cancelled && calls_[at].op->name == operation;
     });
+}
+
+size_t Scheduler::pendingCount() const {
+    return size_t(std::count_if(calls_.begin(), calls_.end(),
+                                [](const Call& call) { return !call.cancelled; }));
 }
 
 void Scheduler::destroyLater(Object& target, float delay) {
@@ -61,6 +89,7 @@ void Scheduler::fireDueCalls() {
         Behaviour* owner = calls_[i].owner.get();
         if (!owner) {
             calls_[i].cancelled = true;
+            dropFromOwner(calls_[i]);
             continue;
         }
         const OpInfo* op = calls_[i].op;
@@ -69,6 +98,7 @@ void Scheduler::fireDueCalls() {
             calls_[i].due = std::max(calls_[i].due + calls_[i].repeat, now + kClockSlack * 2);
         } else {
             calls_[i].cancelled = true;
+            dropFromOwner(calls_[i]);
         }
         op->call(*owner, Arg{});  // may push to calls_: index access only from here on
     }

@@ -69,10 +69,10 @@ SequenceId SequenceRunner::start(Behaviour& owner, Sequence sequence) {
     state->id = nextId_++;
     state->handle = handle;
     state->owner = &owner;
-    state->object = &owner.gameObject();
     handle.promise().state = state.get();
     SequenceState& started = *state;
     states_.push_back(std::move(state));
+    byOwner_[owner.handle()].push_back(&started);
     SequenceId id = started.id;
     resume(started);  // runs up to its first wait, as the caller expects
     return id;
@@ -87,47 +87,55 @@ void SequenceRunner::resume(SequenceState& state) {
     state.running = false;
     --depth_;
     detail::currentContext = saved;
-    if (state.handle.done()) state.stopped = true;
+    if (state.handle.done()) retire(state, true);
     if (state.stopped && state.handle) {
         state.handle.destroy();
         state.handle = {};
     }
-    if (depth_ == 0) compact();
+    compactIfWorthIt();
 }
 
-void SequenceRunner::stop(SequenceId id) {
-    for (auto& state : states_)
-        if (state->id == id) {
-            state->stopped = true;
-            if (!state->running && state->handle) {
-                state->handle.destroy();
-                state->handle = {};
-            }
-        }
-    if (depth_ == 0) compact();
-}
-
-template <class Match>
-static void stopMatching(std::vector<std::unique_ptr<SequenceState>>& states, Match match) {
-    for (auto& state : states) {
-        if (state->stopped || !match(*state)) continue;
-        state->stopped = true;
-        // A sequence that stops itself (hides its own object) is destroyed once it suspends.
-        if (!state->running && state->handle) {
-            state->handle.destroy();
-            state->handle = {};
-        }
+void SequenceRunner::retire(SequenceState& state, bool unindex) {
+    if (state.stopped) return;
+    state.stopped = true;
+    ++stoppedCount_;
+    if (unindex) {
+        auto owned = byOwner_.find(state.owner->handle());
+        if (owned != byOwner_.end()) std::erase(owned->second, &state);
+    }
+    // A sequence that stops itself (hides its own object) is destroyed once it suspends.
+    if (!state.running && state.handle) {
+        state.handle.destroy();
+        state.handle = {};
     }
 }
 
+SequenceState* SequenceRunner::findState(SequenceId id) const {
+    auto at =
+        std::lower_bound(states_.begin(), states_.end(), id,
+                         [](const auto& state, SequenceId wanted) { return state->id < wanted; });
+    return at != states_.end() && (*at)->id == id ? at->get() : nullptr;
+}
+
+void SequenceRunner::stop(SequenceId id) {
+    if (SequenceState* state = findState(id)) retire(*state, true);
+    compactIfWorthIt();
+}
+
 void SequenceRunner::stopAllOf(const Behaviour& owner) {
-    stopMatching(states_, [&](const SequenceState& s) { return s.owner == &owner; });
-    if (depth_ == 0) compact();
+    auto owned = byOwner_.find(owner.handle());
+    if (owned == byOwner_.end()) return;
+    std::vector<SequenceState*> states = std::move(owned->second);
+    byOwner_.erase(owned);
+    for (SequenceState* state : states)
+        retire(*state, false);
+    compactIfWorthIt();
 }
 
 void SequenceRunner::stopAllOn(const GameObject& object) {
-    stopMatching(states_, [&](const SequenceState& s) { return s.object == &object; });
-    if (depth_ == 0) compact();
+    for (const auto& component : object.components())
+        if (auto* behaviour = dynamic_cast<const Behaviour*>(component.get()))
+            stopAllOf(*behaviour);
 }
 
 void SequenceRunner::resumeFrameWaits() {
@@ -173,19 +181,25 @@ void SequenceRunner::resumeEndOfFrame() {
     compact();
 }
 
+void SequenceRunner::compactIfWorthIt() {
+    if (depth_ == 0 && stoppedCount_ * 2 > states_.size()) compact();
+}
+
 void SequenceRunner::compact() {
     std::erase_if(
         states_, [](const std::unique_ptr<SequenceState>& s) { return s->stopped && !s->running; });
+    stoppedCount_ = 0;
+    for (const auto& state : states_)
+        stoppedCount_ += state->stopped;
 }
 
 size_t SequenceRunner::runningCount() const {
-    return size_t(
-        std::count_if(states_.begin(), states_.end(), [](auto& s) { return !s->stopped; }));
+    return states_.size() - stoppedCount_;
 }
 
 bool SequenceRunner::isRunning(SequenceId id) const {
-    return std::any_of(states_.begin(), states_.end(),
-                       [&](auto& s) { return s->id == id && !s->stopped; });
+    SequenceState* state = findState(id);
+    return state && !state->stopped;
 }
 
 }  // namespace kestrel

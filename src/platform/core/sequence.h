@@ -16,8 +16,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/core/handle.h"
 
 namespace kestrel {
 
@@ -62,7 +65,6 @@ struct SequenceState {
     SequenceId id = 0;
     Sequence::Handle handle;
     Behaviour* owner = nullptr;
-    GameObject* object = nullptr;
     WakeKind wake = WakeKind::NextFrame;
     double target = 0;      // game or real seconds, for timed waits
     long issuedFrame = -1;  // a wait never resumes in the frame that issued it
@@ -111,6 +113,10 @@ inline WaitAwaiter until(std::function<bool()> predicate) {
 }
 
 // Owns and resumes every running sequence. Engine-internal.
+//
+// Sequences resume in the order they were started. Each behaviour's sequences are also indexed by
+// their owner, so stopping the sequences of one behaviour or object (a hide, a destroy, a scene
+// unload of thousands of objects) costs only that owner's entries, never a scan of all of them.
 class SequenceRunner {
 public:
     SequenceRunner(Time& time, Log& log) : time_(time), log_(log) {}
@@ -128,12 +134,23 @@ public:
 
 private:
     void resume(SequenceState& state);
+    // Marks a sequence stopped and frees its coroutine unless it is the one running now (that
+    // one is freed once it suspends). `unindex` also takes it out of its owner's list.
+    void retire(SequenceState& state, bool unindex);
+    SequenceState* findState(SequenceId id) const;
+    // Drops stopped entries once they are half of the list, so stops cost O(1) amortised.
+    void compactIfWorthIt();
     void compact();
     detail::WaitContext context() const;
 
     Time& time_;
     Log& log_;
-    std::vector<std::unique_ptr<SequenceState>> states_;
+    std::vector<std::unique_ptr<SequenceState>> states_;  // start order, so ids rise
+    // The live sequences of each owner, in start order. An owner keeps its (maybe empty) entry
+    // until it stops all its sequences, which every destroy does, so a sequence that restarts
+    // itself each time allocates no index node.
+    std::unordered_map<Handle, std::vector<SequenceState*>, HandleHash> byOwner_;
+    size_t stoppedCount_ = 0;  // stopped entries still in states_
     SequenceId nextId_ = 1;
     int depth_ = 0;  // nesting of resumes; compaction waits until the outermost returns
 };

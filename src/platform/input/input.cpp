@@ -23,21 +23,6 @@ float applyDead(float value, float dead) {
     return std::abs(value) < dead ? 0.0f : value;
 }
 
-// Folds one source's report into the frame's merged state. Bad device values are cleaned here,
-// once, so no query ever hands the game a NaN.
-void merge(RawInput& into, RawInput&& from) {
-    for (auto& [name, value] : from.axes) {
-        const float clean = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
-        auto [it, inserted] = into.axes.try_emplace(name, clean);
-        if (!inserted) it->second = larger(it->second, clean);
-    }
-    for (auto& [name, value] : from.motion) {
-        if (std::isfinite(value)) into.motion[name] += value;
-    }
-    into.buttonsHeld.merge(from.buttonsHeld);
-    into.keysHeld.merge(from.keysHeld);
-}
-
 }  // namespace
 
 void Input::addSource(std::unique_ptr<InputSource> source) {
@@ -52,97 +37,92 @@ void Input::beginFrame(const InputFrame& frame) {
            "Input::beginFrame: unscaledDelta is real seconds since the last frame, >= 0");
     frame_ = frame.frame;
 
-    previous_ = std::move(now_);
-    now_ = RawInput{};
+    std::swap(previous_, now_);
+    now_.clear();
     for (auto& source : sources_) {
-        RawInput report;
-        source->poll(frame, report);
-        merge(now_, std::move(report));
+        report_.clear();
+        source->poll(frame, report_);
+        now_.merge(report_);
     }
+    // The two frames swap each frame; both keep room for what is held now.
+    previous_.reserveLike(now_);
     updateSmoothing(frame.unscaledDelta);
 }
 
-void Input::updateSmoothing(float delta) {
-    // Every name with input this frame, and every name still settling from earlier input.
-    std::vector<std::string> names;
-    for (const auto& [name, value] : now_.axes)
-        names.push_back(name);
-    for (const auto& name : now_.buttonsHeld)
-        names.push_back(name);
-    for (const auto& [name, value] : smoothed_)
-        names.push_back(name);
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-
-    for (auto& name : names) {
-        const AxisSettings& settings = settingsFor(name);
-        const float target = applyDead(positionalInput(name), settings.dead);
-        auto it = smoothed_.find(name);
-        float value = it == smoothed_.end() ? 0.0f : it->second;
-
-        if (settings.snap && target != 0 && value != 0 && (target > 0) != (value > 0)) value = 0;
-        const float rate = target != 0 ? settings.sensitivity : settings.gravity;
-        value = moveTowards(value, target, rate * delta);
-
-        if (value == 0 && target == 0) {
-            if (it != smoothed_.end()) smoothed_.erase(it);
-        } else if (it == smoothed_.end()) {
-            smoothed_.emplace(std::move(name), value);
-        } else {
-            it->second = value;
-        }
-    }
+bool Input::smooth(Name name, float& value, float delta) const {
+    const AxisSettings& settings = settingsFor(name);
+    const float target = applyDead(positionalInput(name), settings.dead);
+    if (settings.snap && target != 0 && value != 0 && (target > 0) != (value > 0)) value = 0;
+    const float rate = target != 0 ? settings.sensitivity : settings.gravity;
+    value = moveTowards(value, target, rate * delta);
+    return value != 0 || target != 0;
 }
 
-const AxisSettings& Input::settingsFor(std::string_view name) const {
+void Input::updateSmoothing(float delta) {
+    // Every name still settling from earlier input, then every name with new input this frame.
+    std::erase_if(smoothed_,
+                  [&](auto& entry) { return !smooth(entry.first, entry.second, delta); });
+    auto startSmoothing = [&](Name name) {
+        if (detail::findNamed(smoothed_, name) != smoothed_.end())
+            return;  // done above or just now
+        float value = 0;
+        if (smooth(name, value, delta)) smoothed_.emplace_back(name, value);
+    };
+    for (const auto& [name, value] : now_.axes())
+        startSmoothing(name);
+    for (Name name : now_.buttonsHeld())
+        startSmoothing(name);
+}
+
+const AxisSettings& Input::settingsFor(Name name) const {
     static const AxisSettings kDefaults{};
-    auto it = settings_.find(name);
+    auto it = detail::findNamed(settings_, name);
     return it == settings_.end() ? kDefaults : it->second;
 }
 
-float Input::positionalInput(std::string_view name) const {
-    auto it = now_.axes.find(name);
-    const float fromAxis = it == now_.axes.end() ? 0.0f : it->second;
-    return larger(fromAxis, button(name) ? 1.0f : 0.0f);
+float Input::positionalInput(Name name) const {
+    return larger(now_.axis(name), now_.buttonHeld(name) ? 1.0f : 0.0f);
 }
 
-float Input::motion(std::string_view name) const {
-    auto it = now_.motion.find(name);
-    return it == now_.motion.end() ? 0.0f : it->second;
-}
+// A name nobody ever interned has no input: Name::find gives the empty name, which no source
+// reports, so every query below reads released and centred without adding to the name table.
 
-float Input::axis(std::string_view name) const {
-    auto it = smoothed_.find(name);
+float Input::axis(std::string_view text) const {
+    const Name name = Name::find(text);
+    auto it = detail::findNamed(smoothed_, name);
     const float smoothed = it == smoothed_.end() ? 0.0f : it->second;
-    return larger(applyDead(smoothed, settingsFor(name).dead), motion(name));
+    return larger(applyDead(smoothed, settingsFor(name).dead), now_.motion(name));
 }
 
-float Input::axisRaw(std::string_view name) const {
-    return larger(applyDead(positionalInput(name), settingsFor(name).dead), motion(name));
+float Input::axisRaw(std::string_view text) const {
+    const Name name = Name::find(text);
+    return larger(applyDead(positionalInput(name), settingsFor(name).dead), now_.motion(name));
 }
 
-bool Input::button(std::string_view name) const {
-    return now_.buttonsHeld.contains(name);
+bool Input::button(std::string_view text) const {
+    return now_.buttonHeld(Name::find(text));
 }
 
-bool Input::buttonDown(std::string_view name) const {
-    return now_.buttonsHeld.contains(name) && !previous_.buttonsHeld.contains(name);
+bool Input::buttonDown(std::string_view text) const {
+    const Name name = Name::find(text);
+    return now_.buttonHeld(name) && !previous_.buttonHeld(name);
 }
 
-bool Input::buttonUp(std::string_view name) const {
-    return !now_.buttonsHeld.contains(name) && previous_.buttonsHeld.contains(name);
+bool Input::buttonUp(std::string_view text) const {
+    const Name name = Name::find(text);
+    return !now_.buttonHeld(name) && previous_.buttonHeld(name);
 }
 
 bool Input::key(Key key) const {
-    return now_.keysHeld.contains(key);
+    return now_.keyHeld(key);
 }
 
 bool Input::keyDown(Key key) const {
-    return now_.keysHeld.contains(key) && !previous_.keysHeld.contains(key);
+    return now_.keyHeld(key) && !previous_.keyHeld(key);
 }
 
 bool Input::keyUp(Key key) const {
-    return !now_.keysHeld.contains(key) && previous_.keysHeld.contains(key);
+    return !now_.keyHeld(key) && previous_.keyHeld(key);
 }
 
 void Input::setAxisSettings(std::string name, AxisSettings settings) {
@@ -151,7 +131,11 @@ void Input::setAxisSettings(std::string name, AxisSettings settings) {
            "Input::setAxisSettings: sensitivity and gravity are speeds in units/s, >= 0");
     assert(settings.dead >= 0 && settings.dead < 1 &&
            "Input::setAxisSettings: the dead zone is a magnitude in [0, 1)");
-    settings_.insert_or_assign(std::move(name), settings);
+    const Name id(name);
+    if (auto it = detail::findNamed(settings_, id); it != settings_.end())
+        it->second = settings;
+    else
+        settings_.emplace_back(id, settings);
 }
 
 }  // namespace kestrel

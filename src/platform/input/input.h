@@ -13,8 +13,11 @@
 // test's own script): a control is held when any source holds it, and an axis takes the value of
 // largest magnitude among the sources. Motion (mouse look, touch drag) is summed instead, since
 // two pointers moving both turn the view.
+//
+// Control names are interned once (see Name), and the state of a frame lives in flat lists that
+// keep their memory, so a frame with controls held allocates nothing and a query by name only
+// looks the name up.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,19 +87,21 @@ public:
     long frame() const { return frame_; }
 
 private:
-    const AxisSettings& settingsFor(std::string_view name) const;
+    const AxisSettings& settingsFor(Name name) const;
     // The merged positional input of a name this frame (axis or same-named button), before the
     // dead zone.
-    float positionalInput(std::string_view name) const;
-    float motion(std::string_view name) const;
+    float positionalInput(Name name) const;
     void updateSmoothing(float delta);
+    // Moves one name's smoothed value a frame on; false once it has settled back at 0.
+    bool smooth(Name name, float& value, float delta) const;
 
     std::vector<std::unique_ptr<InputSource>> sources_;
     RawInput now_;
     RawInput previous_;
-    // Smoothed value per axis name; a name leaves the map once it has settled back at 0.
-    std::map<std::string, float, std::less<>> smoothed_;
-    std::map<std::string, AxisSettings, std::less<>> settings_;
+    RawInput report_;  // each source's report, reused
+    // Smoothed value per axis name; a name leaves the list once it has settled back at 0.
+    std::vector<std::pair<Name, float>> smoothed_;
+    std::vector<std::pair<Name, AxisSettings>> settings_;
     long frame_ = -1;
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;

@@ -6,10 +6,12 @@
 // releases, smoothing and the merge of several devices are the job of `Input` (input.h), so that
 // every source gives the game exactly the same answers for the same physical state.
 
-#include <functional>
-#include <map>
-#include <set>
-#include <string>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/core/name.h"
 
 namespace kestrel {
 
@@ -24,19 +26,59 @@ struct InputFrame {
 };
 
 // The state of the devices a source models, at the start of one frame. Names are the game's
-// control names ("Horizontal", "Fire1", ...); a source that knows no control of a name leaves it
-// out, which reads as released and centred.
-struct RawInput {
-    // Where each positional control stands now (a stick, a key pair, an on-screen pad), -1..1.
-    // Values outside the range are clamped and values that are not finite read as 0.
-    std::map<std::string, float, std::less<>> axes;
-    // How far each pointer-like control moved since the previous frame (mouse look, touch drag),
-    // in the source's own scaled units. Not clamped and not smoothed; a value that is not finite
-    // is dropped.
-    std::map<std::string, float, std::less<>> motion;
-    std::set<std::string, std::less<>> buttonsHeld;
-    std::set<Key> keysHeld;
+// control names ("Horizontal", "Fire1", ...), interned once (a source keeps its Names); a source
+// that knows no control of a name leaves it out, which reads as released and centred.
+//
+// The state lives in small flat lists that keep their memory from frame to frame, so reporting
+// the same controls again allocates nothing. Values are cleaned on the way in, so no query ever
+// hands the game a NaN.
+class RawInput {
+public:
+    // Where a positional control stands now (a stick, a key pair, an on-screen pad), -1..1.
+    // Values outside the range are clamped, values that are not finite read as 0, and a name set
+    // twice keeps the value of larger magnitude (the earlier one on a tie).
+    void setAxis(Name name, float value);
+    // How far a pointer-like control moved since the previous frame (mouse look, touch drag), in
+    // the source's own scaled units. Not clamped and not smoothed; reports of one name add up and
+    // a value that is not finite is dropped.
+    void addMotion(Name name, float delta);
+    void holdButton(Name name);
+    void holdKey(Key key);
+
+    float axis(Name name) const;  // 0 when not reported
+    float motion(Name name) const;
+    bool buttonHeld(Name name) const;
+    bool keyHeld(Key key) const { return keys_ & keyBit(key); }
+
+    const std::vector<std::pair<Name, float>>& axes() const { return axes_; }
+    const std::vector<std::pair<Name, float>>& motions() const { return motion_; }
+    const std::vector<Name>& buttonsHeld() const { return buttons_; }
+    uint32_t keysHeld() const { return keys_; }
+
+    // Forgets the state and keeps the memory.
+    void clear();
+    // Makes room for as much state as `other` holds, so swapping the two later allocates nothing.
+    void reserveLike(const RawInput& other);
+    // Adds another report by the rules above: the layer merges its sources this way.
+    void merge(const RawInput& other);
+
+private:
+    static uint32_t keyBit(Key key) { return 1u << unsigned(key); }
+
+    std::vector<std::pair<Name, float>> axes_;
+    std::vector<std::pair<Name, float>> motion_;
+    std::vector<Name> buttons_;
+    uint32_t keys_ = 0;
 };
+
+namespace detail {
+// The entry of a name in a flat list of (Name, value) pairs, or end().
+template <class Entries>
+auto findNamed(Entries& entries, Name name) {
+    return std::find_if(entries.begin(), entries.end(),
+                        [name](const auto& entry) { return entry.first == name; });
+}
+}  // namespace detail
 
 class InputSource {
 public:

@@ -45,7 +45,7 @@ ScriptedInput& ScriptedInput::press(At when, std::string button) {
 
 ScriptedInput& ScriptedInput::hold(At when, For span, std::string button) {
     assert(!button.empty() && "ScriptedInput: name the button to hold");
-    add(Event{.action = Action::Button, .name = std::move(button), .when = when, .span = span});
+    add(Event{.action = Action::Button, .name = Name(button), .when = when, .span = span});
     return *this;
 }
 
@@ -58,22 +58,16 @@ ScriptedInput& ScriptedInput::axis(At when, std::string name, float value, For s
     assert(!name.empty() && "ScriptedInput: name the axis");
     assert(std::isfinite(value) && value >= -1 && value <= 1 &&
            "ScriptedInput::axis: a positional axis stands in -1..1; use motion() for deltas");
-    add(Event{.action = Action::Axis,
-              .name = std::move(name),
-              .value = value,
-              .when = when,
-              .span = span});
+    add(Event{
+        .action = Action::Axis, .name = Name(name), .value = value, .when = when, .span = span});
     return *this;
 }
 
 ScriptedInput& ScriptedInput::motion(At when, std::string name, float value, For span) {
     assert(!name.empty() && "ScriptedInput: name the motion axis");
     assert(std::isfinite(value) && "ScriptedInput::motion: the value must be a finite number");
-    add(Event{.action = Action::Motion,
-              .name = std::move(name),
-              .value = value,
-              .when = when,
-              .span = span});
+    add(Event{
+        .action = Action::Motion, .name = Name(name), .value = value, .when = when, .span = span});
     return *this;
 }
 
@@ -127,20 +121,16 @@ void ScriptedInput::poll(const InputFrame& frame, RawInput& into) {
     for (const Event& event : active_) {
         switch (event.action) {
             case Action::Button:
-                into.buttonsHeld.insert(event.name);
+                into.holdButton(event.name);
                 break;
             case Action::Key:
-                into.keysHeld.insert(event.key);
+                into.holdKey(event.key);
                 break;
-            case Action::Axis: {
-                auto [it, inserted] = into.axes.try_emplace(event.name, event.value);
-                if (!inserted && std::abs(event.value) > std::abs(it->second)) {
-                    it->second = event.value;
-                }
+            case Action::Axis:
+                into.setAxis(event.name, event.value);
                 break;
-            }
             case Action::Motion:
-                into.motion[event.name] += event.value;
+                into.addMotion(event.name, event.value);
                 break;
         }
     }

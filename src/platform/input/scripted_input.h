@@ -101,7 +101,7 @@ private:
     enum class Action { Button, Key, Axis, Motion };
     struct Event {
         Action action = Action::Button;
-        std::string name{};  // control name, for every action except Key
+        Name name{};  // control name, for every action except Key
         Key key = Key::Escape;
         float value = 0;
         At when{};

@@ -231,11 +231,11 @@ TEST(Input, SourcesMerge) {
 class GarbledDevice : public InputSource {
 public:
     void poll(const InputFrame&, RawInput& into) override {
-        into.axes["Horizontal"] = std::numeric_limits<float>::quiet_NaN();
-        into.axes["Vertical"] = 3;
-        into.axes["Aim"] = -std::numeric_limits<float>::infinity();
-        into.motion["Mouse X"] = std::numeric_limits<float>::infinity();
-        into.motion["Mouse Y"] = 0.5f;
+        into.setAxis(Name("Horizontal"), std::numeric_limits<float>::quiet_NaN());
+        into.setAxis(Name("Vertical"), 3);
+        into.setAxis(Name("Aim"), -std::numeric_limits<float>::infinity());
+        into.addMotion(Name("Mouse X"), std::numeric_limits<float>::infinity());
+        into.addMotion(Name("Mouse Y"), 0.5f);
     }
 };
 
