@@ -1,6 +1,10 @@
 #include "platform/platform_classes.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -11,6 +15,14 @@ void registerPlatformClasses() {
     registry.add<AudioSource>("AudioSource");
     registry.add<Text>("Text");
     registry.add<Button>("Button");
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<SphereCollider>("SphereCollider");
+    registry.add<CapsuleCollider>("CapsuleCollider");
+    registry.add<MeshCollider>("MeshCollider");
+    registry.add<Rigidbody>("Rigidbody");
+    registry.add<HingeJoint>("HingeJoint");
+    registry.add<ConeTwistJoint>("ConeTwistJoint");
+    registry.add<CharacterController>("CharacterController");
 }
 
 }  // namespace kestrel

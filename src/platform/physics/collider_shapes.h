@@ -1,0 +1,14 @@
+#pragma once
+// Builds a collider's Bullet shape (private to the physics module).
+
+#include <string>
+
+#include "platform/physics/physics_world_impl.h"
+
+namespace kestrel {
+
+// Fills entry.shape and entry.offset; returns what is wrong with the collider's sizes instead
+// (empty when the shape was made).
+std::string buildShape(ColliderEntry& entry, Vector3 lossyScale);
+
+}  // namespace kestrel
