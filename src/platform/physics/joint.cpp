@@ -18,6 +18,10 @@ void Joint::onActiveChanged(bool activeInHierarchy) {
         entry_->world->leaveJoint(*this);
 }
 
+bool Joint::inWorld() const {
+    return entry_ && entry_->constraint;
+}
+
 void Joint::describe(Describe<Joint>& d) {
     d.field("connectedBody", &Joint::connectedBody)
         .field("anchor", &Joint::anchor)

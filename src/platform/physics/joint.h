@@ -22,7 +22,8 @@ public:
     Vector3 axis{1, 0, 0};         // the hinge axis, or the twist axis of a cone-twist joint
     bool enableCollision = false;  // whether the two joined bodies still collide
 
-    bool inWorld() const { return entry_ != nullptr; }
+    // True while the joint holds its bodies together (both simulated, the joint valid).
+    bool inWorld() const;
 
     static void describe(Describe<Joint>& d);
 
