@@ -27,10 +27,12 @@ template <class Call>
 void deliver(GameObject& object, Call call) {
     // Behaviours a hook adds wait for the next event; destroyed ones get nothing more.
     const auto& components = object.components();
-    for (size_t i = 0, n = components.size(); i < n && i < components.size(); ++i)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-            behaviour && !behaviour->isDestroying())
-            call(*behaviour);
+    for (size_t i = 0, n = components.size(); i < n && i < components.size(); ++i) {
+        Component& component = *components[i];
+        // the class flag instead of a dynamic_cast: this runs for every contact every step
+        if (!component.classInfo().isBehaviour || component.isDestroying()) continue;
+        call(static_cast<Behaviour&>(component));
+    }
 }
 
 }  // namespace

@@ -191,9 +191,14 @@ void PhysicsWorldImpl::applyBodyInputs(float step) {
             entry->velocityBeforeStep = fromBullet(body.getLinearVelocity());
             continue;
         }
+        bool pushed = !entry->velocityChange.isZero() || !entry->angularVelocityChange.isZero();
+        if (!pushed && !body.isActive()) {  // asleep and left alone
+            entry->velocityBeforeStep = {0, 0, 0};
+            continue;
+        }
         btVector3 velocity = body.getLinearVelocity();
         btVector3 spin = body.getAngularVelocity();
-        if (!entry->velocityChange.isZero() || !entry->angularVelocityChange.isZero()) {
+        if (pushed) {
             velocity += entry->velocityChange * body.getLinearFactor();
             spin += entry->angularVelocityChange * body.getAngularFactor();
             entry->velocityChange.setZero();
@@ -203,8 +208,10 @@ void PhysicsWorldImpl::applyBodyInputs(float step) {
         const Rigidbody& rigidbody = *entry->rigidbody;
         if (rigidbody.drag > 0) velocity *= 1 / (1 + step * rigidbody.drag);
         if (rigidbody.angularDrag > 0) spin *= 1 / (1 + step * rigidbody.angularDrag);
-        body.setLinearVelocity(velocity);
-        body.setAngularVelocity(spin);
+        if (pushed || rigidbody.drag > 0 || rigidbody.angularDrag > 0) {
+            body.setLinearVelocity(velocity);
+            body.setAngularVelocity(spin);
+        }
         entry->velocityBeforeStep = fromBullet(velocity);
     }
 }
