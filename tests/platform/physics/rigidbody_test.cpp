@@ -153,6 +153,33 @@ TEST_F(RigidbodyTest, ABodyBelowTheKillHeightIsReportedOnceAndSleeps) {
     EXPECT_LT(object.transform().position().y, -0.1f);
 }
 
+TEST_F(RigidbodyTest, NothingMovesAtTimeScaleZero) {
+    GameObject& object = box("Body", {0, 10, 0}, {.mass = 1});
+    engine->time().setTimeScale(0);
+    frames(30);
+    EXPECT_EQ(object.transform().position().y, 10);
+    engine->time().setTimeScale(1);
+    frames(30);
+    EXPECT_LT(object.transform().position().y, 10);
+}
+
+TEST_F(RigidbodyTest, BodiesRestOnAMeshAndChangingLayerLetsThemThrough) {
+    world().setLayerCollision(0, 5, false);
+    build("Terrain", {0, 0, 0}, [](GameObject& o) {
+        auto& mesh = o.addComponent<MeshCollider>();
+        mesh.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}, {0, 1, 0}};
+        mesh.indices = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0};  // a low pyramid, faces up
+    });
+    GameObject& crate = box("Crate", {5, 3, 0}, {.mass = 1});
+    steps(100);
+    float resting = crate.transform().position().y;
+    EXPECT_GT(resting, 0.4f);
+    EXPECT_LT(resting, 1.5f);
+    crate.setLayer(5);
+    steps(50);
+    EXPECT_LT(crate.transform().position().y, resting - 1);
+}
+
 // Drops a heap of boxes and hashes every body's pose each step.
 std::vector<uint64_t> runHeap() {
     kestrel::EngineOptions options;
