@@ -58,11 +58,6 @@ btTransform PhysicsWorldImpl::colliderWorld(const ColliderEntry& entry, const Po
     return btTransform(toBullet(node.rotation), toBullet(node.position)) * entry.offset;
 }
 
-btCollisionObject* PhysicsWorldImpl::bulletObject(Participant& participant) const {
-    if (participant.isBody) return static_cast<BodyEntry&>(participant).bullet.get();
-    return static_cast<ColliderEntry&>(participant).object3d.get();
-}
-
 Motion PhysicsWorldImpl::motion(const Participant& participant) const {
     if (participant.mover) return Motion::Kinematic;
     if (!participant.body) return Motion::Static;
@@ -333,12 +328,13 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     impl_->flush();
     uint64_t key = pairKey(first->id, second->id);
     if (ignore ? !impl_->ignoredPairs.insert(key).second : !impl_->ignoredPairs.erase(key)) return;
-    auto* objectA = impl_->bulletObject(first->isBody || !first->body || first->trigger
-                                            ? static_cast<Participant&>(*first)
-                                            : *first->body);
-    auto* objectB = impl_->bulletObject(second->isBody || !second->body || second->trigger
-                                            ? static_cast<Participant&>(*second)
-                                            : *second->body);
+    // A solid part of a body meets others through the body's own Bullet object.
+    auto holder = [](ColliderEntry& entry) -> btCollisionObject* {
+        if (entry.object3d) return entry.object3d.get();
+        return entry.body && entry.body->inBullet ? entry.body->bullet.get() : nullptr;
+    };
+    btCollisionObject* objectA = holder(*first);
+    btCollisionObject* objectB = holder(*second);
     if (!objectA || !objectB || !objectA->getBroadphaseHandle() || !objectB->getBroadphaseHandle())
         return;
     if (ignore) {

@@ -168,7 +168,6 @@ struct PhysicsWorldImpl {
     void forgetPairsOf(const Participant& participant);
 
     // ---- helpers ---------------------------------------------------------------------------
-    btCollisionObject* bulletObject(Participant& participant) const;
     Motion motion(const Participant& participant) const;
     Collider* representative(const Participant& participant, int childIndex) const;
     uint32_t maskOf(int layer) const { return layerMatrix[layer]; }
