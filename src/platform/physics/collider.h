@@ -2,8 +2,10 @@
 // Colliders: the shapes of the physics world, as components. A collider on an object with a
 // Rigidbody, or on a child of one, moves with that body; any other collider is static and follows
 // its node when script moves it. Sizes are in the object's local units and scale with its node's
-// scale at the moment the collider joins the world. The object's layer decides what it meets
-// (PhysicsWorld's layer matrix) and which casts see it.
+// scale at the moment the collider joins the world; sizes, the centre and isTrigger are read
+// then, so a change takes effect when it joins again (hide and show the object). The object's
+// layer, read every step, decides what it meets (PhysicsWorld's layer matrix) and which casts
+// see it. A body's colliders on child objects keep the offset they had when the body was built.
 
 #include <vector>
 

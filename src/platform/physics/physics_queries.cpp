@@ -132,7 +132,9 @@ static RaycastHit describeHit(PhysicsWorldImpl& impl, const Found& found, const 
     hit.distance = found.fraction * cast.length;
     hit.collider = impl.representative(participant, found.part);
     hit.rigidbody = participant.body ? participant.body->rigidbody : nullptr;
-    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
+    hit.transform = hit.rigidbody  ? &hit.rigidbody->transform()
+                    : hit.collider ? &hit.collider->transform()
+                                   : nullptr;
     return hit;
 }
 

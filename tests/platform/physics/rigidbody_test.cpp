@@ -153,6 +153,33 @@ TEST_F(RigidbodyTest, ABodyBelowTheKillHeightIsReportedOnceAndSleeps) {
     EXPECT_LT(object.transform().position().y, -0.1f);
 }
 
+TEST_F(RigidbodyTest, ABodyAddedAndRemovedAtRunTimeTakesItsCollidersAlong) {
+    GameObject& crate = box("Crate", {0, 5, 0}, {});
+    GameObject& lid = build(
+        "Lid", {0, 5.6f, 0},
+        [](GameObject& o) {
+            o.addComponent<BoxCollider>().size = {1, 0.2f, 1};
+        },
+        &crate.transform());
+    steps(5);
+    EXPECT_EQ(crate.transform().position().y, 5);  // static
+    auto& body = crate.addComponent<Rigidbody>();
+    steps(20);
+    EXPECT_LT(crate.transform().position().y, 4.8f);
+    EXPECT_EQ(lid.getComponent<Collider>()->attachedRigidbody(), &body);
+    EXPECT_NEAR(lid.transform().position().y - crate.transform().position().y, 0.6f, 1e-4f);
+    engine->destroy(body);
+    frames(1);
+    float stopped = crate.transform().position().y;
+    steps(20);
+    EXPECT_EQ(crate.transform().position().y, stopped);
+    EXPECT_EQ(lid.getComponent<Collider>()->attachedRigidbody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Lid");
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST_F(RigidbodyTest, NothingMovesAtTimeScaleZero) {
     GameObject& object = box("Body", {0, 10, 0}, {.mass = 1});
     engine->time().setTimeScale(0);
