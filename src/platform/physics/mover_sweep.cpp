@@ -10,20 +10,26 @@ namespace kestrel {
 
 namespace {
 
-struct MoverCallback : btCollisionWorld::ConvexResultCallback {
-    MoverCallback(const PhysicsWorldImpl& world, const ColliderEntry& mover, btVector3 motion)
-        : world(world), mover(mover), motion(motion) {
-        m_collisionFilterGroup = int(1u << mover.layer);
-        m_collisionFilterMask = int(world.maskOf(mover.layer));
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+// What the mover meets: not itself, not triggers, not the other colliders of its object, and
+// only the layers its own layer collides with.
+struct MoverFilter {
+    const PhysicsWorldImpl& world;
+    const ColliderEntry& mover;
+
+    bool accepts(const btBroadphaseProxy* proxy) const {
         if (proxy->m_clientObject == mover.object3d.get()) return false;
-        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask) ||
-            !(m_collisionFilterGroup & proxy->m_collisionFilterMask))
+        uint32_t group = 1u << mover.layer, mask = world.maskOf(mover.layer);
+        if (!(uint32_t(proxy->m_collisionFilterGroup) & mask) ||
+            !(group & uint32_t(proxy->m_collisionFilterMask)))
             return false;
-        auto* other = participantOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        auto* other = participantOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return other && !other->trigger && &world.objectOf(*other) != mover.object;
     }
+};
+
+struct MoverCallback : btCollisionWorld::ConvexResultCallback {
+    MoverCallback(MoverFilter filter, btVector3 motion) : filter(filter), motion(motion) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                              bool normalInWorld) override {
         btVector3 normal =
@@ -31,27 +37,47 @@ struct MoverCallback : btCollisionWorld::ConvexResultCallback {
         if (normal.dot(motion) >= 0) return m_closestHitFraction;  // a face it is leaving
         if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
-        hitNormal = normal.normalized();
-        hit = true;
+        found = {true, 0, normal.normalized(), result.m_hitPointLocal};
         return m_closestHitFraction;
     }
-    const PhysicsWorldImpl& world;
-    const ColliderEntry& mover;
+    MoverFilter filter;
     btVector3 motion;
-    btVector3 hitNormal{0, 1, 0};
-    bool hit = false;
+    MoverHit found;
+};
+
+struct FloorProbe : btCollisionWorld::RayResultCallback {
+    explicit FloorProbe(MoverFilter filter) : filter(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorld) override {
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        normal = worldNormal(result.m_hitNormalLocal, result.m_collisionObject, normalInWorld)
+                     .normalized();
+        return m_closestHitFraction;
+    }
+    MoverFilter filter;
+    btVector3 normal{0, 1, 0};
 };
 
 }  // namespace
 
 MoverHit PhysicsWorldImpl::sweepMover(const ColliderEntry& mover, btVector3 from,
                                       btVector3 motion) {
-    MoverCallback callback(*this, mover, motion);
+    MoverCallback callback({*this, mover}, motion);
     auto* shape = static_cast<const btConvexShape*>(mover.shape.get());
     world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
                           btTransform(btQuaternion::getIdentity(), from + motion), callback, 0);
-    if (!callback.hit) return {};
-    return {true, callback.m_closestHitFraction * motion.length(), callback.hitNormal};
+    MoverHit hit = callback.found;
+    hit.distance = callback.m_closestHitFraction * motion.length();
+    return hit;
+}
+
+bool PhysicsWorldImpl::floorUnder(const ColliderEntry& mover, btVector3 point, float walkableY) {
+    FloorProbe probe({*this, mover});
+    btVector3 from = point + btVector3(0, 0.05f, 0), to = point - btVector3(0, 0.1f, 0);
+    world.rayTest(from, to, probe);
+    return probe.hasHit() && probe.normal.y() >= walkableY;
 }
 
 bool PhysicsWorldImpl::refreshMover(ColliderEntry& mover) {

@@ -122,6 +122,7 @@ struct MoverHit {
     bool hit = false;
     float distance = 0;  // along the motion
     btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
 };
 
 struct PhysicsWorldImpl {
@@ -158,6 +159,8 @@ struct PhysicsWorldImpl {
 
     // ---- the capsule mover (mover_sweep.cpp) --------------------------------------------
     MoverHit sweepMover(const ColliderEntry& mover, btVector3 from, btVector3 motion);
+    // Whether a floor the mover could stand on lies just under the point.
+    bool floorUnder(const ColliderEntry& mover, btVector3 point, float walkableY);
     // Takes up a changed radius, height or centre; false (and one error line) when invalid.
     bool refreshMover(ColliderEntry& mover);
     void placeMover(ColliderEntry& mover);  // Bullet's capsule to the node

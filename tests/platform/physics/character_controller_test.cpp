@@ -68,6 +68,7 @@ TEST_F(MoverTest, StepsUpALedgeBelowTheStepOffsetButNotAHigherOne) {
     EXPECT_LT(high.transform().position().x, 1.6f);  // stopped by the ledge's side
     EXPECT_NEAR(feet(high), high.skinWidth, 0.03f);
     EXPECT_TRUE(high.isGrounded());
+    EXPECT_NEAR(high.velocity().x, 0, 0.05f);
 }
 
 TEST_F(MoverTest, ClimbsAGentleSlopeButNotOneSteeperThanTheLimit) {
