@@ -212,22 +212,29 @@ void PhysicsWorldImpl::applyBodyInputs(float step) {
 }
 
 void PhysicsWorldImpl::writeBackBodies() {
-    for (auto& entry : bodies) {
-        if (!entry->inBullet || entry->kinematic) continue;
-        btRigidBody& body = *entry->bullet;
-        if (!body.isActive()) continue;  // asleep: Bullet didn't move it
-        const btTransform& frame = body.getWorldTransform();
-        Transform& node = entry->rigidbody->transform();
+    auto write = [&](BodyEntry& entry) {
+        const btTransform& frame = entry.bullet->getWorldTransform();
+        Transform& node = entry.rigidbody->transform();
         node.setPosition(fromBullet(frame.getOrigin()));
         node.setRotation(fromBullet(frame.getRotation()));
-        entry->synced = nodePose(node);
+        entry.synced = nodePose(node);
+    };
+    auto moved = [](const BodyEntry& entry) {
+        return entry.inBullet && !entry.kinematic && entry.bullet->isActive();  // awake
+    };
+    bool nested = false;
+    for (auto& entry : bodies) {
+        if (!moved(*entry)) continue;
+        write(*entry);
+        nested = nested || entry->rigidbody->transform().parent();
         for (ColliderEntry* trigger : entry->triggers) {
             Pose pose = nodePose(trigger->object->transform());
             trigger->object3d->setWorldTransform(colliderWorld(*trigger, pose));
             world.updateSingleAabb(trigger->object3d.get());
             trigger->synced = pose;
         }
-        if (!entry->killed && frame.getOrigin().y() < killHeight) {
+        btRigidBody& body = *entry->bullet;
+        if (!entry->killed && body.getWorldTransform().getOrigin().y() < killHeight) {
             entry->killed = true;
             engine.log().warning("\"" + entry->rigidbody->gameObject().name() +
                                  "\" fell below the kill height (" + std::to_string(killHeight) +
@@ -237,6 +244,13 @@ void PhysicsWorldImpl::writeBackBodies() {
             body.forceActivationState(DISABLE_SIMULATION);
         }
     }
+    // A body written before the body above it was moved again by that write (a ragdoll's bones
+    // joined child first): once more for those, now that every parent is in place.
+    if (!nested) return;
+    for (auto& entry : bodies)
+        if (moved(*entry) && entry->rigidbody->transform().parent() &&
+            !(nodePose(entry->rigidbody->transform()) == entry->synced))
+            write(*entry);
 }
 
 // ---- the subsystem ------------------------------------------------------------------------

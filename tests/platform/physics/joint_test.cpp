@@ -11,7 +11,8 @@ namespace {
 
 class JointTest : public PhysicsTest {
 protected:
-    // A capsule bone under `root`, with its joint to `parent` at `anchor` (its own space).
+    // A capsule bone under its parent bone (or `root`), with its joint to the parent at `anchor`
+    // (its own space). Each body's node moves its child bones' nodes when it is written.
     template <class J>
     GameObject& bone(const std::string& name, Transform& root, Vector3 position, GameObject* parent,
                      Vector3 anchor, Vector3 axis, const std::function<void(J&)>& limits = {}) {
@@ -30,7 +31,7 @@ protected:
                     if (limits) limits(joint);
                 }
             },
-            &root);
+            parent ? &parent->transform() : &root);  // nested like a skeleton's bones
     }
 };
 

@@ -180,6 +180,26 @@ TEST_F(RigidbodyTest, ABodyAddedAndRemovedAtRunTimeTakesItsCollidersAlong) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST_F(RigidbodyTest, ABodyUnderABodyThatJoinedAfterItFallsWithIt) {
+    // the child's body joins first, so its node is written before its parent's moves it
+    GameObject& upper =
+        build("Upper", {0, 3, 0}, [](GameObject& o) { o.addComponent<SphereCollider>(); });
+    GameObject& lower = build(
+        "Lower", {0, 1, 0},
+        [](GameObject& o) {
+            o.addComponent<SphereCollider>();
+            o.addComponent<Rigidbody>();
+        },
+        &upper.transform());
+    upper.addComponent<Rigidbody>();
+    for (int i = 0; i < 30; ++i) {
+        steps(1);
+        ASSERT_NEAR(upper.transform().position().y - lower.transform().position().y, 2, 1e-3f)
+            << "step " << i;
+    }
+    EXPECT_LT(upper.transform().position().y, 2.5f);
+}
+
 TEST_F(RigidbodyTest, NothingMovesAtTimeScaleZero) {
     GameObject& object = box("Body", {0, 10, 0}, {.mass = 1});
     engine->time().setTimeScale(0);
