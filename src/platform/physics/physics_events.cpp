@@ -17,10 +17,12 @@ namespace {
 // Bullet keeps manifold points up to about 0.02 apart; only nearer ones count as touching.
 constexpr float kTouching = 0.001f;
 
-bool touching(const btPersistentManifold& manifold) {
+// The first point near enough to count, or none.
+const btManifoldPoint* touching(const btPersistentManifold& manifold) {
     for (int i = 0; i < manifold.getNumContacts(); ++i)
-        if (manifold.getContactPoint(i).getDistance() <= kTouching) return true;
-    return false;
+        if (manifold.getContactPoint(i).getDistance() <= kTouching)
+            return &manifold.getContactPoint(i);
+    return nullptr;
 }
 
 template <class Call>
@@ -47,16 +49,22 @@ void PhysicsWorldImpl::gatherEvents() {
     currentPairs.clear();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        if (!touching(*manifold)) continue;
+        const btManifoldPoint* first = touching(*manifold);
+        if (!first) continue;
         Participant* a = participantOf(manifold->getBody0());
         Participant* b = participantOf(manifold->getBody1());
         if (!a || !b) continue;
-        if (a->id > b->id) std::swap(a, b);
+        // Bullet numbers the child of a compound in each point (a triangle for a mesh).
+        int partA = first->m_index0, partB = first->m_index1;
+        if (a->id > b->id) {
+            std::swap(a, b);
+            std::swap(partA, partB);
+        }
         bool trigger = a->trigger || b->trigger;
         // The mover meets solid colliders without contact events.
         if (!trigger && (a->mover || b->mover)) continue;
         if (!trigger && motion(*a) != Motion::Dynamic && motion(*b) != Motion::Dynamic) continue;
-        currentPairs.push_back({pairKey(a->id, b->id), a, b, manifold, trigger});
+        currentPairs.push_back({pairKey(a->id, b->id), a, b, manifold, trigger, partA, partB});
     }
     // Compound bodies may meet through several manifolds: they stay next to each other here.
     std::stable_sort(currentPairs.begin(), currentPairs.end(),
@@ -68,8 +76,8 @@ void PhysicsWorldImpl::gatherEvents() {
         PhysicsEvent& event = events[eventCount++];
         event.phase = phase;
         event.trigger = pair.trigger;
-        event.colliderA = representative(*pair.a, -1);
-        event.colliderB = representative(*pair.b, -1);
+        event.colliderA = representative(*pair.a, pair.partA);
+        event.colliderB = representative(*pair.b, pair.partB);
         event.bodyA = pair.a->body ? pair.a->body->rigidbody : nullptr;
         event.bodyB = pair.b->body ? pair.b->body->rigidbody : nullptr;
         auto velocityOf = [](const Participant& p, Collider* collider) {

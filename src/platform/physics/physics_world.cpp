@@ -66,10 +66,12 @@ Motion PhysicsWorldImpl::motion(const Participant& participant) const {
 
 Collider* PhysicsWorldImpl::representative(const Participant& participant, int childIndex) const {
     if (!participant.isBody) return static_cast<const ColliderEntry&>(participant).collider;
-    const auto& solids = static_cast<const BodyEntry&>(participant).solids;
-    if (solids.empty()) return nullptr;
-    if (childIndex >= 0 && size_t(childIndex) < solids.size()) return solids[childIndex]->collider;
-    return solids.front()->collider;
+    const auto& entry = static_cast<const BodyEntry&>(participant);
+    if (entry.solids.empty()) return nullptr;
+    bool compound = entry.compound != nullptr;  // else Bullet's index means nothing here
+    if (compound && childIndex >= 0 && size_t(childIndex) < entry.solids.size())
+        return entry.solids[childIndex]->collider;
+    return entry.solids.front()->collider;
 }
 
 GameObject& PhysicsWorldImpl::objectOf(const Participant& participant) const {

@@ -104,6 +104,7 @@ struct PairRecord {
     Participant* b;
     const btPersistentManifold* manifold;
     bool trigger;
+    int partA, partB;  // which collider of a compound body touches (-1: its first)
 };
 
 enum class EventPhase { Enter, Stay, Exit };

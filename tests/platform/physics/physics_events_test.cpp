@@ -178,6 +178,26 @@ TEST_F(EventsTest, DisabledBehavioursStillGetEventsAndChildCollidersReportToThei
     EXPECT_EQ(recorder(floor).calls.size(), 0u);  // added after the step
 }
 
+TEST_F(EventsTest, AContactNamesTheColliderOfABodyThatTouches) {
+    world().setGravity({0, -9.81f, 0});
+    GameObject& floor = ground();
+    GameObject& body = build("Body", {0, 2, 0}, [](GameObject& o) { o.addComponent<Rigidbody>(); });
+    build(
+        "High", {2, 2.5f, 0}, [](GameObject& o) { o.addComponent<BoxCollider>(); },
+        &body.transform());
+    GameObject& low = build(
+        "Low", {-2, 1, 0}, [](GameObject& o) { o.addComponent<BoxCollider>(); }, &body.transform());
+    Recorder& onBody = recorder(body);
+    Recorder& onFloor = recorder(floor);
+    steps(30);
+    ASSERT_FALSE(onBody.contacts.empty());
+    EXPECT_EQ(onBody.calls.front(), "contact-enter Ground");
+    EXPECT_EQ(onBody.contacts.front().thisCollider, low.getComponent<Collider>());
+    EXPECT_EQ(onFloor.calls.front(), "contact-enter Low");
+    EXPECT_EQ(onFloor.contacts.front().rigidbody, body.getComponent<Rigidbody>());
+    EXPECT_EQ(onFloor.contacts.front().transform, &body.transform());
+}
+
 TEST_F(EventsTest, IgnoringATouchingPairEndsItsContactAndLetsItThrough) {
     world().setGravity({0, -9.81f, 0});
     GameObject& floor = ground();
