@@ -147,6 +147,19 @@ TEST_F(EventsTest, TriggersComeFirstAndSeeAMoverPassThrough) {
     EXPECT_EQ(onWalker.calls.front(), "trigger-enter Zone");
 }
 
+TEST_F(EventsTest, InOneStepTriggerHooksComeBeforeContactHooks) {
+    ground();
+    GameObject& crate = box("Crate", {0, 0.49f, 0}, {.mass = 1});
+    box("Zone", {0, 0.5f, 0}, {.size = {3, 3, 3}, .trigger = true});
+    Recorder& onCrate = recorder(crate);
+    steps(1);
+    EXPECT_EQ(onCrate.calls,
+              (std::vector<std::string>{"trigger-enter Zone", "contact-enter Ground"}));
+    steps(1);
+    EXPECT_EQ(onCrate.calls[2], "trigger-stay Zone");
+    EXPECT_EQ(onCrate.calls[3], "contact-stay Ground");
+}
+
 TEST_F(EventsTest, ACapsuleMoverEntersTriggersWithoutABody) {
     GameObject& zone = box("Zone", {0, 0, 0}, {.size = {2, 2, 2}, .trigger = true});
     GameObject& player =
