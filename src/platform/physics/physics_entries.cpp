@@ -315,7 +315,10 @@ void PhysicsWorldImpl::release(JointEntry& entry) {
 void PhysicsWorldImpl::make(JointEntry& entry) {
     Joint& joint = *entry.joint;
     auto fail = [&](const std::string& why) {
-        error(named(joint) + ": " + why + "; the object stays without the joint");
+        // Reported once; it is tried again whenever a body joins or is rebuilt.
+        if (!entry.failed)
+            error(named(joint) + ": " + why + "; the object stays without the joint for now");
+        entry.failed = true;
     };
     auto* own = joint.gameObject().getComponent<Rigidbody>();
     if (!own || !own->entry_ || !own->entry_->inBullet)
@@ -365,6 +368,7 @@ void PhysicsWorldImpl::make(JointEntry& entry) {
     } else {
         return fail("this joint class has no constraint");
     }
+    entry.failed = false;
     world.addConstraint(made.get(), !joint.enableCollision);
     entry.constraint = std::move(made);
     entry.a = a;
@@ -381,10 +385,17 @@ void PhysicsWorldImpl::flushPending() {
     unhomed.clear();
     for (ColliderEntry* entry : waiting)
         home(*entry);
+    bool rebuilt = false;
     for (auto& body : bodies)
-        if (body->dirty) rebuild(*body);
+        if (body->dirty) {
+            rebuild(*body);
+            rebuilt = true;
+        }
     std::vector<JointEntry*> joining = std::move(pendingJoints);
     pendingJoints.clear();
+    if (rebuilt)  // a body a failed joint waited for may be there now
+        for (auto& entry : joints)
+            if (entry->failed) joining.push_back(entry.get());
     for (JointEntry* entry : joining)
         if (!entry->constraint) make(*entry);
     pendingWork = false;

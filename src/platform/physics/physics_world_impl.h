@@ -72,7 +72,7 @@ struct JointEntry {
     std::unique_ptr<btTypedConstraint> constraint;
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
-    bool failed = false;  // reported; waits for the joint to rejoin
+    bool failed = false;  // reported; tried again when bodies change
 };
 
 struct BodyEntry : Participant {

@@ -134,6 +134,11 @@ TEST_F(BadInputTest, JointsToMissingBodiesAreLeftOut) {
     EXPECT_FALSE(swinging.getComponent<Joint>()->inWorld());
     EXPECT_FALSE(bodiless.getComponent<Joint>()->inWorld());
     EXPECT_LT(swinging.transform().position().y, 4);  // it falls freely
+    // the missing body arriving later makes the joint after all, without another error line
+    bodiless.addComponent<Rigidbody>();
+    steps(1);
+    EXPECT_TRUE(bodiless.getComponent<Joint>()->inWorld());
+    EXPECT_EQ(log().count(LogLevel::Error), 2u);
 }
 
 TEST_F(BadInputTest, NumbersThatAreNotFiniteNeverReachTheWorld) {
