@@ -178,7 +178,10 @@ TEST_F(BadInputTest, SceneFilesSetTheFieldsAndNameTheBrokenObject) {
         {"name": "Crate", "position": [0, 3, 0], "components": [
             {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0]}},
             {"type": "Rigidbody", "fields": {"mass": 5, "drag": 0.1}}]},
-        {"name": "Flat", "components": [{"type": "SphereCollider", "fields": {"radius": 0}}]}
+        {"name": "Flat", "components": [{"type": "SphereCollider", "fields": {"radius": 0}}]},
+        {"name": "Roof", "position": [10, 4, 0], "components": [{"type": "MeshCollider", "fields": {
+            "vertices": [[-1, 0, -1], [1, 0, -1], [1, 0, 1], [-1, 0, 1]],
+            "indices": [0, 2, 1, 0, 3, 2]}}]}
     ]})");
     frames(120);
     GameObject* crate = engine->find("Crate");
@@ -188,6 +191,10 @@ TEST_F(BadInputTest, SceneFilesSetTheFieldsAndNameTheBrokenObject) {
     EXPECT_EQ(log().count(LogLevel::Error), 1u);
     EXPECT_TRUE(
         log().contains("SphereCollider on \"Flat\": radius must be above zero", LogLevel::Error));
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({10, 10, 0.5f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Roof");
+    EXPECT_NEAR(hit.distance, 6, 1e-3f);
 }
 
 }  // namespace
