@@ -16,8 +16,15 @@ bool positive(float value) {
 }
 
 std::string describeVector(Vector3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
-           ")";
+    // appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of + here
+    std::string text = "(";
+    text += std::to_string(v.x);
+    text += ", ";
+    text += std::to_string(v.y);
+    text += ", ";
+    text += std::to_string(v.z);
+    text += ")";
+    return text;
 }
 
 std::unique_ptr<btCollisionShape> capsule(float radius, float height) {
