@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates Kestrel's committed content: the mission set-up scene (48 missions' tables, start
-points and enemy groups in one scene), the scene list and the weapon-switch sound.
+points and enemy groups in one scene), the physics sandbox scene, the scene list and the
+weapon-switch sound.
 
 Run from the repository root: tools/make_content.py. The output is committed; rerun after
 changing this file.
@@ -80,6 +81,34 @@ def mission_setup_scene():
     }
 
 
+def physics_sandbox_scene():
+    """Boxes dropped in columns onto a floor, a ramp and a low wall: they fall, tumble and stack."""
+    def box(name, position, size, mass=None, rotation=None):
+        obj = {"name": name, "position": position,
+               "components": [{"type": "BoxCollider", "fields": {"size": size}}]}
+        if rotation:
+            obj["rotation"] = rotation
+        if mass:
+            obj["components"].append({"type": "Rigidbody", "fields": {"mass": mass}})
+        return obj
+    crates = [box(f"Crate {column}-{level}",
+                  [1.5 * (column % 4) - 2.25 + 0.1 * (level % 2), 1.0 + 1.2 * level, 1.5 * (column // 4)],
+                  [1, 1, 1], mass=10.0)
+              for column in range(8) for level in range(4)]
+    return {
+        "name": "Physics Sandbox",
+        "objects": [
+            box("Floor", [0, -0.5, 0], [30, 1, 30]),
+            box("Wall", [0, 0.5, -3], [10, 1, 0.5]),
+            box("Ramp", [6, 0.5, 0], [6, 0.5, 4], rotation=[0, 0, 20]),
+            {"name": "Ball", "position": [5, 8, 0.5], "components": [
+                {"type": "SphereCollider", "fields": {"radius": 0.5}},
+                {"type": "Rigidbody", "fields": {"mass": 20.0}}]},
+            {"name": "Crates", "children": crates},
+        ],
+    }
+
+
 def switch_sound(path):
     """A short metallic click: two decaying partials, 0.12 s at 22050 Hz."""
     rate, length = 22050, 0.12
@@ -103,7 +132,11 @@ def main():
     with open(CONTENT / "scenes" / "mission_setup.json", "w") as out:
         json.dump(mission_setup_scene(), out, indent=1)
         out.write("\n")
-    build = {"scenes": [{"index": 0, "name": "MissionSetup", "file": "scenes/mission_setup.json"}]}
+    with open(CONTENT / "scenes" / "physics_sandbox.json", "w") as out:
+        json.dump(physics_sandbox_scene(), out, indent=1)
+        out.write("\n")
+    build = {"scenes": [{"index": 0, "name": "MissionSetup", "file": "scenes/mission_setup.json"},
+                        {"index": 1, "name": "Physics Sandbox", "file": "scenes/physics_sandbox.json"}]}
     with open(CONTENT / "build.json", "w") as out:
         json.dump(build, out, indent=2)
         out.write("\n")

@@ -5,6 +5,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_settings.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -19,6 +23,14 @@ void registerPlatformClasses() {
     registry.add<Animator>("Animator");
     registry.add<NavMeshAgent>("NavMeshAgent");
     registry.add<NavMeshSettings>("NavMeshSettings");
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<SphereCollider>("SphereCollider");
+    registry.add<CapsuleCollider>("CapsuleCollider");
+    registry.add<MeshCollider>("MeshCollider");
+    registry.add<Rigidbody>("Rigidbody");
+    registry.add<HingeJoint>("HingeJoint");
+    registry.add<ConeTwistJoint>("ConeTwistJoint");
+    registry.add<CharacterController>("CharacterController");
 }
 
 }  // namespace kestrel

@@ -9,7 +9,8 @@
 //   onStart       once, before the first onPhysicsStep/onFrame, if it is enabled then
 //   onPhysicsStep each fixed physics step (0.02 s of game time by default)
 //   onFrame       each frame;  onLateFrame after every onFrame of the frame
-//   onContact, onTriggerEnter, onTriggerExit   physics events (also to disabled behaviours)
+//   onContact (enter), onContactStay, onContactExit, onTriggerEnter, onTriggerStay, onTriggerExit
+//                 physics events after each step, triggers first (also to disabled behaviours)
 //   onGui         each immediate-mode GUI pass
 //   onDestroy     when the behaviour or its object is destroyed (only if onCreate ran)
 
@@ -55,7 +56,10 @@ public:
     virtual void onFrame() {}
     virtual void onLateFrame() {}
     virtual void onContact(const Contact&) {}
+    virtual void onContactStay(const Contact&) {}
+    virtual void onContactExit(const Contact&) {}
     virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onGui() {}
     virtual void onDestroy() {}
