@@ -77,12 +77,12 @@ void crowdThroughAgents(benchmark::State& state) {
 BENCHMARK(crowdThroughAgents)->Unit(benchmark::kMicrosecond);
 
 void crowdThroughDetour(benchmark::State& state) {
-    std::vector<Vector3> vertices;
-    std::vector<int> indices;
-    yardTriangles(vertices, indices);
+    NavGeometry geometry;
+    yardTriangles(geometry.vertices, geometry.indices);
+    geometry.walkable.assign(geometry.indices.size() / 3, 1);
     NavMeshData data;
     std::string error;
-    if (!buildNavMeshData(vertices, indices, {}, data, error)) {
+    if (!buildNavMeshData(geometry, {}, data, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

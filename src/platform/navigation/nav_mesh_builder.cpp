@@ -35,8 +35,10 @@ constexpr unsigned short kWalkableFlag = 1;
 
 }  // namespace
 
-bool buildNavMeshData(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                      const NavMeshBuildSettings& s, NavMeshData& out, std::string& error) {
+bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s, NavMeshData& out,
+                      std::string& error) {
+    const std::vector<Vector3>& vertices = geometry.vertices;
+    const std::vector<int>& indices = geometry.indices;
     const int vertexCount = int(vertices.size());
     const int triangleCount = int(indices.size() / 3);
     if (triangleCount == 0) {
@@ -163,8 +165,7 @@ bool buildNavMeshData(const std::vector<Vector3>& vertices, const std::vector<in
     return true;
 }
 
-size_t navGeometryHash(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                       const NavMeshBuildSettings& settings) {
+size_t navGeometryHash(const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
     // FNV-1a over the raw numbers: equal geometry gives equal bytes.
     size_t hash = 1469598103934665603ull;
     auto mix = [&](const void* data, size_t size) {
@@ -172,8 +173,9 @@ size_t navGeometryHash(const std::vector<Vector3>& vertices, const std::vector<i
         for (size_t i = 0; i < size; ++i)
             hash = (hash ^ bytes[i]) * 1099511628211ull;
     };
-    mix(vertices.data(), vertices.size() * sizeof(Vector3));
-    mix(indices.data(), indices.size() * sizeof(int));
+    mix(geometry.vertices.data(), geometry.vertices.size() * sizeof(Vector3));
+    mix(geometry.indices.data(), geometry.indices.size() * sizeof(int));
+    mix(geometry.walkable.data(), geometry.walkable.size());
     mix(&settings, sizeof settings);
     return hash;
 }

@@ -14,13 +14,20 @@ struct NavMeshData {
     int polygons = 0;
 };
 
+// The triangles of a scene, three indices each, with a flag per triangle: 1 for ground agents may
+// walk on (where its slope allows), 0 for an obstacle only.
+struct NavGeometry {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    std::vector<unsigned char> walkable;
+};
+
 // False with `error` saying why (no walkable ground, a build step that failed).
-bool buildNavMeshData(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                      const NavMeshBuildSettings& settings, NavMeshData& out, std::string& error);
+bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                      NavMeshData& out, std::string& error);
 
 // One number for the geometry and settings, so a scene reloaded with the same ground reuses
 // the mesh it built before.
-size_t navGeometryHash(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                       const NavMeshBuildSettings& settings);
+size_t navGeometryHash(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
 
 }  // namespace kestrel

@@ -1,8 +1,9 @@
 #pragma once
-// Static geometry the navigation mesh is built from. Static colliders marked walkable register
-// one with the navigation world while they are shown; the world gathers their triangles when a
-// scene finishes loading. Triangles may face either way: the builder turns each one up before
-// it judges the slope.
+// Static geometry the navigation mesh is built from. Every fixed, solid collider registers one
+// with the navigation world while it is shown, and the world gathers their triangles when a scene
+// finishes loading: the walkable ones give ground (where their slope allows), the others only
+// stand in the way (walls, crates, roofs nobody should walk on). Triangles may face either way:
+// the builder turns each one up before it judges the slope.
 
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
     // Appends world-space triangles: three indices into `vertices` each.
     virtual void appendTriangles(std::vector<Vector3>& vertices,
                                  std::vector<int>& indices) const = 0;
+    // Ground agents may walk on; false: an obstacle only.
+    virtual bool walkable() const { return true; }
 };
 
 // The 12 triangles of a box of `size` centred on `centre`, turned by `rotation`.

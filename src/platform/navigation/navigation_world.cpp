@@ -69,24 +69,28 @@ void NavigationWorld::sceneLoaded(Scene& scene) {
 }
 
 bool NavigationWorld::rebuild(const NavMeshBuildSettings& settings, const std::string& cacheKey) {
-    std::vector<Vector3> vertices;
-    std::vector<int> indices;
-    for (NavMeshSource* source : sources_)
-        source->appendTriangles(vertices, indices);
+    NavGeometry geometry;
+    bool anyGround = false;
+    for (NavMeshSource* source : sources_) {
+        source->appendTriangles(geometry.vertices, geometry.indices);
+        const bool ground = source->walkable();
+        anyGround = anyGround || ground;
+        geometry.walkable.resize(geometry.indices.size() / 3, ground ? 1 : 0);
+    }
     for (NavMeshAgent* agent : agents_)
         agent->crowdIndex_ = -1;
     detour_.reset();
     polygons_ = 0;
-    if (indices.empty()) return false;
+    if (!anyGround) return false;
 
-    std::string key = cacheKey + "#" + std::to_string(navGeometryHash(vertices, indices, settings));
+    std::string key = cacheKey + "#" + std::to_string(navGeometryHash(geometry, settings));
     std::shared_ptr<const std::vector<unsigned char>> bytes;
     if (auto cached = cache_.find(key); cached != cache_.end()) {
         bytes = cached->second;
     } else {
         NavMeshData data;
         std::string error;
-        if (!buildNavMeshData(vertices, indices, settings, data, error)) {
+        if (!buildNavMeshData(geometry, settings, data, error)) {
             engine_.log().warning("navigation: " + error);
             return false;
         }
@@ -129,7 +133,12 @@ bool NavigationWorld::nearestPoint(Vector3 point, Vector3& onMesh, Vector3 reach
                                                        &ref, nearest)) ||
         ref == 0)
         return false;
-    onMesh = vec(nearest);
+    // Detour answers with any polygon whose bounds meet the box, so its nearest point can lie
+    // outside the box: hold it to the reach asked for.
+    Vector3 found = vec(nearest);
+    Vector3 off = glm::abs(found - point);
+    if (off.x > reach.x || off.y > reach.y || off.z > reach.z) return false;
+    onMesh = found;
     return true;
 }
 

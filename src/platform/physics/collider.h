@@ -7,10 +7,12 @@
 // layer, read every step, decides what it meets (PhysicsWorld's layer matrix) and which casts
 // see it. A body's colliders on child objects keep the offset they had when the body was built.
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math_types.h"
+#include "platform/physics/physics_types.h"
 
 namespace kestrel {
 
@@ -24,6 +26,14 @@ public:
     Vector3 center{0, 0, 0};  // offset of the shape from the node, in local space
     // A trigger reports objects entering and leaving it and never blocks anything.
     bool isTrigger = false;
+    // Ground for the soldiers' navigation mesh: every fixed, solid collider goes into the mesh
+    // built when the scene loads, as ground where it is marked walkable (and its slope allows),
+    // else as an obstacle only.
+    bool walkable = false;
+
+    // The world-space box around the shape as the world has it; a collider outside the world
+    // gives an empty box at its node.
+    Bounds bounds() const;
 
     // The body this collider moves with, or none for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -33,7 +43,7 @@ public:
     static void describe(Describe<Collider>& d);
 
 protected:
-    Collider() = default;
+    Collider();  // out of line: the surface below is complete only in collider.cpp
     void onActiveChanged(bool activeInHierarchy) override;
 
 private:
@@ -41,7 +51,12 @@ private:
     friend struct ColliderEntry;
     friend class CharacterController;
     friend class PhysicsWorld;
+    class WalkableSurface;
+    void joinNavigation();
+    void leaveNavigation();
+
     ColliderEntry* entry_ = nullptr;
+    std::unique_ptr<WalkableSurface> surface_;  // registered with navigation while in the mesh
 };
 
 class BoxCollider final : public Collider {

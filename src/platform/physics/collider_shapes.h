@@ -1,7 +1,6 @@
 #pragma once
 #ifndef KESTREL_BUILDING_PLATFORM_PHYSICS
-#error \
-    "collider_shapes.h is private to its module: include platform/physics/physics_world.h instead"
+#error "collider_shapes.h is private to its module: include platform/physics/physics_world.h"
 #endif
 // Builds a collider's Bullet shape (private to the physics module).
 

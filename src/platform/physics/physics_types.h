@@ -29,6 +29,14 @@ enum class QueryTriggers { UseGlobal, Ignore, Collide };
 // step, m = the mass): Force F·dt/m, Acceleration a·dt, Impulse I/m, VelocityChange v.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
+// An axis-aligned box in world space.
+struct Bounds {
+    Vector3 center{0, 0, 0};
+    Vector3 extents{0, 0, 0};  // half the size along each axis
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+};
+
 struct RaycastHit {
     Vector3 point{0, 0, 0};   // world space
     Vector3 normal{0, 0, 0};  // of the surface hit, facing the cast

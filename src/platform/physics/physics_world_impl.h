@@ -1,7 +1,6 @@
 #pragma once
 #ifndef KESTREL_BUILDING_PLATFORM_PHYSICS
-#error \
-    "physics_world_impl.h is private to its module: include platform/physics/physics_world.h instead"
+#error "physics_world_impl.h is private to its module: include platform/physics/physics_world.h"
 #endif
 // The Bullet side of the physics world. Private to src/platform/physics/: nothing outside this
 // folder includes it, so Bullet never reaches game code.

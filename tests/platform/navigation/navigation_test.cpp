@@ -156,3 +156,23 @@ TEST_F(Walking, TheSameRunTwiceEndsInTheSamePlaces) {
     std::vector<Vector3> first = run();
     EXPECT_EQ(run(), first);
 }
+
+TEST_F(Walking, WalkableCollidersOfASceneGiveItsMesh) {
+    openScene(R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30], "walkable": true}}]},
+        {"name": "Crate", "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 2]}}]},
+        {"name": "Soldier", "position": [-8, 0, 0], "components": [{"type": "NavMeshAgent"}]}]})");
+    auto* walker = engine->find("Soldier")->getComponent<NavMeshAgent>();
+    ASSERT_TRUE(walker->isOnNavMesh());
+    ASSERT_TRUE(walker->setDestination({8, 0, 0}));
+    walk(*walker, 20);
+    EXPECT_FALSE(walker->hasPath());
+    EXPECT_NEAR(walker->transform().position().x, 8, 0.3f);
+    // A crate not marked walkable is in the way: no ground on its top, none under it.
+    Vector3 onMesh;
+    EXPECT_FALSE(world().nearestPoint({0, 2.1f, 0}, onMesh, {0.3f, 0.5f, 0.3f}));
+    EXPECT_FALSE(world().nearestPoint({0, 0, 0}, onMesh, {0.3f, 0.5f, 0.3f}));
+    EXPECT_TRUE(world().nearestPoint({5, 0, 5}, onMesh, {0.3f, 0.5f, 0.3f}));
+}
