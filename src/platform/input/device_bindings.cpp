@@ -1,6 +1,7 @@
 #include "platform/input/device_bindings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -106,6 +107,13 @@ std::optional<Fault> readKeys(const Json& value, const std::string& at,
     return std::nullopt;
 }
 
+std::optional<Fault> readName(const Json& value, const std::string& at, std::string& out) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        return Fault{at, "expected a control name, got " + jsonShown(value)};
+    out = value.get<std::string>();
+    return std::nullopt;
+}
+
 std::optional<Fault> readLook(const Json& value, const std::string& at, DeviceBindings& out) {
     if (auto fault = expectObject(value, at)) return fault;
     for (auto it = value.begin(); it != value.end(); ++it) {
@@ -118,9 +126,7 @@ std::optional<Fault> readLook(const Json& value, const std::string& at, DeviceBi
                        : it.key() == "touchScale" ? &out.touchScale
                                                   : nullptr;
         if (name) {
-            if (!it->is_string() || it->get<std::string>().empty())
-                return Fault{place, "expected a control name, got " + jsonShown(*it)};
-            *name = it->get<std::string>();
+            if (auto fault = readName(*it, place, *name)) return fault;
         } else if (scale) {
             if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
                 return Fault{place, "expected a number >= 0, got " + jsonShown(*it)};
@@ -129,6 +135,108 @@ std::optional<Fault> readLook(const Json& value, const std::string& at, DeviceBi
             return Fault{place,
                          "unknown member; look has \"x\", \"y\", \"wheel\", \"mouseScale\" "
                          "and \"touchScale\""};
+        }
+    }
+    return std::nullopt;
+}
+
+// An interval of accepted numbers, shown in interval notation: "[0, 1)".
+struct Range {
+    float least, most;
+    bool leastIncluded, mostIncluded;
+};
+constexpr Range kUnit{0, 1, true, true};       // positions
+constexpr Range kSize{0, 1, false, true};      // radii, zones: nothing is not a size
+constexpr Range kFraction{0, 1, true, false};  // a dead zone: all of it would never move
+
+std::optional<Fault> readNumber(const Json& value, const std::string& at, Range range, float& out) {
+    if (value.is_number() && std::isfinite(value.get<double>())) {
+        const double number = value.get<double>();
+        const bool aboveLeast = range.leastIncluded ? number >= range.least : number > range.least;
+        const bool belowMost = range.mostIncluded ? number <= range.most : number < range.most;
+        if (aboveLeast && belowMost) {
+            out = float(number);
+            return std::nullopt;
+        }
+    }
+    char interval[64];
+    std::snprintf(interval, sizeof interval, "%c%g, %g%c", range.leastIncluded ? '[' : '(',
+                  double(range.least), double(range.most), range.mostIncluded ? ']' : ')');
+    return Fault{at, std::string("expected a number in ") + interval + ", got " + jsonShown(value)};
+}
+
+std::optional<Fault> readStick(const Json& value, const std::string& at, TouchLayout& out) {
+    if (auto fault = expectObject(value, at)) return fault;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string place = jsonChild(at, it.key());
+        std::optional<Fault> fault;
+        if (it.key() == "x") {
+            fault = readName(*it, place, out.stickX);
+        } else if (it.key() == "y") {
+            fault = readName(*it, place, out.stickY);
+        } else if (it.key() == "radius") {
+            fault = readNumber(*it, place, kSize, out.stickRadius);
+        } else if (it.key() == "deadZone") {
+            fault = readNumber(*it, place, kFraction, out.stickDeadZone);
+        } else if (it.key() == "zoneRight") {
+            fault = readNumber(*it, place, kSize, out.stickZoneRight);
+        } else {
+            fault = Fault{place,
+                          "unknown member; the stick has \"x\", \"y\", \"radius\", "
+                          "\"deadZone\" and \"zoneRight\""};
+        }
+        if (fault) return fault;
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> readTouchButton(const Json& value, const std::string& at,
+                                     TouchLayout::ButtonPlace& out) {
+    if (auto fault = expectObject(value, at)) return fault;
+    for (const char* member : {"name", "at", "radius"}) {
+        if (!value.contains(member))
+            return Fault{at, std::string("missing \"") + member +
+                                 "\"; a button has \"name\", "
+                                 "\"at\" and \"radius\""};
+    }
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string place = jsonChild(at, it.key());
+        std::optional<Fault> fault;
+        if (it.key() == "name") {
+            fault = readName(*it, place, out.name);
+        } else if (it.key() == "radius") {
+            fault = readNumber(*it, place, kSize, out.radius);
+        } else if (it.key() == "at") {
+            if (!it->is_array() || it->size() != 2) {
+                fault = Fault{place, "expected [x, y] within the safe area, got " + jsonShown(*it)};
+            } else {
+                fault = readNumber((*it)[0], jsonChild(place, 0), kUnit, out.position.x);
+                if (!fault)
+                    fault = readNumber((*it)[1], jsonChild(place, 1), kUnit, out.position.y);
+            }
+        } else {
+            fault = Fault{place, "unknown member; a button has \"name\", \"at\" and \"radius\""};
+        }
+        if (fault) return fault;
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> readTouch(const Json& value, const std::string& at, TouchLayout& out) {
+    if (auto fault = expectObject(value, at)) return fault;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string place = jsonChild(at, it.key());
+        if (it.key() == "stick") {
+            if (auto fault = readStick(*it, place, out)) return fault;
+        } else if (it.key() == "buttons") {
+            if (!it->is_array()) return Fault{place, "expected an array of buttons"};
+            out.buttons.assign(it->size(), {});
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                if (auto fault = readTouchButton((*it)[i], jsonChild(place, i), out.buttons[i]))
+                    return fault;
+            }
+        } else {
+            return Fault{place, "unknown member; touch has \"stick\" and \"buttons\""};
         }
     }
     return std::nullopt;
@@ -147,10 +255,12 @@ std::optional<Fault> readRoot(const Json& root, DeviceBindings& out) {
             fault = readKeys(*it, place, out.keys);
         } else if (it.key() == "look") {
             fault = readLook(*it, place, out);
+        } else if (it.key() == "touch") {
+            fault = readTouch(*it, place, out.touch);
         } else {
             fault = Fault{place,
                           "unknown member; a bindings file has \"buttons\", \"axes\", "
-                          "\"keys\" and \"look\""};
+                          "\"keys\", \"look\" and \"touch\""};
         }
         if (fault) return fault;
     }

@@ -9,13 +9,19 @@
 //     "axes":    { "Horizontal": { "negative": ["A", "Left"], "positive": ["D", "Right"] } },
 //     "keys":    { "Escape": ["Escape"], "Space": ["Space"] },
 //     "look":    { "x": "Mouse X", "y": "Mouse Y", "wheel": "Mouse ScrollWheel",
-//                  "mouseScale": 0.1, "touchScale": 100 } }
+//                  "mouseScale": 0.1, "touchScale": 100 },
+//     "touch":   { "stick": { "x": "Horizontal", "y": "Vertical", "radius": 0.12,
+//                             "deadZone": 0.15, "zoneRight": 0.5 },
+//                  "buttons": [ { "name": "Fire1", "at": [0.88, 0.7], "radius": 0.11 } ] } }
 //
 // Control names ("Fire1", "Horizontal") are the game's and free; key names are those of
 // device_events.h (`keyName`, `mouseButtonName`). "keys" binds the input layer's two keys,
 // "Escape" and "Space". An axis reads +1 while a positive key is held, -1 while a negative one is,
-// 0 when both or neither are. A fault gives one message naming the file and the JSON pointer,
-// such as `bindings.json: /buttons/Fire1/0: unknown key "Mouse Lft"`, and changes nothing.
+// 0 when both or neither are. "touch" is the on-screen layout (touch_controls.h: positions 0..1
+// within the safe area, sizes in screen heights); its "buttons" replace the default buttons, and
+// each member of "stick" left out keeps its default. A fault gives one message naming the file and
+// the JSON pointer, such as `bindings.json: /buttons/Fire1/0: unknown key "Mouse Lft"`, and changes
+// nothing.
 
 #include <array>
 #include <cstddef>
@@ -27,6 +33,7 @@
 #include "platform/core/status.h"
 #include "platform/input/device_events.h"
 #include "platform/input/input_source.h"
+#include "platform/input/touch_controls.h"
 
 namespace kestrel {
 
@@ -66,6 +73,7 @@ struct DeviceBindings {
     std::string wheel = "Mouse ScrollWheel";
     float mouseScale = 0.1f;  // [0, inf) look motion per pixel of mouse movement
     float touchScale = 100;   // [0, inf) look motion per screen height dragged
+    TouchLayout touch = TouchLayout::defaults();
 
     // WASD and the arrows move, the mouse looks, left button fires, right button aims; R reload,
     // G grenade, V melee, C crouch, Space jump, Shift run, E cycles weapons forward and Q back,

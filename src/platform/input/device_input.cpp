@@ -23,14 +23,18 @@ void addMotion(RawInput& into, const std::string& name, float value) {
 
 }  // namespace
 
-DeviceInput::DeviceInput(DeviceInputOptions options, DeviceBindings bindings, TouchLayout layout)
-    : options_(options), bindings_(std::move(bindings)), touch_(std::move(layout)) {
+DeviceInput::DeviceInput(DeviceInputOptions options, DeviceBindings bindings)
+    : options_(options), bindings_(std::move(bindings)), touch_(bindings_.touch) {
     touch_.setVisible(options_.touchControls);
 }
 
 Status DeviceInput::loadBindingsFile(const std::string& path, Log* log) {
     Status status = readDeviceBindingsFile(path, bindings_);
-    if (!status && log) log->error(status.message());
+    if (status) {
+        touch_.setLayout(bindings_.touch);
+    } else if (log) {
+        log->error(status.message());
+    }
     return status;
 }
 

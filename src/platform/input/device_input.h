@@ -40,11 +40,11 @@ public:
     static constexpr FingerId kMouseFinger = -1;
 
     explicit DeviceInput(DeviceInputOptions options = {},
-                         DeviceBindings bindings = DeviceBindings::defaults(),
-                         TouchLayout layout = TouchLayout::defaults());
+                         DeviceBindings bindings = DeviceBindings::defaults());
 
-    // Replaces the bindings from a file (format in device_bindings.h). A bad file keeps the
-    // bindings as they were and writes its one-line message to `log` as an error, when given.
+    // Replaces the bindings and the touch layout from a file (format in device_bindings.h),
+    // letting go of every finger. A bad file keeps both as they were and writes its one-line
+    // message to `log` as an error, when given.
     Status loadBindingsFile(const std::string& path, Log* log = nullptr);
     const DeviceBindings& bindings() const { return bindings_; }
 

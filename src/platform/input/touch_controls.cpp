@@ -23,10 +23,16 @@ TouchLayout TouchLayout::defaults() {
     return layout;
 }
 
-TouchControls::TouchControls(TouchLayout layout) : layout_(std::move(layout)) {
-    assert(layout_.stickRadius > 0 && layout_.stickDeadZone >= 0 && layout_.stickDeadZone < 1 &&
+TouchControls::TouchControls(TouchLayout layout) {
+    setLayout(std::move(layout));
+}
+
+void TouchControls::setLayout(TouchLayout layout) {
+    assert(layout.stickRadius > 0 && layout.stickDeadZone >= 0 && layout.stickDeadZone < 1 &&
            "TouchLayout: the stick radius is > 0 and its dead zone a fraction of it in [0, 1)");
-    buttons_.resize(layout_.buttons.size());
+    releaseAll();
+    layout_ = std::move(layout);
+    buttons_.assign(layout_.buttons.size(), ButtonState{});
     placeButtons();
 }
 

@@ -69,6 +69,10 @@ public:
 
     explicit TouchControls(TouchLayout layout = TouchLayout::defaults());
 
+    // A new layout lets go of every finger. Sizes its tables, so call it when the layout is
+    // loaded, not each frame.
+    void setLayout(TouchLayout layout);
+
     // `aspect` is width / height, > 0. Fingers down keep what they own.
     void setScreen(float aspect, SafeArea safeArea);
     // Hidden controls ignore fingers and let go of all they hold.

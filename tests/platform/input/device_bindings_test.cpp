@@ -37,12 +37,20 @@ std::string describe(const DeviceBindings& table) {
         out += "key " + std::to_string(int(key.key)) + ": " + names(key.controls) + "\n";
     out += "look " + table.lookX + " " + table.lookY + " " + table.wheel + " " +
            std::to_string(table.mouseScale) + " " + std::to_string(table.touchScale) + "\n";
+    const TouchLayout& touch = table.touch;
+    out += "stick " + touch.stickX + " " + touch.stickY + " " + std::to_string(touch.stickRadius) +
+           " " + std::to_string(touch.stickDeadZone) + " " + std::to_string(touch.stickZoneRight) +
+           "\n";
+    for (const auto& button : touch.buttons)
+        out += "touch " + button.name + " " + std::to_string(button.position.x) + " " +
+               std::to_string(button.position.y) + " " + std::to_string(button.radius) + "\n";
     return out;
 }
 
 TEST(DeviceBindings, TheShippedFileIsTheBuiltInTable) {
     DeviceBindings read;  // empty: every part must come from the file
     read.mouseScale = read.touchScale = -1;
+    read.touch = TouchLayout{};
     const Status status =
         readDeviceBindingsFile(std::string(KESTREL_CONTENT_DIR) + "/input/bindings.json", read);
     ASSERT_TRUE(status) << status.message();
@@ -54,7 +62,9 @@ TEST(DeviceBindings, APartGivenReplacesThatPartOnly) {
     const Status status = readDeviceBindings(R"({
         // left-handed players
         "buttons": { "Fire1": ["Mouse Right", "Enter"], "Jump": ["0"] },
-        "look": { "mouseScale": 0.25, "y": "Look Up" } })",
+        "look": { "mouseScale": 0.25, "y": "Look Up" },
+        "touch": { "stick": { "radius": 0.2 },
+                   "buttons": [ { "name": "Fire1", "at": [0.1, 0.9], "radius": 0.15 } ] } })",
                                              "left.json", table);
     ASSERT_TRUE(status) << status.message();
     ASSERT_EQ(table.buttons.size(), 2u);
@@ -66,6 +76,12 @@ TEST(DeviceBindings, APartGivenReplacesThatPartOnly) {
     EXPECT_EQ(table.mouseScale, 0.25f);
     EXPECT_EQ(table.lookY, "Look Up");
     EXPECT_EQ(table.lookX, "Mouse X");
+    EXPECT_EQ(table.touch.stickRadius, 0.2f);
+    EXPECT_EQ(table.touch.stickDeadZone, TouchLayout::defaults().stickDeadZone);
+    ASSERT_EQ(table.touch.buttons.size(), 1u);
+    EXPECT_EQ(table.touch.buttons[0].name, "Fire1");
+    EXPECT_EQ(table.touch.buttons[0].position, Vector2(0.1f, 0.9f));
+    EXPECT_EQ(table.touch.buttons[0].radius, 0.15f);
 }
 
 TEST(DeviceBindings, AFaultNamesTheFileAndPlaceAndChangesNothing) {
@@ -88,6 +104,18 @@ TEST(DeviceBindings, AFaultNamesTheFileAndPlaceAndChangesNothing) {
         {R"({"look": {"mouseScale": -1}})", "b.json: /look/mouseScale: expected a number >= 0"},
         {R"({"look": {"x": ""}})", "b.json: /look/x: expected a control name"},
         {R"({"button": {}})", "b.json: /button: unknown member"},
+        {R"({"touch": {"stick": {"radius": 0}}})",
+         "b.json: /touch/stick/radius: expected a number in (0, 1], got 0"},
+        {R"({"touch": {"stick": {"deadZone": 1}}})",
+         "b.json: /touch/stick/deadZone: expected a number in [0, 1), got 1"},
+        {R"({"touch": {"stick": {"size": 1}}})", "b.json: /touch/stick/size: unknown member"},
+        {R"({"touch": {"buttons": [{"name": "Fire1", "at": [0.5, 1.5], "radius": 0.1}]}})",
+         "b.json: /touch/buttons/0/at/1: expected a number in [0, 1], got 1.5"},
+        {R"({"touch": {"buttons": [{"name": "Fire1", "at": [0.5], "radius": 0.1}]}})",
+         "b.json: /touch/buttons/0/at: expected [x, y]"},
+        {R"({"touch": {"buttons": [{"name": "Fire1", "radius": 0.1}]}})",
+         "b.json: /touch/buttons/0: missing \"at\""},
+        {R"({"touch": {"buttons": {}}})", "b.json: /touch/buttons: expected an array of buttons"},
         {R"([1])", "b.json: top level: expected an object"},
         {R"({"buttons": {"Fire1": ["R"]},})", "b.json: not valid JSON:"},
     };
@@ -129,7 +157,8 @@ TEST(DeviceBindings, ABadFileLogsOneLineAndTheDefaultsKeepWorking) {
 TEST(DeviceBindings, AGoodFileRebindsTheDevice) {
     TempFolder folder;
     const std::string path = folder.file("bindings.json");
-    std::ofstream(path) << R"({"buttons": {"Reload": ["T"]}})";
+    std::ofstream(path) << R"({"buttons": {"Reload": ["T"]},
+        "touch": {"buttons": [{"name": "Melee", "at": [0.5, 0.5], "radius": 0.1}]}})";
     auto source = std::make_unique<DeviceInput>();
     DeviceInput& device = *source;
     Input input;
@@ -146,6 +175,11 @@ TEST(DeviceBindings, AGoodFileRebindsTheDevice) {
     device.keyUp(KeyCode::T);
     input.beginFrame(clock.next(0.1));
     EXPECT_FALSE(input.button("Reload")) << "R no longer reloads";
+
+    ASSERT_EQ(device.touch().buttonCount(), 1u);
+    device.fingerDown(1, 0.5f, 0.5f);
+    input.beginFrame(clock.next(0.1));
+    EXPECT_TRUE(input.button("Melee")) << "the touch layout came from the file too";
 }
 
 TEST(DeviceEventNames, EveryKeyAndButtonReadsBackFromItsName) {
