@@ -23,7 +23,6 @@
 // the JSON pointer, such as `bindings.json: /buttons/Fire1/0: unknown key "Mouse Lft"`, and changes
 // nothing.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -11,8 +11,9 @@
 //   DeviceInput& events = *device;
 //   engine.input().addSource(std::move(device));
 //
-// Polling allocates nothing of its own: the device state is flat arrays and the names are those
-// of the bindings and the layout, made once.
+// Events and polls allocate nothing of their own: the device state is flat arrays, and the names
+// a poll reports are those of the bindings and the layout, made once when they are loaded (only
+// the report's own containers take memory for the entries written into them).
 
 #include <array>
 #include <string>
