@@ -16,13 +16,13 @@ struct Options {
     std::optional<long> frames;  // frames to run; none: until the game quits
     std::string scene;           // name, build index or path; empty: build index 0
     uint64_t seed = 0;
-    std::string profilePath;     // empty: the user's data folder
-    std::string inputPath;       // scripted input timeline
-    std::string dumpPath;        // JSON written at exit
-    std::string contentDir;      // empty: the content/ folder of the source tree
+    std::string profilePath;  // empty: the user's data folder
+    std::string inputPath;    // scripted input timeline
+    std::string dumpPath;     // JSON written at exit
+    std::string contentDir;   // empty: the content/ folder of the source tree
+    bool help = false;
     bool touchControls = true;   // false: the on-screen controls are hidden and ignore fingers
     bool mouseIsFinger = false;  // the mouse stands in for a finger on the on-screen controls
-    bool help = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.
