@@ -23,6 +23,8 @@ const char* optionsHelp() {
            "profile,\n"
            "                      the run state and the log as JSON\n"
            "  --content DIR       content folder (default: the one the game was built with)\n"
+           "  --touch             the mouse stands in for a finger on the on-screen controls\n"
+           "  --no-touch-controls hide the on-screen controls\n"
            "  --help              this text\n"
            "In headless mode the first frame advances one physics step (0.02 s of game time) and "
            "every\n"
@@ -62,6 +64,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--touch") {
+            options.mouseIsFinger = true;
+        } else if (arg == "--no-touch-controls") {
+            options.touchControls = false;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--frames") {

@@ -21,6 +21,8 @@ struct Options {
     std::string dumpPath;     // JSON written at exit
     std::string contentDir;   // empty: the content/ folder of the source tree
     bool help = false;
+    bool touchControls = true;   // false: the on-screen controls are hidden and ignore fingers
+    bool mouseIsFinger = false;  // the mouse stands in for a finger on the on-screen controls
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.

@@ -1,0 +1,87 @@
+#pragma once
+// The real devices as one input source: keyboard and mouse through a bindings table, and the
+// on-screen touch controls. The window's event loop sends it device events (device_events.h);
+// each frame the input layer polls it like any other source, so the game cannot tell a key from
+// a scripted press or a touch button.
+//
+// The input layer owns the source once added; keep a reference for the event loop and the
+// renderer, which draws `touch()`:
+//
+//   auto device = std::make_unique<DeviceInput>(DeviceInputOptions{.touchControls = shown});
+//   DeviceInput& events = *device;
+//   engine.input().addSource(std::move(device));
+//
+// Events and polls allocate nothing of their own: the device state is flat arrays, and the names
+// a poll reports are those of the bindings and the layout, made once when they are loaded (only
+// the report's own containers take memory for the entries written into them).
+
+#include <array>
+#include <string>
+
+#include "platform/core/status.h"
+#include "platform/input/device_bindings.h"
+#include "platform/input/device_events.h"
+#include "platform/input/input_source.h"
+#include "platform/input/touch_controls.h"
+
+namespace kestrel {
+
+class Log;
+
+struct DeviceInputOptions {
+    bool touchControls = true;   // false: the on-screen controls are hidden and ignore fingers
+    bool mouseIsFinger = false;  // the left mouse button and its drags act as one finger, and
+                                 // mouse motion does not look (trying the phone controls on a
+                                 // desktop)
+};
+
+class DeviceInput final : public InputSource, public DeviceEvents {
+public:
+    // The finger number the mouse uses when it stands in for a finger.
+    static constexpr FingerId kMouseFinger = -1;
+
+    explicit DeviceInput(DeviceInputOptions options = {},
+                         DeviceBindings bindings = DeviceBindings::defaults());
+
+    // Replaces the bindings and the touch layout from a file (format in device_bindings.h),
+    // letting go of every finger. A bad file keeps both as they were and writes its one-line
+    // message to `log` as an error, when given.
+    Status loadBindingsFile(const std::string& path, Log* log = nullptr);
+    const DeviceBindings& bindings() const { return bindings_; }
+
+    TouchControls& touch() { return touch_; }
+    const TouchControls& touch() const { return touch_; }
+    bool mouseIsFinger() const { return options_.mouseIsFinger; }
+
+    void keyDown(KeyCode key) override;
+    void keyUp(KeyCode key) override;
+    void mouseMoved(float dx, float dy, float x, float y) override;
+    void mouseButtonDown(MouseButton button, float x, float y) override;
+    void mouseButtonUp(MouseButton button, float x, float y) override;
+    void wheel(float steps) override;
+    void fingerDown(FingerId finger, float x, float y) override;
+    void fingerMoved(FingerId finger, float x, float y) override;
+    void fingerUp(FingerId finger, float x, float y) override;
+    void focusLost() override;
+
+    void poll(const InputFrame& frame, RawInput& into) override;
+
+private:
+    void press(PhysicalControl control);
+    void release(PhysicalControl control);
+    // Held now, or pressed since the last poll (a tap shorter than a frame).
+    bool active(PhysicalControl control) const;
+    bool anyActive(const std::vector<PhysicalControl>& controls) const;
+
+    DeviceInputOptions options_;
+    DeviceBindings bindings_;
+    TouchControls touch_;
+    std::array<bool, kPhysicalControlCount> held_{};
+    std::array<bool, kPhysicalControlCount> pressedSincePoll_{};
+    bool mouseFingerDown_ = false;
+    float mouseDx_ = 0;
+    float mouseDy_ = 0;
+    float wheel_ = 0;
+};
+
+}  // namespace kestrel
