@@ -32,10 +32,11 @@ void devicePoll(benchmark::State& state) {
     holdAFightingPose(device);
     InputFrame frame;
     float t = 0;
+    RawInput report;
     for (auto _ : state) {
         moveThisFrame(device, t);
         t = t > 1 ? 0 : t + 0.01f;
-        RawInput report;
+        report.clear();
         device.poll(frame, report);
         benchmark::DoNotOptimize(report);
         ++frame.frame;
@@ -45,16 +46,19 @@ BENCHMARK(devicePoll);
 
 // The same report written directly: the names and values a poll of that pose gives.
 void handWrittenReport(benchmark::State& state) {
+    const Name fire2("Fire2"), fire1("Fire1"), vertical("Vertical"), horizontal("Horizontal"),
+        mouseX("Mouse X"), mouseY("Mouse Y");
     float t = 0;
+    RawInput report;
     for (auto _ : state) {
         t = t > 1 ? 0 : t + 0.01f;
-        RawInput report;
-        report.buttonsHeld.insert("Fire2");
-        report.buttonsHeld.insert("Fire1");
-        report.axes.try_emplace("Vertical", 1.0f);
-        report.axes.try_emplace("Horizontal", t);
-        report.motion["Mouse X"] += 0.3f + t;
-        report.motion["Mouse Y"] += 0.1f;
+        report.clear();
+        report.holdButton(fire2);
+        report.holdButton(fire1);
+        report.setAxis(vertical, 1.0f);
+        report.setAxis(horizontal, t);
+        report.addMotion(mouseX, 0.3f + t);
+        report.addMotion(mouseY, 0.1f);
         benchmark::DoNotOptimize(report);
     }
 }

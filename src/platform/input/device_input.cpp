@@ -10,15 +10,14 @@ namespace kestrel {
 namespace {
 
 // Within one source the stick and the keys may both drive an axis; the one pushed further wins,
-// as it does between sources.
+// as it does between sources (RawInput keeps the larger). Names are interned already, so the
+// lookups allocate nothing.
 void setAxis(RawInput& into, const std::string& name, float value) {
-    if (value == 0) return;
-    auto [it, inserted] = into.axes.try_emplace(name, value);
-    if (!inserted && std::abs(value) > std::abs(it->second)) it->second = value;
+    if (value != 0) into.setAxis(Name(name), value);
 }
 
 void addMotion(RawInput& into, const std::string& name, float value) {
-    if (value != 0) into.motion[name] += value;
+    if (value != 0) into.addMotion(Name(name), value);
 }
 
 }  // namespace
@@ -124,7 +123,7 @@ void DeviceInput::focusLost() {
 void DeviceInput::poll(const InputFrame& frame, RawInput& into) {
     (void)frame;
     for (const DeviceBindings::Button& button : bindings_.buttons) {
-        if (anyActive(button.controls)) into.buttonsHeld.insert(button.name);
+        if (anyActive(button.controls)) into.holdButton(Name(button.name));
     }
     for (const DeviceBindings::Axis& axis : bindings_.axes) {
         const float value =
@@ -132,7 +131,7 @@ void DeviceInput::poll(const InputFrame& frame, RawInput& into) {
         setAxis(into, axis.name, value);
     }
     for (const DeviceBindings::KeyBinding& key : bindings_.keys) {
-        if (anyActive(key.controls)) into.keysHeld.insert(key.key);
+        if (anyActive(key.controls)) into.holdKey(key.key);
     }
 
     const TouchLayout& layout = touch_.layout();
@@ -140,7 +139,7 @@ void DeviceInput::poll(const InputFrame& frame, RawInput& into) {
     setAxis(into, layout.stickX, stick.x);
     setAxis(into, layout.stickY, stick.y);
     for (std::size_t i = 0; i < touch_.buttonCount(); ++i) {
-        if (touch_.buttonHeld(i)) into.buttonsHeld.insert(layout.buttons[i].name);
+        if (touch_.buttonHeld(i)) into.holdButton(Name(layout.buttons[i].name));
     }
 
     // Screen y grows downward; the look axes grow upward.
