@@ -2,8 +2,11 @@
 
 #include "enemies/autodestruct.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_wanderer.h"
 #include "enemies/enemyagent.h"
 #include "enemies/policeai.h"
+#include "enemies/projectilescript.h"
+#include "enemies/projectileshooterscript.h"
 #include "frontend/mainmenu.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
@@ -21,4 +24,7 @@ void registerGameClasses() {
     registry.add<enemy>("enemy");
     registry.add<enemyagent>("enemyagent");
     registry.add<policeai>("policeai");
+    registry.add<Enemy>("Enemy");
+    registry.add<ProjectileScript>("ProjectileScript");
+    registry.add<ProjectileShooterScript>("ProjectileShooterScript");
 }

@@ -1,14 +1,18 @@
 // The simple soldiers and the self-removing effect: idle and run animations, a chaser walking to
-// its goal, the agent fetched by policeai, and AutoDestruct's game-time countdown.
+// its goal, the agent fetched by policeai, the wanderer's fall, stops and decisions, and
+// AutoDestruct's game-time countdown.
 
 #include "enemies/autodestruct.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_wanderer.h"
 #include "enemies/enemyagent.h"
 #include "enemies/policeai.h"
 #include "platform/animation/clip_player.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_source.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
 #include "support/engine_fixture.h"
 
 using namespace kestrel;
@@ -102,4 +106,83 @@ TEST_F(FootSoldiers, AutoDestructCountsGameTimeFromItsFirstFrame) {
     EXPECT_TRUE(watched.get());
     engine->runSeconds(0.2);
     EXPECT_FALSE(watched.get()) << "gone 3 s of game time after it started";
+}
+
+namespace {
+class Wanderers : public EngineTest {
+protected:
+    // A wanderer with a capsule mover, standing `height` above a wide floor.
+    Enemy& wanderer(float height) {
+        GameObject& floor = engine->createObject("Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().size = {400, 1, 400};
+        GameObject& body = engine->createObject("Wanderer");
+        body.transform().setPosition({0, 1 + height, 0});
+        body.addComponent<CharacterController>();
+        return body.addComponent<Enemy>();
+    }
+};
+}  // namespace
+
+TEST_F(Wanderers, InTheAirTheFallSpeedGrowsAndLandingKeepsIt) {
+    Enemy& soldier = wanderer(300);
+    soldier.GravityMult = 2;
+    soldier.AiDelayMin = soldier.AiDelayMax = 100;  // one decision for the whole test
+    float airborne = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        frames(1);
+        if (!soldier.isGrounded) airborne += engine->time().deltaTime();
+    }
+    EXPECT_FALSE(soldier.isGrounded);
+    EXPECT_NEAR(soldier.fallvelocity, -90 * 2 * airborne, 1e-2f)
+        << "90 × GravityMult per second, before the Speed factor";
+    frames(600);
+    EXPECT_TRUE(soldier.isGrounded);
+    float landed = soldier.fallvelocity;
+    EXPECT_LT(landed, -100) << "never reset on landing";
+    frames(30);
+    EXPECT_EQ(soldier.fallvelocity, landed);
+    EXPECT_NEAR(soldier.transform().position().y, 1, 0.2f) << "standing on the floor";
+    EXPECT_GT(soldier.transform().position().y, 0.5f) << "not through it";
+}
+
+TEST_F(Wanderers, StandingStopsAtOnceWhileTheTurnGoesOn) {
+    Enemy& soldier = wanderer(0);
+    soldier.AiDelayMin = soldier.AiDelayMax = 100;
+    frames(1);
+    soldier.state = 0;
+    soldier.targetPosition = {50, 0, 0};
+    frames(20);
+    EXPECT_GT(glm::length(Vector3(soldier.moveDirection.x, 0, soldier.moveDirection.z)), 0.5f);
+    Vector3 before = soldier.transform().position();
+    soldier.state = 1;
+    soldier.targetPosition = {0, 0, 50};
+    float headingBefore = soldier.transform().forward().z;
+    frames(1);
+    EXPECT_EQ(soldier.moveDirection.x, 0);
+    EXPECT_EQ(soldier.moveDirection.z, 0);
+    Vector3 after = soldier.transform().position();
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(after.z, before.z, 1e-3f);
+    frames(30);
+    EXPECT_GT(soldier.transform().forward().z, headingBefore + 0.3f) << "still turning";
+}
+
+TEST_F(Wanderers, DecisionsDrawDestinationsAroundTheOriginWithinTheirDelays) {
+    Enemy& soldier = wanderer(0);
+    soldier.PatolDistance = 20;
+    soldier.AiDelayMin = 0.5f;
+    soldier.AiDelayMax = 1;
+    soldier.transform().setPosition({100, 1, 100});
+    for (int frame = 0; frame < 600; ++frame) {
+        frames(1);
+        EXPECT_LE(std::fabs(soldier.targetPosition.x), 20);
+        EXPECT_LE(std::fabs(soldier.targetPosition.z), 20);
+        EXPECT_LE(soldier.timethink, 1);
+        EXPECT_TRUE(soldier.state == 0 || soldier.state == 1);
+    }
+    EXPECT_LT(
+        glm::length(Vector3(soldier.transform().position().x, 0, soldier.transform().position().z)),
+        100 * 1.41f)
+        << "it heads for the middle";
 }

@@ -1,0 +1,19 @@
+#include "enemies/projectilescript.h"
+
+#include "platform/core/engine.h"
+
+using namespace kestrel;
+
+void ProjectileScript::describe(Describe<ProjectileScript>& d) {
+    d.field("Damage", &ProjectileScript::Damage)
+        .field("Owner", &ProjectileScript::Owner)
+        .field("Explosion", &ProjectileScript::Explosion);
+}
+
+void ProjectileScript::onContact(const Contact&) {
+    // A projectile that touches two things in one step explodes once.
+    if (gameObject().isDestroying()) return;
+    Transform& node = transform();
+    if (!Explosion.empty()) engine().instantiate(Explosion.name, node.position(), node.rotation());
+    engine().destroy(gameObject());
+}
