@@ -8,6 +8,7 @@
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
 #include "frontend/mainmenu.h"
+#include "kits/movers/input_walker.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "platform/platform_classes.h"
@@ -27,4 +28,5 @@ void registerGameClasses() {
     registry.add<Enemy>("Enemy");
     registry.add<ProjectileScript>("ProjectileScript");
     registry.add<ProjectileShooterScript>("ProjectileShooterScript");
+    registry.add<kestrel::InputWalker>("InputWalker");
 }
