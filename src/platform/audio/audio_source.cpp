@@ -13,6 +13,8 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);
@@ -29,14 +31,14 @@ void AudioSource::play() {
     main_.reset();
     if (!clip || !audio_) return;  // a hidden source plays nothing, now or when shown
     main_ = Voice{clip, audio_->now(), pitch, loop};
-    audio_->play(*this, {*clip, volume, pitch, loop, false});
+    audio_->play(*this, {clip, volume, pitch, loop, false});
 }
 
 void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot || !audio_) return;
     std::erase_if(oneShots_, [&](const Voice& v) { return !sounding(v); });
     oneShots_.push_back(Voice{oneShot, audio_->now(), pitch, false});
-    audio_->play(*this, {*oneShot, volume * std::max(0.0f, volumeScale), pitch, false, true});
+    audio_->play(*this, {oneShot, volume * std::max(0.0f, volumeScale), pitch, false, true});
 }
 
 void AudioSource::stop() {

@@ -12,7 +12,8 @@ HeadlessAudio::HeadlessAudio(const Time& time, std::string soundsDir)
     : AudioSystem(time, std::move(soundsDir)) {}
 
 void HeadlessAudio::play(const AudioSource& source, const SoundStart& sound) {
-    history_.add({source.gameObject().name(), sound.clip.name(), sound.gain, sound.oneShot, now()});
+    history_.add(
+        {source.gameObject().name(), sound.clip->name(), sound.gain, sound.oneShot, now()});
 }
 
 void HeadlessAudio::describeState(StateWriter& out) const {
