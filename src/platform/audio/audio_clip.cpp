@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/wav_samples.h"
 #include "platform/core/engine.h"
 
 namespace kestrel {
@@ -45,7 +46,8 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("not a RIFF/WAVE file");
-    int channels = 0, sampleRate = 0, bits = 0;
+    int channels = 0, sampleRate = 0;
+    WavSampleForm form;
     const unsigned char* data = nullptr;
     size_t dataSize = 0;
     for (size_t at = 12; at + 8 <= bytes.size();) {
@@ -53,10 +55,9 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
         if (size > bytes.size() - at - 8) return fail("chunk runs past the end of the file");
         const unsigned char* body = &bytes[at + 8];
         if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16) {
-            if (readU16(body) != 1) return fail("only PCM sound files are supported");
+            if (Status s = readWavSampleForm(body, size, form); !s) return fail(s.message());
             channels = readU16(body + 2);
             sampleRate = int(readU32(body + 4));
-            bits = readU16(body + 14);
         } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
             data = body;
             dataSize = size;
@@ -66,18 +67,7 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
     if (channels < 1 || channels > 2 || sampleRate <= 0)
         return fail("missing or unsupported format chunk");
     if (!data) return fail("no data chunk");
-    std::vector<int16_t> samples;
-    if (bits == 16) {
-        samples.resize(dataSize / 2);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = int16_t(readU16(data + 2 * i));
-    } else if (bits == 8) {
-        samples.resize(dataSize);
-        for (size_t i = 0; i < dataSize; ++i)
-            samples[i] = int16_t((int(data[i]) - 128) << 8);
-    } else {
-        return fail("only 8- and 16-bit samples are supported");
-    }
+    std::vector<int16_t> samples = decodeWavSamples(form, data, dataSize, channels);
     status = Status::success();
     return std::make_shared<AudioClip>(std::move(name), channels, sampleRate, std::move(samples));
 }
@@ -92,7 +82,8 @@ const FieldType* FieldTraits<AudioClipRef>::type() {
             if (!clip) return status;
             *static_cast<AudioClipRef*>(member) = std::move(clip);
             return Status::success();
-        }};
+        },
+        .missingAssetIsEmpty = true};
     return &t;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A sound: 16-bit PCM samples read from content/sounds/NAME.wav.
+// A sound: 16-bit samples read from content/sounds/NAME.wav (wav_samples.h: the forms read).
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,8 @@ namespace kestrel {
 
 class AudioClip {
 public:
-    // Reads a RIFF/WAVE file of 8- or 16-bit PCM; the status names the file and the fault.
+    // Reads a RIFF/WAVE file of integer (8 to 32-bit) or float samples, converted to 16-bit; the
+    // status names the file and the fault (a compressed form names the form).
     static std::shared_ptr<const AudioClip> load(const std::string& path, std::string name,
                                                  Status& status);
     // A clip made in code (tests, generated tones).
