@@ -165,3 +165,23 @@ TEST_F(SoundFiles, ASceneWhoseSoundIsBadLoadsWithTheFieldEmptyAndOneLine) {
     EXPECT_NE(errors[0].find("mu-law"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("gone.wav"), std::string::npos) << errors[1];
 }
+
+TEST(ShippedSounds, EveryGeneratedSoundLoadsAndOnlyTheMusicIsStereo) {
+    const char* const needed[] = {"shot_pistol", "shot_rifle", "shot_shotgun", "reload",
+                                  "ready",       "empty",      "step1",        "step4",
+                                  "walk_loop",   "run_loop",   "pain1",        "pain2",
+                                  "explosion",   "click",      "music_loop",   "switch"};
+    for (const char* name : needed)
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string(KESTREL_CONTENT_DIR "/sounds/") + name + ".wav"))
+            << name;
+    for (const auto& file : std::filesystem::directory_iterator(KESTREL_CONTENT_DIR "/sounds")) {
+        Status status = Status::success();
+        AudioClipRef clip = AudioClip::load(file.path().string(), "shipped", status);
+        ASSERT_TRUE(clip) << status.message();
+        const bool music = file.path().stem() == "music_loop";
+        EXPECT_EQ(clip->channels(), music ? 2 : 1) << file.path() << ": positional sounds are mono";
+        EXPECT_GT(clip->length(), 0.03f) << file.path();
+        EXPECT_LT(clip->length(), music ? 10.0f : 2.0f) << file.path();
+    }
+}
