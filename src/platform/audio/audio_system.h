@@ -68,6 +68,9 @@ public:
     virtual void play(const AudioSource& source, const SoundStart& sound) = 0;
     // A joined source falls silent: its main clip and every one-shot stop.
     virtual void stop(const AudioSource& source) = 0;
+    // A joined source holds what it sounds now (AudioSource::pause), and carries on with it.
+    virtual void pause(const AudioSource& source) = 0;
+    virtual void resume(const AudioSource& source) = 0;
 
 protected:
     AudioSystem(const Time& time, std::string soundsDir);

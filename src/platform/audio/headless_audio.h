@@ -14,6 +14,8 @@ public:
     void play(const AudioSource& source, const SoundStart& sound) override;
     // Nothing sounds, so nothing needs silencing; the record keeps the starts only.
     void stop(const AudioSource&) override {}
+    void pause(const AudioSource&) override {}
+    void resume(const AudioSource&) override {}
 
     const PlayHistory& history() const { return history_; }
     // The listener's volume and every play kept in the record, for the runner's dump.

@@ -189,8 +189,7 @@ OpenAlAudio::Voice& OpenAlAudio::freeOneShotVoice() {
         if (!voice.owner) return voice;
         ALint state = AL_STOPPED;
         alGetSourcei(voice.name, AL_SOURCE_STATE, &state);
-        const bool waiting = paused_ && std::find(resumeOnReturn_.begin(), resumeOnReturn_.end(),
-                                                  voice.name) != resumeOnReturn_.end();
+        const bool waiting = paused_ && resumesOnReturn(voice.name);
         if (state != AL_PLAYING && state != AL_PAUSED && !waiting) return voice;
         if (voice.serial < oldest->serial) oldest = &voice;
     }
@@ -256,6 +255,45 @@ void OpenAlAudio::stop(const AudioSource& source) {
                 // A main voice stays its source's until the source leaves.
                 if (voices == &mains_) voice.owner = &source;
             }
+}
+
+template <class Visit>
+void OpenAlAudio::eachVoiceOf(const AudioSource& source, Visit visit) {
+    for (std::vector<Voice>* voices : {&oneShots_, &mains_})
+        for (Voice& voice : *voices)
+            if (voice.owner == &source) visit(voice);
+}
+
+bool OpenAlAudio::resumesOnReturn(unsigned name) const {
+    return std::find(resumeOnReturn_.begin(), resumeOnReturn_.end(), name) != resumeOnReturn_.end();
+}
+
+void OpenAlAudio::pause(const AudioSource& source) {
+    makeCurrent();
+    eachVoiceOf(source, [&](Voice& voice) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.name, AL_SOURCE_STATE, &state);
+        // While the application is away its voices wait to resume: the source keeps them held.
+        if (state == AL_PLAYING) alSourcePause(voice.name);
+        forgetResume(voice.name);
+        voice.heldAt = now();
+    });
+}
+
+void OpenAlAudio::resume(const AudioSource& source) {
+    makeCurrent();
+    eachVoiceOf(source, [&](Voice& voice) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.name, AL_SOURCE_STATE, &state);
+        // Paused, or set up while the application was away and never started.
+        if (state != AL_PAUSED && state != AL_INITIAL) return;
+        voice.endsAt += now() - voice.heldAt;
+        if (!paused_) {
+            alSourcePlay(voice.name);
+        } else if (!resumesOnReturn(voice.name)) {
+            resumeOnReturn_.push_back(voice.name);
+        }
+    });
 }
 
 void OpenAlAudio::sourceLeaving(const AudioSource& source) {

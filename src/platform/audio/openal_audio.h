@@ -42,6 +42,8 @@ public:
 
     void play(const AudioSource& source, const SoundStart& sound) override;
     void stop(const AudioSource& source) override;
+    void pause(const AudioSource& source) override;
+    void resume(const AudioSource& source) override;
     // Places the listener and every positional voice of the joined sources.
     void endOfFrame() override;
     // The application went to the background: every voice pauses, and resumes on return.
@@ -63,6 +65,7 @@ private:
         uint64_t serial = 0;                 // the order voices started in, for stealing
         double endsAt = 0;                   // unscaled seconds; infinity while looping
         uint64_t placedVersion = 0;          // the owner's node version last sent; 0: never
+        double heldAt = 0;                   // when its source's pause() held it
         bool positional = false;
     };
     struct Buffer {
@@ -80,6 +83,9 @@ private:
     void placeListener();
     void release(Voice& voice);
     void forgetResume(unsigned name);
+    bool resumesOnReturn(unsigned name) const;
+    template <class Visit>
+    void eachVoiceOf(const AudioSource& source, Visit visit);
 
     std::unique_ptr<Device> device_;
     Log& log_;

@@ -117,6 +117,26 @@ TEST_F(Loopback, APlayingSourceIsHeardUnlessTheListenerIsMutedOrPaused) {
     EXPECT_LT(levels(heard()).left, kSilent) << "hidden";
 }
 
+TEST_F(Loopback, APausedSourceIsSilentThroughTheApplicationsPauseAndCarriesOn) {
+    AudioSource& source = speaker({0, 0, 2});
+    source.clip = tone("walk", 440);
+    source.loop = true;
+    source.play();
+    source.pause();
+    EXPECT_LT(levels(heard()).left, kSilent) << "held";
+    source.unPause();
+    EXPECT_GT(levels(heard()).left, 500) << "carries on";
+    audio->paused(true);
+    source.pause();
+    audio->paused(false);
+    EXPECT_LT(levels(heard()).left, kSilent) << "held through the application's pause";
+    audio->paused(true);
+    source.play();  // carries on, but only once the application is back
+    EXPECT_LT(levels(heard()).left, kSilent) << "still away";
+    audio->paused(false);
+    EXPECT_GT(levels(heard()).left, 500) << "back";
+}
+
 TEST_F(Loopback, MonoSoundsComeFromTheirNodeInTheGamesLeftHandedSpace) {
     struct Case {
         const char* what;
