@@ -45,7 +45,8 @@ void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot || !audio_) return;
     std::erase_if(oneShots_, [&](const Voice& v) { return !v.held && !sounding(v); });
     oneShots_.push_back(Voice{oneShot, audio_->now(), pitch, false});
-    audio_->play(*this, {oneShot, volume * std::max(0.0f, volumeScale), pitch, false, true});
+    const float scale = std::max(0.0f, volumeScale);
+    audio_->play(*this, {oneShot, volume * scale, pitch, false, true, scale});
 }
 
 void AudioSource::stop() {

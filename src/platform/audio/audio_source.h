@@ -18,13 +18,14 @@ class AudioSystem;
 class AudioSource final : public Component {
 public:
     AudioClipRef clip;         // the main clip; swapping it takes effect on the next play()
-    float volume = 1;          // [Limits: 0..1]
+    float volume = 1;          // [Limits: 0..1] what sounds follows it at the end of the frame
     float pitch = 1;           // 1 is normal speed; it changes speed and pitch together
     bool loop = false;         // repeats the main clip
     bool playOnAwake = false;  // plays the main clip when the object first becomes active
     // A mono clip sounds from the object's position: at full volume up to minDistance metres
     // from the listener, then falling as minDistance / distance until maxDistance, beyond which
-    // it falls no further. Stereo clips sound the same wherever the source is. Read at play().
+    // it falls no further. Stereo clips sound the same wherever the source is. The distances and
+    // the pitch are read at play().
     float minDistance = 1;    // [Limits: 0 < minDistance]
     float maxDistance = 500;  // [Limits: minDistance <= maxDistance]
 

@@ -31,6 +31,9 @@ struct SoundStart {
     float pitch;        // 1 is normal speed; it changes speed and pitch together
     bool loop;          // the main clip repeats
     bool oneShot;       // layered over what the source sounds; false: replaces its main clip
+    // The one-shot's volume scale, clamped (1 for the main clip): a device backend follows the
+    // source's volume while the clip sounds.
+    float scale = 1;
 };
 
 class AudioSystem : public Subsystem {

@@ -215,6 +215,8 @@ void OpenAlAudio::play(const AudioSource& source, const SoundStart& sound) {
     voice->endsAt = sound.loop ? kForever : now() + sound.clip->length() / speed;
     voice->positional = sound.clip->channels() == 1;
     const float near = std::max(0.0f, source.minDistance);
+    voice->scale = sound.scale;
+    voice->sentVolume = source.volume;
     alSourcef(voice->name, AL_GAIN, std::max(0.0f, sound.gain));
     alSourcef(voice->name, AL_PITCH, speed);
     alSourcei(voice->name, AL_LOOPING, sound.loop ? AL_TRUE : AL_FALSE);
@@ -223,7 +225,7 @@ void OpenAlAudio::play(const AudioSource& source, const SoundStart& sound) {
     alSourcei(voice->name, AL_SOURCE_RELATIVE, voice->positional ? AL_FALSE : AL_TRUE);
     voice->placedVersion = 0;
     if (voice->positional) {
-        place(*voice, now());
+        follow(*voice, now());
     } else {
         alSource3f(voice->name, AL_POSITION, 0, 0, 0);
     }
@@ -240,6 +242,7 @@ void OpenAlAudio::release(Voice& voice) {
     forgetResume(voice.name);
     voice.clip.reset();
     voice.owner = nullptr;
+    voice.endsAt = -kForever;  // nothing left to follow
 }
 
 void OpenAlAudio::forgetResume(unsigned name) {
@@ -308,8 +311,13 @@ void OpenAlAudio::sourceLeaving(const AudioSource& source) {
     });
 }
 
-void OpenAlAudio::place(Voice& voice, double now) {
-    if (!voice.positional || now > voice.endsAt) return;
+void OpenAlAudio::follow(Voice& voice, double now) {
+    if (now > voice.endsAt) return;
+    if (voice.owner->volume != voice.sentVolume) {
+        voice.sentVolume = voice.owner->volume;
+        alSourcef(voice.name, AL_GAIN, std::max(0.0f, voice.sentVolume * voice.scale));
+    }
+    if (!voice.positional) return;
     const Transform& node = voice.owner->transform();
     const uint64_t version = node.worldVersion();
     if (version == voice.placedVersion) return;
@@ -349,9 +357,9 @@ void OpenAlAudio::endOfFrame() {
     placeListener();
     const double time = now();
     for (Voice& voice : mains_)
-        place(voice, time);
+        follow(voice, time);
     for (Voice& voice : oneShots_)
-        if (voice.owner) place(voice, time);
+        if (voice.owner) follow(voice, time);
     alProcessUpdatesSOFT();
 }
 

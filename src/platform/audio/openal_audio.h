@@ -44,7 +44,8 @@ public:
     void stop(const AudioSource& source) override;
     void pause(const AudioSource& source) override;
     void resume(const AudioSource& source) override;
-    // Places the listener and every positional voice of the joined sources.
+    // Places the listener and every positional voice of the joined sources, and follows their
+    // volumes.
     void endOfFrame() override;
     // The application went to the background: every voice pauses, and resumes on return.
     void paused(bool paused) override;
@@ -66,6 +67,8 @@ private:
         double endsAt = 0;                   // unscaled seconds; infinity while looping
         uint64_t placedVersion = 0;          // the owner's node version last sent; 0: never
         double heldAt = 0;                   // when its source's pause() held it
+        float scale = 1;                     // the one-shot's volume scale
+        float sentVolume = 0;                // the owner's volume in the gain last sent
         bool positional = false;
     };
     struct Buffer {
@@ -79,7 +82,7 @@ private:
     void dropUnusedBuffers();
     Voice* mainVoiceOf(const AudioSource& source);
     Voice& freeOneShotVoice();
-    void place(Voice& voice, double now);
+    void follow(Voice& voice, double now);  // its owner's place and volume
     void placeListener();
     void release(Voice& voice);
     void forgetResume(unsigned name);

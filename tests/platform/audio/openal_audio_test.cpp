@@ -203,6 +203,22 @@ TEST_F(Loopback, TheSoundFollowsItsNodeAndFallsWithDistanceFromMinDistance) {
     EXPECT_NEAR(loudness(10, 10), near, near * 0.05) << "full volume within minDistance";
 }
 
+TEST_F(Loopback, WhatSoundsFollowsTheSourcesVolumeAtTheEndOfTheFrame) {
+    AudioSource& source = speaker({0, 0, 1});
+    source.clip = tone("music", 300);
+    source.loop = true;
+    source.play();
+    source.playOneShot(tone("alarm", 1200, 2), 0.5f);
+    frames(1);
+    const std::vector<int16_t> full = heard();
+    source.volume = 0.5f;
+    frames(1);
+    const std::vector<int16_t> half = heard();
+    EXPECT_NEAR(strengthAt(half, 300), strengthAt(full, 300) / 2, strengthAt(full, 300) * 0.05);
+    EXPECT_NEAR(strengthAt(half, 1200), strengthAt(full, 1200) / 2, strengthAt(full, 1200) * 0.05)
+        << "the one-shot keeps its scale of the source's volume";
+}
+
 TEST_F(Loopback, OneShotsOverlapEachOtherAndTheMainClip) {
     AudioSource& source = speaker({0, 0, 1});
     source.clip = tone("music", 300);
