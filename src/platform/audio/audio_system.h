@@ -68,7 +68,12 @@ public:
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
     // A joined source starts a clip.
-    virtual void play(const AudioSource& source, const SoundStart& sound) = 0;
+    void play(const AudioSource& source, const SoundStart& sound) {
+        ++soundsStarted_;
+        startSound(source, sound);
+    }
+    // Every clip started so far, over the system's whole life (the runner's summary).
+    size_t soundsStarted() const { return soundsStarted_; }
     // A joined source falls silent: its main clip and every one-shot stop.
     virtual void stop(const AudioSource& source) = 0;
     // A joined source holds what it sounds now (AudioSource::pause), and carries on with it.
@@ -77,6 +82,8 @@ public:
 
 protected:
     AudioSystem(const Time& time, std::string soundsDir);
+    // For backends: what play() starts.
+    virtual void startSound(const AudioSource& source, const SoundStart& sound) = 0;
     // For backends: the listener's volume changed (already clamped).
     virtual void listenerVolumeChanged() {}
     // For backends: a source is leaving (after its stop()); forget what it held.
@@ -87,6 +94,7 @@ private:
     std::string soundsDir_;
     float listenerVolume_ = 1;
     Ref<Transform> listener_;
+    size_t soundsStarted_ = 0;
     std::unordered_map<std::string, AudioClipRef> clips_;
     std::vector<AudioSource*> sources_;
 };

@@ -196,7 +196,7 @@ OpenAlAudio::Voice& OpenAlAudio::freeOneShotVoice() {
     return *oldest;
 }
 
-void OpenAlAudio::play(const AudioSource& source, const SoundStart& sound) {
+void OpenAlAudio::startSound(const AudioSource& source, const SoundStart& sound) {
     assert(sound.clip && "a sound starts with a clip: AudioSource checks it before play()");
     makeCurrent();
     const unsigned buffer = bufferFor(sound.clip);

@@ -40,7 +40,6 @@ public:
                                                      Log& log, int rate = 44100);
     ~OpenAlAudio() override;
 
-    void play(const AudioSource& source, const SoundStart& sound) override;
     void stop(const AudioSource& source) override;
     void pause(const AudioSource& source) override;
     void resume(const AudioSource& source) override;
@@ -54,6 +53,7 @@ public:
     std::vector<int16_t> render(int frames);
 
 protected:
+    void startSound(const AudioSource& source, const SoundStart& sound) override;
     void listenerVolumeChanged() override;
     void sourceLeaving(const AudioSource& source) override;
 

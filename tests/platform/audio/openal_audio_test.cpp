@@ -231,6 +231,7 @@ TEST_F(Loopback, OneShotsOverlapEachOtherAndTheMainClip) {
     for (double hertz : {300.0, 1200.0, 2000.0})
         EXPECT_GT(strengthAt(mix, hertz), 300) << hertz << " Hz";
     EXPECT_LT(strengthAt(mix, 700), 50) << "a frequency nobody plays";
+    EXPECT_EQ(audio->soundsStarted(), 3u) << "what the runner's summary counts";
 }
 
 TEST_F(Loopback, WhenEveryVoiceIsBusyTheOldestOneShotGivesWay) {
