@@ -1,5 +1,6 @@
 // Each device module picks its backend from EngineOptions::devices. Tests run headless; a device
-// run whose backend this build lacks runs the headless one and says so once.
+// run whose backend this build lacks, or whose device can't be opened (no sound card), runs the
+// headless one and says so once.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 using namespace kestrel;
 
 TEST(Backends, HeadlessByDefaultAndADeviceRunWithoutItsBackendSaysSoOnce) {
-    const char* const lacks[] = {"no OpenAL backend", "no GL backend", "no keyboard, mouse"};
+    const char* const lacks[] = {"no sound device", "no GL backend", "no keyboard, mouse"};
     for (Devices devices : {EngineOptions{}.devices, Devices::Real}) {
         const bool real = devices == Devices::Real;
         EngineOptions options;
@@ -21,7 +22,9 @@ TEST(Backends, HeadlessByDefaultAndADeviceRunWithoutItsBackendSaysSoOnce) {
         EXPECT_EQ(engine.findSubsystem<AudioSystem>(), nullptr) << "made on first use only";
         AudioSystem& audio = engine.subsystem<AudioSystem>();
         EXPECT_EQ(&engine.subsystem<AudioSystem>(), &audio);
-        EXPECT_NE(dynamic_cast<HeadlessAudio*>(&audio), nullptr);
+        // A machine with a sound card opens it; one without runs the headless backend.
+        const bool soundCard = dynamic_cast<HeadlessAudio*>(&audio) == nullptr;
+        EXPECT_TRUE(real || !soundCard) << "a headless run touches no sound card";
         EXPECT_NE(dynamic_cast<HeadlessRenderSettings*>(&engine.subsystem<RenderSettings>()),
                   nullptr);
         engine.runFrames(3);
@@ -30,6 +33,7 @@ TEST(Backends, HeadlessByDefaultAndADeviceRunWithoutItsBackendSaysSoOnce) {
         for (const LogLine& line : engine.log().lines())
             for (const char* lack : lacks)
                 said += line.text.find(lack) != std::string::npos;
-        EXPECT_EQ(said, real ? std::size(lacks) : 0u) << (real ? "device run" : "headless run");
+        EXPECT_EQ(said, real ? std::size(lacks) - soundCard : 0u)
+            << (real ? "device run" : "headless run");
     }
 }

@@ -65,14 +65,15 @@ const FieldType* FieldTraits<AnimationClipRef>::type() {
         .kind = FieldKind::Asset,
         .typeName = "animation clip",
         .loadAsset = [](void* member, const std::string& name, Engine& engine) -> Status {
-            // A clip that can't be read leaves the field empty: the character stands still
-            // rather than the whole scene being refused.
             Status status = Status::success();
             AnimationClipRef clip = engine.subsystem<AnimationWorld>().clip(name, status);
-            if (!clip) engine.log().error(status.message());
+            if (!clip) return status;
             *static_cast<AnimationClipRef*>(member) = std::move(clip);
             return Status::success();
-        }};
+        },
+        // A clip that can't be read leaves the field empty: the character stands still rather
+        // than the whole scene being refused.
+        .missingAssetIsEmpty = true};
     return &t;
 }
 

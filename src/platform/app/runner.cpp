@@ -83,8 +83,8 @@ std::string changesSince(const std::vector<RunValue>& start, const GameHooks& ga
 
 // Every sound started in the run, as the headless audio's record counts them (kept and dropped).
 size_t soundsStarted(const Engine& engine) {
-    const auto* headless = engine.findSubsystem<HeadlessAudio>();
-    return headless ? headless->history().size() + headless->history().dropped() : 0;
+    const auto* audio = engine.findSubsystem<AudioSystem>();
+    return audio ? audio->soundsStarted() : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/wav_samples.h"
 #include "platform/core/engine.h"
 #include "platform/core/escape.h"
 
@@ -53,7 +54,8 @@ std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const s
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return fail("not a RIFF/WAVE file");
     bool haveFormat = false;
-    int channels = 0, blockAlign = 0, bits = 0;
+    int channels = 0, blockAlign = 0;
+    WavSampleForm form;
     uint32_t sampleRate = 0;
     const unsigned char* data = nullptr;
     size_t dataSize = 0;
@@ -75,12 +77,12 @@ std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const s
             if (chunkSize < 16)
                 return fail("format chunk of " + std::to_string(chunkSize) +
                             " bytes is cut short (16 needed)");
-            if (readU16(body) != 1) return fail("only PCM sound files are supported");
+            if (Status read = readWavSampleForm(body, chunkSize, form); !read)
+                return fail(read.message());
             haveFormat = true;
             channels = readU16(body + 2);
             sampleRate = readU32(body + 4);
             blockAlign = readU16(body + 12);
-            bits = readU16(body + 14);
         } else if (chunk == "data") {
             data = body;
             dataSize = chunkSize;
@@ -93,11 +95,11 @@ std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const s
     if (channels > 2)
         return fail("has " + std::to_string(channels) +
                     " channels; only mono and stereo sounds are supported");
-    if (bits != 8 && bits != 16) return fail("only 8- and 16-bit samples are supported");
     if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
         return fail("sample rate of " + std::to_string(sampleRate) + " Hz is outside " +
                     std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) +
                     " Hz");
+    const int bits = form.bits;
     const int frameSize = channels * bits / 8;
     if (blockAlign != frameSize)
         return fail("block align of " + std::to_string(blockAlign) + " bytes does not match " +
@@ -107,16 +109,7 @@ std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const s
     if (dataSize % size_t(frameSize) != 0)
         return fail("data of " + std::to_string(dataSize) + " bytes is not a whole number of " +
                     std::to_string(frameSize) + "-byte frames");
-    std::vector<int16_t> samples;
-    if (bits == 16) {
-        samples.resize(dataSize / 2);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = int16_t(readU16(data + 2 * i));
-    } else {
-        samples.resize(dataSize);
-        for (size_t i = 0; i < dataSize; ++i)
-            samples[i] = int16_t((int(data[i]) - 128) << 8);
-    }
+    std::vector<int16_t> samples = decodeWavSamples(form, data, dataSize, channels);
     status = Status::success();
     return std::make_shared<AudioClip>(std::move(name), channels, int(sampleRate),
                                        std::move(samples));
@@ -132,7 +125,8 @@ const FieldType* FieldTraits<AudioClipRef>::type() {
             if (!clip) return status;
             *static_cast<AudioClipRef*>(member) = std::move(clip);
             return Status::success();
-        }};
+        },
+        .missingAssetIsEmpty = true};
     return &t;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A sound: 16-bit PCM samples read from content/sounds/NAME.wav.
+// A sound: 16-bit samples read from content/sounds/NAME.wav (wav_samples.h: the forms read).
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +18,10 @@ public:
     static constexpr uint32_t kMinSampleRate = 1'000;
     static constexpr uint32_t kMaxSampleRate = 384'000;
 
-    // Reads a RIFF/WAVE file of 8- or 16-bit PCM, mono or stereo; the status names the file and
-    // the fault. A header that contradicts itself (block align, half a frame of data, a chunk
-    // cut off) is refused, not guessed at.
+    // Reads a RIFF/WAVE file of integer (8 to 32-bit) or float samples, mono or stereo, converted
+    // to 16-bit; the status names the file and the fault (a compressed form names the form). A
+    // header that contradicts itself (block align, half a frame of data, a chunk cut off) is
+    // refused, not guessed at.
     static std::shared_ptr<const AudioClip> load(const std::string& path, std::string name,
                                                  Status& status);
     // The same from the file's bytes; `label` names the file in the status.

@@ -4,16 +4,22 @@
 #include <cassert>
 
 #include "platform/audio/headless_audio.h"
+#include "platform/audio/openal_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/state_writer.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace kestrel {
 
 std::unique_ptr<AudioSystem> AudioSystem::create(Engine& engine) {
-    if (engine.options().devices == Devices::Real)
-        engine.log().info("this build has no OpenAL backend yet; audio plays silently");
+    if (engine.options().devices == Devices::Real) {
+        if (auto device =
+                OpenAlAudio::openDefault(engine.time(), engine.contentPath("sounds"), engine.log()))
+            return device;
+        engine.log().warning("audio: no sound device could be opened; the game runs on silent");
+    }
     return std::make_unique<HeadlessAudio>(engine.time(), engine.contentPath("sounds"));
 }
 
@@ -35,6 +41,15 @@ AudioClipRef AudioSystem::clip(const std::string& name, Status& status) {
 
 void AudioSystem::setListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    listenerVolumeChanged();
+}
+
+void AudioSystem::setListener(Transform* node) {
+    listener_ = node;
+}
+
+Transform* AudioSystem::listener() const {
+    return listener_.get();
 }
 
 double AudioSystem::now() const {
@@ -55,6 +70,7 @@ void AudioSystem::leave(AudioSource& source) {
     auto found = std::find(sources_.begin(), sources_.end(), &source);
     assert(found != sources_.end() &&
            "an audio source leaves once, after joining: call leave from onActiveChanged(false)");
+    sourceLeaving(source);
     sources_.erase(found);
 }
 

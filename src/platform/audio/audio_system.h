@@ -1,7 +1,8 @@
 #pragma once
-// The audio device: sound assets, the listener's global volume, and the sources that sound. The
-// backends sit behind this interface (headless_audio.h keeps a record of what plays; the OpenAL
-// one sounds it); Engine::subsystem<AudioSystem>() makes the one EngineOptions::devices asks for.
+// The audio device: sound assets, the listener (its node and global volume), and the sources that
+// sound. The backends sit behind this interface (headless_audio.h keeps a record of what plays;
+// openal_audio.h sounds it); Engine::subsystem<AudioSystem>() makes the one EngineOptions::devices
+// asks for, and a device run with no sound card runs the headless one after one log line.
 // Sources join while their object is live (AudioSource::onActiveChanged), so the device never
 // scans the scene. Audio runs in real time: the time scale neither pauses nor bends it.
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/handle.h"
 #include "platform/core/subsystem.h"
 
 namespace kestrel {
@@ -19,15 +21,19 @@ namespace kestrel {
 class AudioSource;
 class Engine;
 class Time;
+class Transform;
 class StateWriter;
 
 // One clip a source starts, as a backend receives it.
 struct SoundStart {
-    const AudioClip& clip;
-    float gain;    // source volume × one-shot scale, before the listener volume
-    float pitch;   // 1 is normal speed; it changes speed and pitch together
-    bool loop;     // the main clip repeats
-    bool oneShot;  // layered over what the source sounds; false: replaces its main clip
+    AudioClipRef clip;  // never null; a device backend keeps it while the clip sounds
+    float gain;         // source volume × one-shot scale, before the listener volume
+    float pitch;        // 1 is normal speed; it changes speed and pitch together
+    bool loop;          // the main clip repeats
+    bool oneShot;       // layered over what the source sounds; false: replaces its main clip
+    // The one-shot's volume scale, clamped (1 for the main clip): a device backend follows the
+    // source's volume while the clip sounds.
+    float scale = 1;
 };
 
 class AudioSystem : public Subsystem {
@@ -44,6 +50,11 @@ public:
     // [Limits: 0..1] scales all of the game's audio; 0 is silence.
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
+    // The node the game hears from (the main camera's); none hears from the origin facing +z.
+    // Sounds are placed relative to it at the end of each frame. The node may be destroyed: the
+    // listener then reads as none.
+    void setListener(Transform* node);
+    Transform* listener() const;
 
     // Unscaled seconds since the engine started: the clock sounds are timed by.
     double now() const;
@@ -57,17 +68,33 @@ public:
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
     // A joined source starts a clip.
-    virtual void play(const AudioSource& source, const SoundStart& sound) = 0;
+    void play(const AudioSource& source, const SoundStart& sound) {
+        ++soundsStarted_;
+        startSound(source, sound);
+    }
+    // Every clip started so far, over the system's whole life (the runner's summary).
+    size_t soundsStarted() const { return soundsStarted_; }
     // A joined source falls silent: its main clip and every one-shot stop.
     virtual void stop(const AudioSource& source) = 0;
+    // A joined source holds what it sounds now (AudioSource::pause), and carries on with it.
+    virtual void pause(const AudioSource& source) = 0;
+    virtual void resume(const AudioSource& source) = 0;
 
 protected:
     AudioSystem(const Time& time, std::string soundsDir);
+    // For backends: what play() starts.
+    virtual void startSound(const AudioSource& source, const SoundStart& sound) = 0;
+    // For backends: the listener's volume changed (already clamped).
+    virtual void listenerVolumeChanged() {}
+    // For backends: a source is leaving (after its stop()); forget what it held.
+    virtual void sourceLeaving(const AudioSource&) {}
 
 private:
     const Time& time_;
     std::string soundsDir_;
     float listenerVolume_ = 1;
+    Ref<Transform> listener_;
+    size_t soundsStarted_ = 0;
     std::unordered_map<std::string, AudioClipRef> clips_;
     std::vector<AudioSource*> sources_;
 };

@@ -11,8 +11,9 @@ namespace kestrel {
 HeadlessAudio::HeadlessAudio(const Time& time, std::string soundsDir)
     : AudioSystem(time, std::move(soundsDir)) {}
 
-void HeadlessAudio::play(const AudioSource& source, const SoundStart& sound) {
-    history_.add({source.gameObject().name(), sound.clip.name(), sound.gain, sound.oneShot, now()});
+void HeadlessAudio::startSound(const AudioSource& source, const SoundStart& sound) {
+    history_.add(
+        {source.gameObject().name(), sound.clip->name(), sound.gain, sound.oneShot, now()});
 }
 
 void HeadlessAudio::describeState(StateWriter& out) const {

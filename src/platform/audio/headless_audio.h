@@ -11,14 +11,18 @@ class HeadlessAudio final : public AudioSystem {
 public:
     HeadlessAudio(const Time& time, std::string soundsDir);
 
-    void play(const AudioSource& source, const SoundStart& sound) override;
     // Nothing sounds, so nothing needs silencing; the record keeps the starts only.
     void stop(const AudioSource&) override {}
+    void pause(const AudioSource&) override {}
+    void resume(const AudioSource&) override {}
 
     const PlayHistory& history() const { return history_; }
     // The listener's volume and every play kept in the record, for the runner's dump.
     void describeState(StateWriter& out) const override;
     void setHistoryLimit(size_t limit) { history_.setLimit(limit); }
+
+protected:
+    void startSound(const AudioSource& source, const SoundStart& sound) override;
 
 private:
     PlayHistory history_;

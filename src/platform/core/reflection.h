@@ -87,6 +87,9 @@ struct FieldType {
     const char* (*targetName)() = nullptr;
     // Asset: resolves a name under content/ through the engine (a sound, an object template).
     Status (*loadAsset)(void* member, const std::string& name, Engine& engine) = nullptr;
+    // Asset: a load that fails leaves the field empty with one error line, instead of refusing
+    // the scene (a sound that can't be read is a silence, not a missing mission).
+    bool missingAssetIsEmpty = false;
     // Enum: the value names, and the member read and written as an int.
     const EnumInfo* enumeration = nullptr;
     void (*setEnum)(void* member, int value) = nullptr;

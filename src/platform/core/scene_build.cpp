@@ -183,8 +183,10 @@ private:
             case FieldKind::Asset: {
                 if (value.text.empty()) break;  // null: no asset
                 assert(type.loadAsset && "an asset FieldType needs loadAsset");
-                if (Status s = type.loadAsset(member, value.text, engine_); !s)
-                    return fail(context, value.path, s.message());
+                if (Status s = type.loadAsset(member, value.text, engine_); !s) {
+                    if (!type.missingAssetIsEmpty) return fail(context, value.path, s.message());
+                    engine_.log().error(fail(context, value.path, s.message()).message());
+                }
                 break;
             }
             case FieldKind::List:

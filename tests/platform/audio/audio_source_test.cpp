@@ -52,6 +52,33 @@ TEST_F(Sources, AudioIgnoresTheTimeScaleAndHidingSilencesIt) {
     EXPECT_FALSE(source.isPlaying()) << "a hidden source plays nothing";
 }
 
+TEST_F(Sources, PauseHoldsTheClockAndPlayCarriesOnUnlessTheClipChanged) {
+    const PlayHistory& heard = headlessAudio(*engine).history();
+    source.clip = tone("walk", 1.0f);
+    source.play();
+    engine->runSeconds(0.5);
+    source.pause();
+    EXPECT_FALSE(source.isPlaying()) << "held is not playing";
+    EXPECT_TRUE(source.nowPlaying().empty());
+    engine->runSeconds(3);
+    source.play();
+    EXPECT_EQ(heard.size(), 1u) << "playing a held source carries on, it starts nothing";
+    engine->runSeconds(0.4);
+    EXPECT_TRUE(source.isPlaying()) << "the clock stood still while held: 0.1 s left";
+    source.pause();
+    source.playOneShot(tone("grunt", 0.2f));
+    EXPECT_TRUE(source.isPlaying()) << "a one-shot started while held sounds";
+    EXPECT_EQ(source.nowPlaying(), std::vector<std::string>{"grunt"});
+    source.unPause();
+    EXPECT_EQ(source.nowPlaying(), (std::vector<std::string>{"walk", "grunt"}));
+    source.pause();
+    source.clip = tone("run", 1.0f);
+    source.play();
+    EXPECT_EQ(heard.back().clip, "run") << "a new clip starts from the beginning";
+    engine->runSeconds(0.3);
+    EXPECT_EQ(source.nowPlaying(), std::vector<std::string>{"run"});
+}
+
 TEST_F(Sources, NegativeOneShotScaleIsSilenceNotInversion) {
     source.playOneShot(tone("click", 0.1f), -2);
     EXPECT_EQ(headlessAudio(*engine).history().back().volume, 0.0f);
