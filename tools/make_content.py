@@ -82,10 +82,18 @@ def mission_setup_scene():
 
 
 def physics_sandbox_scene():
-    """Boxes dropped in columns onto a floor, a ramp and a low wall: they fall, tumble and stack."""
-    def box(name, position, size, mass=None, rotation=None):
+    """The physics playground: boxes dropped in columns onto a floor, a ramp and a low wall, where
+    they fall, tumble and stack; a ragdoll of capsule bones that drops and settles; soldiers that
+    wander on their capsule movers or chase the walker over the navigation mesh around the boxes;
+    a launcher that fires shells at the walker, which explode where they hit; and the walker, a
+    capsule mover that follows the movement axes (keyboard, touch stick or a scripted timeline:
+    content/input/sandbox.json)."""
+    def box(name, position, size, mass=None, rotation=None, walkable=False):
+        fields = {"size": size}
+        if walkable:
+            fields["walkable"] = True
         obj = {"name": name, "position": position,
-               "components": [{"type": "BoxCollider", "fields": {"size": size}}]}
+               "components": [{"type": "BoxCollider", "fields": fields}]}
         if rotation:
             obj["rotation"] = rotation
         if mass:
@@ -98,15 +106,100 @@ def physics_sandbox_scene():
     return {
         "name": "Physics Sandbox",
         "objects": [
-            box("Floor", [0, -0.5, 0], [30, 1, 30]),
+            {"name": "Navigation", "components": [
+                {"type": "NavMeshSettings", "fields": {"cellSize": 0.3}}]},
+            box("Floor", [0, -0.5, 0], [30, 1, 30], walkable=True),
             box("Wall", [0, 0.5, -3], [10, 1, 0.5]),
             box("Ramp", [6, 0.5, 0], [6, 0.5, 4], rotation=[0, 0, 20]),
             {"name": "Ball", "position": [5, 8, 0.5], "components": [
                 {"type": "SphereCollider", "fields": {"radius": 0.5}},
                 {"type": "Rigidbody", "fields": {"mass": 20.0}}]},
             {"name": "Crates", "children": crates},
+            sandbox_ragdoll("Ragdoll", [-8, 4, 6]),
+            {"name": "Walker", "tag": "Player", "position": [-10.5, 1, 10.5], "components": [
+                {"type": "CharacterController"},
+                {"type": "InputWalker", "fields": {"speed": 3}}]},
+            {"name": "Soldiers", "children": [
+                *[{"name": f"Wanderer {n}", "position": [-6 + 4 * n, 1, -8], "components": [
+                    {"type": "CharacterController"},
+                    {"type": "Enemy", "fields": {"PatolDistance": 12, "Speed": 1,
+                                                 "AiDelayMin": 1, "AiDelayMax": 4}}]}
+                  for n in range(3)],
+                *[{"name": f"Chaser {n}", "position": [-10 + 20 * n, 0, -10], "components": [
+                    {"type": "NavMeshAgent", "fields": {"speed": 3.5, "stoppingDistance": 1.5}},
+                    {"type": "enemyagent", "fields": {"goal": ref("Walker")}}]}
+                  for n in range(2)],
+            ]},
+            {"name": "Launcher", "position": [12, 1, -12], "components": [
+                {"type": "ProjectileShooterScript", "fields": {
+                    "Target": ref("Walker"), "Projectile": "SandboxShell",
+                    "ProjectileForce": 900, "Scatter": 40, "Rate": 0.75}}],
+             "children": [{"name": "Beryl", "position": [0, 0, 1]}]},
         ],
     }
+
+
+def sandbox_ragdoll(name, position):
+    """A figure of capsule bones nested like a skeleton, each held to its parent bone by a
+    cone-twist joint (a hinge at the knees)."""
+    def bone(bone_name, local, path, joint=None, children=()):
+        components = [{"type": "CapsuleCollider", "fields": {"radius": 0.12, "height": 0.6}},
+                      {"type": "Rigidbody", "fields": {"mass": 3}}]
+        if joint:
+            components.append(joint)
+        return {"name": bone_name, "position": local, "components": components,
+                "children": list(children)}
+
+    def cone(parent, anchor, axis, twist=None):
+        fields = {"connectedBody": ref(parent), "anchor": anchor, "axis": axis}
+        if twist is not None:
+            fields["twistLimit"] = twist
+        return {"type": "ConeTwistJoint", "fields": fields}
+
+    def hinge(parent):
+        return {"type": "HingeJoint", "fields": {"connectedBody": ref(parent), "anchor": [0, 0.3, 0],
+                                                  "axis": [1, 0, 0], "lowerLimit": -120,
+                                                  "upperLimit": 0}}
+    pelvis = f"{name}/Pelvis"
+    spine = f"{pelvis}/Spine"
+    legs = []
+    arms = []
+    for side, x in (("L", -1), ("R", 1)):
+        thigh = f"{pelvis}/Thigh {side}"
+        legs.append(bone(f"Thigh {side}", [0.2 * x, -0.6, 0], thigh,
+                         cone(pelvis, [0, 0.3, 0], [0, -1, 0]),
+                         [bone(f"Shin {side}", [0, -0.6, 0], f"{thigh}/Shin {side}", hinge(thigh))]))
+        arms.append(bone(f"Arm {side}", [0.45 * x, 0.15, 0], f"{spine}/Arm {side}",
+                         cone(spine, [0, 0.3, 0], [0, -1, 0])))
+    head = bone("Head", [0, 0.6, 0], f"{spine}/Head", cone(spine, [0, -0.3, 0], [0, 1, 0], twist=10))
+    spine_bone = bone("Spine", [0, 0.6, 0], spine, cone(pelvis, [0, -0.3, 0], [0, 1, 0]),
+                      [head, *arms])
+    return {"name": name, "position": position,
+            "children": [bone("Pelvis", [0, 0, 0], pelvis, None, [spine_bone, *legs])]}
+
+
+def sandbox_templates():
+    """The launcher's shell (it explodes on its first contact, or vanishes after 6 s) and the
+    explosion it leaves (gone after a second)."""
+    shell = {"name": "SandboxShell", "tag": "Projectile", "components": [
+        {"type": "SphereCollider", "fields": {"radius": 0.15}},
+        {"type": "Rigidbody", "fields": {"mass": 1}},
+        {"type": "ProjectileScript", "fields": {"Damage": -5, "Explosion": "SandboxBlast"}},
+        {"type": "AutoDestruct", "fields": {"lifeCycle": 6}}]}
+    blast = {"name": "SandboxBlast", "components": [
+        {"type": "AutoDestruct", "fields": {"lifeCycle": 1}}]}
+    return {"SandboxShell": shell, "SandboxBlast": blast}
+
+
+def sandbox_walk():
+    """The walker's scripted round of the floor, clear of the boxes: right along the back, down
+    the side beyond the ramp, left along the front, and back to where it started."""
+    return {"events": [
+        {"time": 0.5, "axis": "Horizontal", "value": 1, "for": 7.0},
+        {"time": 7.5, "axis": "Vertical", "value": -1, "for": 7.0},
+        {"time": 14.5, "axis": "Horizontal", "value": -1, "for": 7.0},
+        {"time": 21.5, "axis": "Vertical", "value": 1, "for": 7.0},
+    ]}
 
 
 def switch_sound(path):
@@ -134,6 +227,13 @@ def main():
         out.write("\n")
     with open(CONTENT / "scenes" / "physics_sandbox.json", "w") as out:
         json.dump(physics_sandbox_scene(), out, indent=1)
+        out.write("\n")
+    for name, template in sandbox_templates().items():
+        with open(CONTENT / "templates" / f"{name}.json", "w") as out:
+            json.dump(template, out, indent=1)
+            out.write("\n")
+    with open(CONTENT / "input" / "sandbox.json", "w") as out:
+        json.dump(sandbox_walk(), out, indent=1)
         out.write("\n")
     build = {"scenes": [{"index": 0, "name": "MissionSetup", "file": "scenes/mission_setup.json"},
                         {"index": 1, "name": "Physics Sandbox", "file": "scenes/physics_sandbox.json"}]}

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
+#include "platform/core/state_writer.h"
 #include "platform/physics/physics_world.h"
 
 using namespace kestrel;
@@ -75,6 +76,14 @@ void Enemy::onFrame() {
     }
     // 6. gravity; landing leaves the fall speed as it was
     if (!isGrounded) fallvelocity += GravityMult * -90 * dt;
+}
+
+void Enemy::describeState(StateWriter& out) const {
+    out.number("state", state);
+    out.numbers("targetPosition", {targetPosition.x, targetPosition.y, targetPosition.z});
+    out.number("timethink", timethink);
+    out.flag("isGrounded", isGrounded);
+    out.number("fallvelocity", fallvelocity);
 }
 
 bool Enemy::GroundChecking() {

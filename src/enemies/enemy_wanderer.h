@@ -37,6 +37,8 @@ public:
     void onStart() override;
     void onFrame() override;
     bool GroundChecking();
+    // The decision it runs on, for the dump.
+    void describeState(kestrel::StateWriter& out) const override;
 
     static void describe(kestrel::Describe<Enemy>& d);
 

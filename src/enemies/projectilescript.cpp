@@ -1,6 +1,7 @@
 #include "enemies/projectilescript.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/state_writer.h"
 
 using namespace kestrel;
 
@@ -8,6 +9,12 @@ void ProjectileScript::describe(Describe<ProjectileScript>& d) {
     d.field("Damage", &ProjectileScript::Damage)
         .field("Owner", &ProjectileScript::Owner)
         .field("Explosion", &ProjectileScript::Explosion);
+}
+
+void ProjectileScript::describeState(StateWriter& out) const {
+    out.number("Damage", Damage);
+    const GameObject* owner = Owner.get();
+    out.text("Owner", owner ? owner->name() : std::string());
 }
 
 void ProjectileScript::onContact(const Contact&) {

@@ -15,6 +15,7 @@ public:
     kestrel::TemplateRef Explosion;
 
     void onContact(const kestrel::Contact& contact) override;
+    void describeState(kestrel::StateWriter& out) const override;
 
     static void describe(kestrel::Describe<ProjectileScript>& d);
 };

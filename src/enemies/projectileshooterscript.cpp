@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
+#include "platform/core/state_writer.h"
 #include "platform/physics/rigidbody.h"
 
 using namespace kestrel;
@@ -62,4 +63,10 @@ void ProjectileShooterScript::launch() {
         projectile->Owner = parent ? &parent->gameObject() : &gameObject();
     }
     LastShotTime = engine().time().time();
+    ++launched_;
+}
+
+void ProjectileShooterScript::describeState(StateWriter& out) const {
+    out.number("launched", launched_);
+    out.number("LastShotTime", LastShotTime);
 }

@@ -20,10 +20,13 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
+    // How many it launched and when it last did, for the dump.
+    void describeState(kestrel::StateWriter& out) const override;
 
     static void describe(kestrel::Describe<ProjectileShooterScript>& d);
 
 private:
     void launch();
     bool warned_ = false;
+    int launched_ = 0;
 };

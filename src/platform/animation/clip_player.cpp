@@ -5,6 +5,7 @@
 
 #include "platform/animation/animation_world.h"
 #include "platform/core/engine.h"
+#include "platform/core/state_writer.h"
 
 namespace kestrel {
 
@@ -32,6 +33,13 @@ void ClipPlayer::describe(Describe<ClipPlayer>& d) {
         .op("Play", &ClipPlayer::playNamed)
         .op("CrossFade", &ClipPlayer::crossFadeNamed)
         .op("Stop", &ClipPlayer::stopNamed);
+}
+
+void ClipPlayer::describeState(StateWriter& out) const {
+    std::vector<std::string> playing;
+    for (const Track& t : tracks_)
+        if (t.state.playing) playing.push_back(t.state.name);
+    out.texts("playing", playing);
 }
 
 void ClipPlayer::addClip(const AnimationClipRef& added, std::string_view name, int layer) {

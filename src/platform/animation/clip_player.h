@@ -83,6 +83,8 @@ public:
     // The animation step (AnimationWorld): advances every playing clip by `deltaTime`.
     void advance(float deltaTime);
 
+    // The clips playing now, for the dump.
+    void describeState(StateWriter& out) const override;
     static void describe(Describe<ClipPlayer>& d);
 
 protected:

@@ -1,6 +1,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/state_writer.h"
 #include "platform/navigation/navigation_world.h"
 
 namespace kestrel {
@@ -16,6 +17,15 @@ void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
         .op("SetDestination", &NavMeshAgent::setDestinationNamed)
         .op("Stop", &NavMeshAgent::stop)
         .op("Resume", &NavMeshAgent::resume);
+}
+
+void NavMeshAgent::describeState(StateWriter& out) const {
+    out.flag("onNavMesh", isOnNavMesh());
+    out.flag("hasPath", hasPath_);
+    out.flag("isStopped", stopped_);
+    out.numbers("destination", {destination_.x, destination_.y, destination_.z});
+    out.number("remainingDistance", remainingDistance());
+    out.numbers("velocity", {velocity_.x, velocity_.y, velocity_.z});
 }
 
 void NavMeshAgent::onEnable() {

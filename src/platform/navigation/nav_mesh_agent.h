@@ -43,6 +43,8 @@ public:
     // the mesh.
     bool warp(Vector3 position);
 
+    // Where it is going and how, for the dump.
+    void describeState(StateWriter& out) const override;
     static void describe(Describe<NavMeshAgent>& d);
 
 protected:
