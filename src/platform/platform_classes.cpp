@@ -5,6 +5,12 @@
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_settings.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/scene_fog.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -19,6 +25,13 @@ void registerPlatformClasses() {
     registry.add<Animator>("Animator");
     registry.add<NavMeshAgent>("NavMeshAgent");
     registry.add<NavMeshSettings>("NavMeshSettings");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<Light>("Light");
+    registry.add<Camera>("Camera");
+    registry.add<FaceCamera>("FaceCamera");
+    registry.add<ParticleSystem>("ParticleSystem");
+    registry.add<TextMesh>("TextMesh");
+    registry.add<SceneFog>("SceneFog");
 }
 
 }  // namespace kestrel

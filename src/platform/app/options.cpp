@@ -17,7 +17,14 @@ const char* optionsHelp() {
            "  --input FILE        scripted input timeline (JSON) to play\n"
            "  --dump FILE         at exit, write the profile, the run state and the log as JSON\n"
            "  --content DIR       content folder (default: the one the game was built with)\n"
+           "  --size WxH          window size, or the screen size headless (default 1280x720)\n"
+           "  --fullscreen        start in fullscreen (F11 toggles it)\n"
+           "  --fps N             cap the frame rate at N (default: vsync only)\n"
+           "  --screenshot FILE   write the last frame of --frames N as a PNG\n"
+           "  --gl es|core        use only an OpenGL ES 3.0 or only a GL 3.3 core context\n"
            "  --help              this text\n"
+           "With a display (DISPLAY or WAYLAND_DISPLAY) kestrel opens a window and runs in real "
+           "time.\n"
            "In headless mode every frame advances 1/60 s; the same seed and input give the same "
            "run.\n";
 }
@@ -69,10 +76,39 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(options.dumpPath)) return std::nullopt;
         } else if (arg == "--content") {
             if (!value(options.contentDir)) return std::nullopt;
+        } else if (arg == "--size") {
+            if (!value(text)) return std::nullopt;
+            size_t x = text.find('x');
+            if (x == std::string::npos || !parseNumber(text.substr(0, x), options.width) ||
+                !parseNumber(text.substr(x + 1), options.height) || options.width < 1 ||
+                options.height < 1) {
+                error = "--size needs WIDTHxHEIGHT in pixels, got \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--fps") {
+            if (!value(text)) return std::nullopt;
+            if (!parseNumber(text, options.fps) || options.fps < 1) {
+                error = "--fps needs a whole number of frames a second, got \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshotPath)) return std::nullopt;
+        } else if (arg == "--gl") {
+            if (!value(options.gl)) return std::nullopt;
+            if (options.gl != "es" && options.gl != "core") {
+                error = "--gl needs es or core, got \"" + options.gl + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + arg + "\" (kestrel --help lists them)";
             return std::nullopt;
         }
+    }
+    if (!options.screenshotPath.empty() && !options.frames) {
+        error = "--screenshot needs --frames N: the picture is of the last frame";
+        return std::nullopt;
     }
     return options;
 }

@@ -21,6 +21,12 @@ struct Options {
     std::string dumpPath;     // JSON written at exit
     std::string contentDir;   // empty: the content/ folder of the source tree
     bool help = false;
+    // the window
+    int width = 1280, height = 720;  // --size WxH; headless, the screen size the game is told
+    bool fullscreen = false;
+    int fps = 0;                 // frame cap; 0: none beyond vsync
+    std::string screenshotPath;  // PNG of the last frame
+    std::string gl;              // "es" or "core" to allow only that context; empty: ES first
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/options.h"
+#include "platform/app/window_loop.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -84,10 +85,13 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     engineOptions.seed = options.seed;
     engineOptions.profilePath =
         options.profilePath.empty() ? defaultProfilePath() : options.profilePath;
+    // The window comes first: the engine's renderer draws into its context.
+    std::string noWindow;
+    std::unique_ptr<Window> window = openWindowFor(options, noWindow);
+    engineOptions.devices = window ? Devices::Real : Devices::Headless;
     Engine engine(engineOptions);
     engine.log().openFile(userDataFolder() + "/kestrel.log");
-    if (!options.headless)
-        engine.log().info("this build has no window backend yet; running headless");
+    startDevices(engine, options, window.get(), noWindow);
 
     if (!options.inputPath.empty()) {
         auto script = std::make_unique<ScriptedInput>();
@@ -102,9 +106,20 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
         long budget = options.frames.value_or(-1);
-        for (long frame = 0;
-             (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame)
-            engine.runFrame(Engine::kHeadlessFrame);
+        Status screenshot = Status::success();
+        if (window) {
+            screenshot = runWindowFrames(engine, *window, options, stopRequested);
+        } else {
+            for (long frame = 0;
+                 (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested;
+                 ++frame)
+                engine.runFrame(Engine::kHeadlessFrame);
+            screenshot = screenshotAfterHeadless(engine, options);
+        }
+        if (!screenshot) {
+            engine.log().error(screenshot.message());
+            exitCode = 1;
+        }
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }
