@@ -68,8 +68,11 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     }
     if (!made && settings.profile != GlProfile::Es) made = tryContext(*state, settings, false);
     if (!made) {
-        why = "no OpenGL ES 3.0 or GL 3.3 context can be made (" +
-              (esError.empty() ? sdlError() : esError + "; " + sdlError()) + ")";
+        std::string coreError = settings.profile == GlProfile::Es ? "" : sdlError();
+        std::string causes = esError.empty() || esError == coreError ? coreError
+                             : coreError.empty()                     ? esError
+                                                                     : esError + "; " + coreError;
+        why = "no OpenGL ES 3.0 or GL 3.3 context can be made (" + causes + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
