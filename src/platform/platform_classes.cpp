@@ -6,6 +6,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_settings.h"
 #include "platform/render/camera.h"
+#include "platform/render/fly_camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -29,6 +30,7 @@ void registerPlatformClasses() {
     registry.add<Light>("Light");
     registry.add<Camera>("Camera");
     registry.add<FaceCamera>("FaceCamera");
+    registry.add<FlyCamera>("FlyCamera");
     registry.add<ParticleSystem>("ParticleSystem");
     registry.add<TextMesh>("TextMesh");
     registry.add<SceneFog>("SceneFog");

@@ -209,6 +209,19 @@ TEST_F(Screenshot, FogPrimitivesAndShadowAreWhereTheCameraPutsThemAtTwoSizes) {
     }
 }
 
+TEST_F(Screenshot, TheShowcaseFadesIntoItsFogAtTheHorizon) {
+    Picture picture = shoot("Showcase", 480, 270);
+    ASSERT_FALSE(picture.rgb.empty());
+    const Vector3 fog{158, 179, 199};  // its camera clears to the fog colour too
+    for (float x : {0.02f, 0.98f}) {
+        Vector3 seen = picture.at({x * 480, 270 * 0.4f, 0});
+        EXPECT_LT(glm::length(seen - fog), 10) << seen.x << " " << seen.y << " " << seen.z;
+    }
+    // Nearer, the ground is lit and not fog.
+    Vector3 ground = picture.at({240, 265, 0});
+    EXPECT_GT(glm::length(ground - fog), 30);
+}
+
 TEST_F(Screenshot, GlesAndDesktopGlDrawTheSamePicture) {
     Picture es = shoot(kPicture, 320, 180, "--gl es");
     Picture core = shoot(kPicture, 320, 180, "--gl core");
