@@ -2,14 +2,13 @@
 // with the same shaders. The game's space is left-handed; the camera matrices the renderer
 // hands over already map +z forward into GL's clip space, so nothing else here converts.
 
-#include <GL/glcorearb.h>
-
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/render_backend.h"
 
@@ -163,51 +162,12 @@ private:
         glVertexAttribDivisor(index, divisor);
     }
 
-    GLuint shader(GLenum kind, const char* source, const char* what, Log& log) {
-        const char* header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp "
-                                   "int;\nprecision highp sampler2DShadow;\n"
-                                 : "#version 330 core\n";
-        const char* parts[] = {header, source};
-        GLuint made = glCreateShader(kind);
-        glShaderSource(made, 2, parts, nullptr);
-        glCompileShader(made);
-        GLint ok = 0;
-        glGetShaderiv(made, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            std::array<char, 1024> info{};
-            glGetShaderInfoLog(made, GLsizei(info.size()), nullptr, info.data());
-            log.warning(std::string("GL renderer: the ") + what +
-                        (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                        " shader does not compile (" + info.data() + "); running headless");
-            glDeleteShader(made);
-            return 0;
-        }
-        return made;
-    }
-
     GLuint program(const char* what, const char* vertex, const char* fragment, Log& log) {
-        GLuint vs = shader(GL_VERTEX_SHADER, vertex, what, log);
-        GLuint fs = vs ? shader(GL_FRAGMENT_SHADER, fragment, what, log) : 0;
-        if (!fs) {
-            glDeleteShader(vs);
-            return 0;
-        }
-        GLuint made = glCreateProgram();
-        glAttachShader(made, vs);
-        glAttachShader(made, fs);
-        glLinkProgram(made);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(made, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            std::array<char, 1024> info{};
-            glGetProgramInfoLog(made, GLsizei(info.size()), nullptr, info.data());
-            log.warning(std::string("GL renderer: the ") + what + " shaders do not link (" +
-                        info.data() + "); running headless");
-            glDeleteProgram(made);
-            return 0;
-        }
+        std::string error;
+        GLuint made = buildGlProgram(es_, vertex, fragment, error);
+        if (!made)
+            log.warning(std::string("GL renderer: the ") + what + " " + error +
+                        "; running headless");
         return made;
     }
 
@@ -366,12 +326,11 @@ private:
 }  // namespace
 
 std::unique_ptr<RenderBackend> makeGlBackend(Log& log) {
-    std::string version = glText(GL_VERSION);
-    if (version.empty()) {
+    if (glText(GL_VERSION).empty()) {
         log.warning("GL renderer: there is no current GL context; running headless");
         return nullptr;
     }
-    auto backend = std::make_unique<GlBackend>(version.rfind("OpenGL ES", 0) == 0);
+    auto backend = std::make_unique<GlBackend>(contextIsEs());
     if (!backend->init(log)) return nullptr;
     return backend;
 }
