@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace kestrel {
 
 struct Window::State {
@@ -48,6 +52,21 @@ bool tryContext(Window::State& state, const WindowSettings& settings, bool es) {
 
 }  // namespace
 
+// Mesa unloads its driver at exit, and LeakSanitizer then reports the driver's own allocations
+// in an unknown module that no suppression can name. Kept loaded, Mesa's blocks stay reachable
+// and the sanitizer build stays quiet. The handles are kept on purpose.
+static void keepGlDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool loaded = [] {
+        for (const char* library : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "libglapi.so.0",
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            (void)dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+        return true;
+    }();
+    (void)loaded;
+#endif
+}
+
 bool Window::displayAvailable() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* value = std::getenv(name); value && *value) return true;
@@ -55,6 +74,7 @@ bool Window::displayAvailable() {
 }
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& why) {
+    keepGlDriversLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = "SDL video does not start (" + sdlError() + ")";
         return nullptr;

@@ -28,9 +28,10 @@ protected:
     int run(const std::string& environment, const std::string& options) {
         std::ostringstream command;
         command << "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " << environment
-                << " ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" << folder.string() << "' '"
-                << KESTREL_BINARY << "' --scene MissionSetup " << options << " >'"
-                << (folder / "out.txt").string() << "' 2>&1";
+                << " LSAN_OPTIONS=suppressions=" KESTREL_SOURCE_DIR
+                   "/tests/lsan_suppressions.txt XDG_DATA_HOME='"
+                << folder.string() << "' '" << KESTREL_BINARY << "' --scene MissionSetup "
+                << options << " >'" << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
         std::ifstream out(folder / "out.txt");
         std::stringstream text;

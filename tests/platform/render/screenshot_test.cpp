@@ -131,10 +131,11 @@ protected:
         std::string png = (folder / ("shot-" + std::to_string(shots++) + ".png")).string();
         std::ostringstream command;
         command << "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" << server->display()
-                << " ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" << folder.string() << "' '"
-                << KESTREL_BINARY << "' --scene '" << scene << "' --frames 3 --size " << width
-                << "x" << height << " --screenshot '" << png << "' " << extra << " >'"
-                << (folder / "out.txt").string() << "' 2>&1";
+                << " LSAN_OPTIONS=suppressions=" KESTREL_SOURCE_DIR
+                   "/tests/lsan_suppressions.txt XDG_DATA_HOME='"
+                << folder.string() << "' '" << KESTREL_BINARY << "' --scene '" << scene
+                << "' --frames 3 --size " << width << "x" << height << " --screenshot '" << png
+                << "' " << extra << " >'" << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command.str();
         Picture picture;
@@ -220,6 +221,18 @@ TEST_F(Screenshot, TheShowcaseFadesIntoItsFogAtTheHorizon) {
     // Nearer, the ground is lit and not fog.
     Vector3 ground = picture.at({240, 265, 0});
     EXPECT_GT(glm::length(ground - fog), 30);
+}
+
+TEST_F(Screenshot, ASecondCameraDrawsItsLayerOverTheFirstWithAFreshDepthBuffer) {
+    // The gun stands behind the wall, but the weapon camera draws only the gun's layer after
+    // clearing depth, so it shows in front; around it, the world camera's wall remains.
+    Picture picture = shoot(KESTREL_TEST_FIXTURES "/render/weapon_camera.json", 320, 240);
+    ASSERT_FALSE(picture.rgb.empty());
+    Vector3 centre = picture.at({160, 120, 0}), edge = picture.at({10, 10, 0});
+    EXPECT_GT(centre.x, 150);
+    EXPECT_LT(centre.y, 60) << centre.x << " " << centre.y << " " << centre.z;
+    EXPECT_GT(edge.y, 150);
+    EXPECT_LT(edge.x, 60) << edge.x << " " << edge.y << " " << edge.z;
 }
 
 TEST_F(Screenshot, GlesAndDesktopGlDrawTheSamePicture) {
