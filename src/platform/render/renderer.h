@@ -88,6 +88,7 @@ private:
     std::map<std::string, std::pair<bool, int>, std::less<>> meshNames_, textureNames_;
     int meshCount_ = 0, textureCount_ = 0;
     int fontTexture_ = -1;
+    bool saidNoCamera_ = false;
 };
 
 }  // namespace kestrel
