@@ -277,8 +277,9 @@ private:
         glUniform1f(at("uShadowTexel"), 1.0f / kShadowSize);
         glUniform1i(at("uTexture"), 0);
         glUniform1i(at("uShadowMap"), 1);
+        // The map is bound only for the pass that samples it.
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
         glActiveTexture(GL_TEXTURE0);
         const GLint hasTexture = at("uHasTexture");
         for (const DrawBatch& batch : pass.batches) {
