@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math_types.h"
@@ -29,6 +30,8 @@ class ParticleSystem;
 class TextMesh;
 class RenderBackend;
 struct Frame;
+struct CameraPass;
+class Transform;
 struct MeshData;
 
 class Renderer final : public Subsystem {
@@ -73,8 +76,12 @@ public:
     bool textureIndex(const std::string& name, int& index);
 
 private:
+    // frame_builder.cpp
     void buildFrame();
     void gatherLights(const Camera* main);
+    void gatherBatches(const Camera& camera, CameraPass& pass);
+    void gatherQuads(const Camera& camera, CameraPass& pass);
+    void placeShadow(const Transform& eye);
     int addMesh(MeshData&& mesh);
 
     Engine& engine_;
@@ -89,6 +96,7 @@ private:
     int meshCount_ = 0, textureCount_ = 0;
     int fontTexture_ = -1;
     bool saidNoCamera_ = false;
+    std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass
 };
 
 }  // namespace kestrel
