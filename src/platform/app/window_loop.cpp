@@ -90,6 +90,8 @@ Status runWindowFrames(Engine& engine, Window& window, const Options& options,
         resumed = false;
         engine.runFrame(delta);
         ++frame;
+        window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
+                         engine.input().cursorVisible());
         if (frame == budget && !options.screenshotPath.empty())
             screenshot = renderer.saveScreenshot(options.screenshotPath);
         window.present();

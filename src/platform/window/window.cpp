@@ -16,6 +16,10 @@ struct Window::State {
     std::string contextName;
     // Mouse motion gathered by poll() until the input source reads it at the start of a frame.
     float mouseX = 0, mouseY = 0;
+    bool cursorLocked = false, looking = false;
+    void updateRelativeMode() const {
+        SDL_SetRelativeMouseMode(cursorLocked || looking ? SDL_TRUE : SDL_FALSE);
+    }
 };
 
 namespace {
@@ -135,6 +139,13 @@ WindowEvents Window::poll() {
                     events.resized = true;
                 }
                 break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_RIGHT) {
+                    state_->looking = event.type == SDL_MOUSEBUTTONDOWN;
+                    state_->updateRelativeMode();
+                }
+                break;
             case SDL_MOUSEMOTION:
                 state_->mouseX += float(event.motion.xrel);
                 state_->mouseY -= float(event.motion.yrel);  // up is positive, as for a stick
@@ -144,6 +155,14 @@ WindowEvents Window::poll() {
         }
     }
     return events;
+}
+
+void Window::setCursor(bool locked, bool visible) {
+    if (locked != state_->cursorLocked) {
+        state_->cursorLocked = locked;
+        state_->updateRelativeMode();
+    }
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void Window::present() {

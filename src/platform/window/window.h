@@ -44,6 +44,10 @@ public:
     void present();
     void toggleFullscreen();
     bool fullscreen() const;
+    // The game's cursor lock and visibility (Input::cursorLock, cursorVisible): a locked
+    // cursor is held in the window and reports only motion. Holding the right button does the
+    // same for the time it is held, for looking around.
+    void setCursor(bool locked, bool visible);
 
     // The drawable size in pixels, and pixels per window unit (2 on a high-density screen).
     int width() const;
