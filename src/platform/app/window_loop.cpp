@@ -1,5 +1,7 @@
 #include "platform/app/window_loop.h"
 
+#include "platform/app/backgrounding.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
-#include "platform/profile/profile_store.h"
 #include "platform/render/renderer.h"
 #include "platform/window/application.h"
 
@@ -60,34 +61,22 @@ Status runWindowFrames(Engine& engine, Window& window, const Options& options,
     const auto frameCap = options.fps > 0 ? std::chrono::duration<double>(1.0 / options.fps)
                                           : std::chrono::duration<double>(0);
     auto last = Clock::now();
-    bool paused = false, resumed = false;
+    Backgrounding background(engine);
     for (long frame = 0; (budget < 0 || frame < budget) && !engine.quitRequested() && !stop;) {
         WindowEvents events = window.poll();
         if (events.quit) break;
         if (events.resized)
             application.setScreen(window.width(), window.height(), window.pixelDensity());
-        if (events.backgrounded && !paused) {
-            // Away from the game: the clock stops (no frames run) and what the player did is kept.
-            paused = true;
-            engine.setPaused(true);
-            if (engine.profile().dirty()) (void)engine.profile().save();
-        }
-        if (events.resumed && paused) {
-            paused = false;
-            resumed = true;
-            engine.setPaused(false);
-        }
+        background.update(events);
         // Rendering offscreen for a picture, focus means nothing: never wait for it.
-        if (paused && options.screenshotPath.empty()) {
+        if (background.paused() && options.screenshotPath.empty()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
             continue;
         }
         auto now = Clock::now();
-        double delta = std::chrono::duration<double>(now - last).count();
+        double delta = background.frameDelta(std::chrono::duration<double>(now - last).count());
         last = now;
-        // The first frame back from the background must not carry the time spent away.
-        if (resumed) delta = std::min(delta, Engine::kHeadlessFrame);
-        resumed = false;
         engine.runFrame(delta);
         ++frame;
         window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
