@@ -28,7 +28,7 @@ TEST(GlContext, RealDevicesWithoutACurrentContextRenderHeadlessAndSaySo) {
 
 TEST(GlContext, AShaderThatDoesNotCompileIsRefusedWithTheCompilersWords) {
     // An offscreen context, so no display is needed.
-    if (!Window::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowSettings settings;
     settings.width = 64;
     settings.height = 64;
