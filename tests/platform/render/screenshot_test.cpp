@@ -235,6 +235,12 @@ TEST_F(Screenshot, ASecondCameraDrawsItsLayerOverTheFirstWithAFreshDepthBuffer) 
     EXPECT_LT(edge.x, 60) << edge.x << " " << edge.y << " " << edge.z;
 }
 
+TEST_F(Screenshot, FullscreenFillsTheWholeScreenWhateverTheSizeAskedFor) {
+    Picture picture = shoot(kPicture, 320, 180, "--fullscreen");
+    EXPECT_EQ(picture.width, 1280);  // the test's X screen
+    EXPECT_EQ(picture.height, 720);
+}
+
 TEST_F(Screenshot, GlesAndDesktopGlDrawTheSamePicture) {
     Picture es = shoot(kPicture, 320, 180, "--gl es");
     Picture core = shoot(kPicture, 320, 180, "--gl core");
