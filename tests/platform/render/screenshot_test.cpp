@@ -38,10 +38,11 @@ class XServer {
 public:
     bool start() {
         for (int display = 90 + int(getpid() % 50); display < 300; ++display) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) ||
-                fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+            const std::string number = std::to_string(display);
+            const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
+            if (fs::exists(socket) || fs::exists(fs::path("/tmp") / (".X" + number + "-lock")))
                 continue;
-            std::string name = ":" + std::to_string(display);
+            std::string name = ":" + number;
             const char* argv[] = {"Xvfb",        name.c_str(), "-screen", "0",
                                   "1280x720x24", "-nolisten",  "tcp",     nullptr};
             posix_spawn_file_actions_t quiet;
@@ -58,7 +59,7 @@ public:
                     pid_ = 0;
                     break;
                 }
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) {
+                if (fs::exists(socket)) {
                     display_ = name;
                     return true;
                 }
