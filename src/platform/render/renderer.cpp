@@ -102,7 +102,9 @@ int Renderer::addMesh(MeshData&& mesh) {
     return meshCount_++;
 }
 
-bool Renderer::meshIndex(const std::string& name, int& index) {
+bool Renderer::meshIndex(const std::string& given, int& index) {
+    // "cube" is another name of the box: one mesh, so both share its batch.
+    const std::string name = given == "cube" ? "box" : given;
     if (auto found = meshNames_.find(name); found != meshNames_.end()) {
         index = found->second.second;
         return found->second.first;

@@ -48,20 +48,20 @@ TEST_F(RendererTest, ObjectsSharingAMeshAndTextureAreOneBatchWhateverTheirColour
     EXPECT_TRUE(renderer().headless());
     ASSERT_EQ(frame().passes.size(), 1u);
     const std::vector<DrawBatch>& batches = frame().passes[0].batches;
-    ASSERT_EQ(batches.size(), 3u);  // box, sphere, and "cube" as a name of its own
-    EXPECT_EQ(batches[0].instances.size(), 2u);
+    ASSERT_EQ(batches.size(), 2u);  // boxes ("cube" is a box too) and spheres
+    EXPECT_EQ(batches[0].instances.size(), 3u);
     EXPECT_EQ(batches[0].instances[1].color, Vector4(0, 1, 0, 1));
     EXPECT_EQ(batches[1].instances.size(), 2u);
-    EXPECT_EQ(renderer().drawCalls(), 3);
+    EXPECT_EQ(renderer().drawCalls(), 2);
 
     // A hidden object leaves the frame; shown again, it is back.
     GameObject& a = *engine->find("A");
     a.setActive(false);
     frames(1);
-    EXPECT_EQ(frame().passes[0].batches[0].instances.size(), 1u);
+    EXPECT_EQ(frame().passes[0].batches[0].instances.size(), 2u);
     a.setActive(true);
     frames(1);
-    EXPECT_EQ(frame().passes[0].batches[0].instances.size(), 2u);
+    EXPECT_EQ(frame().passes[0].batches[0].instances.size(), 3u);
     // Moving a node moves its instance.
     engine->find("B")->transform().setPosition({4, 5, 6});
     frames(1);
