@@ -9,6 +9,13 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/fly_camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/scene_fog.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -31,6 +38,14 @@ void registerPlatformClasses() {
     registry.add<HingeJoint>("HingeJoint");
     registry.add<ConeTwistJoint>("ConeTwistJoint");
     registry.add<CharacterController>("CharacterController");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<Light>("Light");
+    registry.add<Camera>("Camera");
+    registry.add<FaceCamera>("FaceCamera");
+    registry.add<FlyCamera>("FlyCamera");
+    registry.add<ParticleSystem>("ParticleSystem");
+    registry.add<TextMesh>("TextMesh");
+    registry.add<SceneFog>("SceneFog");
 }
 
 }  // namespace kestrel

@@ -23,9 +23,16 @@ const char* optionsHelp() {
            "profile,\n"
            "                      the run state and the log as JSON\n"
            "  --content DIR       content folder (default: the one the game was built with)\n"
+           "  --size WxH          window size, or the screen size headless (default 1280x720)\n"
+           "  --fullscreen        start in fullscreen (F11 toggles it)\n"
+           "  --fps N             cap the frame rate at N (default: vsync only)\n"
+           "  --screenshot FILE   write the last frame of --frames N as a PNG\n"
+           "  --gl es|core        use only an OpenGL ES 3.0 or only a GL 3.3 core context\n"
            "  --touch             the mouse stands in for a finger on the on-screen controls\n"
            "  --no-touch-controls hide the on-screen controls\n"
            "  --help              this text\n"
+           "With a display (DISPLAY or WAYLAND_DISPLAY) kestrel opens a window and runs in real "
+           "time.\n"
            "In headless mode the first frame advances one physics step (0.02 s of game time) and "
            "every\n"
            "later frame 1/60 s, so the same seed and input give the same run.\n";
@@ -91,10 +98,39 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(options.dumpPath)) return std::nullopt;
         } else if (arg == "--content") {
             if (!value(options.contentDir)) return std::nullopt;
+        } else if (arg == "--size") {
+            if (!value(text)) return std::nullopt;
+            const size_t x = text.find('x');
+            // A window from 1x1 up to 16384x16384 pixels.
+            if (x == std::string::npos ||
+                !parseNumber("--size width", text.substr(0, x), 1, 16384, options.width, error) ||
+                !parseNumber("--size height", text.substr(x + 1), 1, 16384, options.height,
+                             error)) {
+                error =
+                    "--size needs WIDTHxHEIGHT in pixels (1 to 16384 each), got \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--fps") {
+            if (!value(text) || !parseNumber("--fps", text, 1, 1000, options.fps, error))
+                return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshotPath)) return std::nullopt;
+        } else if (arg == "--gl") {
+            if (!value(options.gl)) return std::nullopt;
+            if (options.gl != "es" && options.gl != "core") {
+                error = "--gl needs es or core, got \"" + options.gl + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + arg + "\" (kestrel --help lists them)";
             return std::nullopt;
         }
+    }
+    if (!options.screenshotPath.empty() && !options.frames) {
+        error = "--screenshot needs --frames N: the picture is of the last frame";
+        return std::nullopt;
     }
     return options;
 }

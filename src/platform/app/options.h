@@ -23,6 +23,12 @@ struct Options {
     bool help = false;
     bool touchControls = true;   // false: the on-screen controls are hidden and ignore fingers
     bool mouseIsFinger = false;  // the mouse stands in for a finger on the on-screen controls
+    // the window
+    int width = 1280, height = 720;  // --size WxH; headless, the screen size the game is told
+    bool fullscreen = false;
+    int fps = 0;                 // frame cap; 0: none beyond vsync
+    std::string screenshotPath;  // PNG of the last frame
+    std::string gl;              // "es" or "core" to allow only that context; empty: ES first
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.

@@ -9,8 +9,8 @@
 
 #include "platform/app/dump.h"
 #include "platform/app/options.h"
+#include "platform/app/window_loop.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/headless_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/input/input.h"
@@ -87,6 +87,26 @@ size_t soundsStarted(const Engine& engine) {
     return audio ? audio->soundsStarted() : 0;
 }
 
+// Headless frames advance a fixed 1/60 s, as fast as they run, until the budget is spent (none:
+// until the game quits or Ctrl-C). A run with no end says now and then that it is alive, and how
+// to end it.
+void runHeadlessFrames(Engine& engine, long budget) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kProgressEvery = std::chrono::seconds(5);
+    auto nextProgress = Clock::now() + kProgressEvery;
+    if (budget < 0)
+        std::fprintf(stderr, "kestrel: running until the game quits; Ctrl-C ends the run\n");
+    for (long frame = 0;
+         (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame) {
+        engine.runFrame(Engine::kHeadlessFrame);
+        if (budget < 0 && Clock::now() >= nextProgress) {
+            nextProgress += kProgressEvery;
+            std::fprintf(stderr, "kestrel: %ld frames, %.1f s of game time (Ctrl-C ends the run)\n",
+                         engine.time().frameCount(), engine.time().timeAsDouble());
+        }
+    }
+}
+
 }  // namespace
 
 int runKestrel(int argc, char** argv, const GameHooks& game) {
@@ -114,11 +134,14 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     engineOptions.seed = options.seed;
     engineOptions.profilePath =
         options.profilePath.empty() ? defaultProfilePath() : options.profilePath;
+    // The window comes first: the engine's renderer draws into its context.
+    std::string noWindow;
+    std::unique_ptr<Window> window = openWindowFor(options, noWindow);
+    engineOptions.devices = window ? Devices::Real : Devices::Headless;
     Engine engine(engineOptions);
     engine.makeCurrent();
     engine.log().openFile(userDataFolder() + "/kestrel.log");
-    if (!options.headless)
-        engine.log().info("this build has no window backend yet; running headless");
+    DeviceInput* devices = startDevices(engine, options, window.get(), noWindow);
 
     if (!options.inputPath.empty()) {
         auto script = std::make_unique<ScriptedInput>();
@@ -133,21 +156,16 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
         const long budget = options.frames.value_or(-1);
-        // A run with no end says now and then that it is alive, and how to end it.
-        using Clock = std::chrono::steady_clock;
-        constexpr auto kProgressEvery = std::chrono::seconds(5);
-        auto nextProgress = Clock::now() + kProgressEvery;
-        if (budget < 0)
-            std::fprintf(stderr, "kestrel: running until the game quits; Ctrl-C ends the run\n");
-        for (long frame = 0;
-             (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame) {
-            engine.runFrame(Engine::kHeadlessFrame);
-            if (budget < 0 && Clock::now() >= nextProgress) {
-                nextProgress += kProgressEvery;
-                std::fprintf(stderr,
-                             "kestrel: %ld frames, %.1f s of game time (Ctrl-C ends the run)\n",
-                             engine.time().frameCount(), engine.time().timeAsDouble());
-            }
+        Status screenshot = Status::success();
+        if (window) {
+            screenshot = runWindowFrames(engine, *window, devices, options, stopRequested);
+        } else {
+            runHeadlessFrames(engine, budget);
+            screenshot = screenshotAfterHeadless(engine, options);
+        }
+        if (!screenshot) {
+            engine.log().error(screenshot.message());
+            exitCode = 1;
         }
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
@@ -160,7 +178,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
             "kestrel: %ld frames of \"%s\", %.2f s of game time, %zu sounds played, %zu log "
             "lines (%zu errors); %s%s\n",
             engine.time().frameCount(), engine.activeScene()->name().c_str(),
-            engine.time().timeAsDouble(), soundsStarted(engine), engine.log().lines().size(),
+            engine.time().timeAsDouble(), soundsStarted(engine),
+            engine.log().lines().size() + engine.log().droppedLines(),
             engine.log().count(LogLevel::Error),
             changes.empty() ? "the run state did not change" : "run state: ", changes.c_str());
     }

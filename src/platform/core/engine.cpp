@@ -110,6 +110,10 @@ void Engine::runSeconds(double seconds, double realDelta) {
         runFrame(realDelta);
 }
 
+void Engine::setPaused(bool paused) {
+    eachSubsystem([&](Subsystem& s) { s.paused(paused); });
+}
+
 void Engine::destroyDueObjects() {
     for (Handle late : scheduler_.takeDueDestroys()) {
         Object* target = HandleTable::resolve(late);

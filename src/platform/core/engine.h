@@ -196,6 +196,9 @@ public:
 
     // ---- application --------------------------------------------------------------------
     void quit() { quitRequested_ = true; }
+    // The application went to the background (true) or came back (false): every subsystem is
+    // told, so devices can fall silent or let go of what they hold.
+    void setPaused(bool paused);
     bool quitRequested() const { return quitRequested_; }
 
 private:

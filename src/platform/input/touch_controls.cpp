@@ -36,7 +36,7 @@ void TouchControls::setLayout(TouchLayout layout) {
     placeButtons();
 }
 
-void TouchControls::setScreen(float aspect, SafeArea safeArea) {
+void TouchControls::setScreen(float aspect, SafeInsets safeArea) {
     assert(std::isfinite(aspect) && aspect > 0 &&
            "TouchControls::setScreen: the aspect is the window's width / height, > 0");
     aspect_ = aspect;

@@ -45,7 +45,7 @@ struct TouchLayout {
 };
 
 // What the screen leaves to the controls, in normalised units from each edge.
-struct SafeArea {
+struct SafeInsets {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
@@ -74,7 +74,7 @@ public:
     void setLayout(TouchLayout layout);
 
     // `aspect` is width / height, > 0. Fingers down keep what they own.
-    void setScreen(float aspect, SafeArea safeArea);
+    void setScreen(float aspect, SafeInsets safeArea);
     // Hidden controls ignore fingers and let go of all they hold.
     void setVisible(bool visible);
     bool visible() const { return visible_; }
@@ -121,7 +121,7 @@ private:
 
     TouchLayout layout_;
     float aspect_ = 16.0f / 9.0f;
-    SafeArea safeArea_{};
+    SafeInsets safeArea_{};
     bool visible_ = true;
     std::array<Finger, kMaxFingers> fingers_{};
     std::vector<ButtonState> buttons_;  // one per layout button, sized once

@@ -13,11 +13,20 @@ public:
     void setFogColor(Color color) override { fogColor_ = color; }
     float fogDensity() const override { return fogDensity_; }
     void setFogDensity(float density) override { fogDensity_ = density; }
+    FogMode fogMode() const override { return fogMode_; }
+    void setFogMode(FogMode mode) override { fogMode_ = mode; }
+    float fogStartDistance() const override { return fogStart_; }
+    void setFogStartDistance(float distance) override { fogStart_ = distance; }
+    float fogEndDistance() const override { return fogEnd_; }
+    void setFogEndDistance(float distance) override { fogEnd_ = distance; }
 
 private:
     bool fog_ = false;
     Color fogColor_{0.5f, 0.5f, 0.5f, 1};
     float fogDensity_ = 0.01f;
+    FogMode fogMode_ = FogMode::Exponential;
+    float fogStart_ = 0;
+    float fogEnd_ = 300;
 };
 
 }  // namespace kestrel

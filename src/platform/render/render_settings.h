@@ -1,7 +1,9 @@
 #pragma once
 // Scene-wide render settings: fog. Backends sit behind this interface (the headless one keeps
-// the settings, the GL one draws them); Engine::subsystem<RenderSettings>() makes the one
-// EngineOptions::devices asks for.
+// the settings; the renderer reads them to draw); Engine::subsystem<RenderSettings>() makes the
+// one EngineOptions::devices asks for. Fog blends each surface toward the fog colour by its
+// distance from the camera: linearly between a start and an end distance, or exponentially by a
+// density (the default).
 
 #include <memory>
 #include <string_view>
@@ -11,6 +13,8 @@
 #include "platform/core/subsystem.h"
 
 namespace kestrel {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 class Engine;
 
@@ -28,6 +32,13 @@ public:
     // Exponential fog, per unit of distance. [Limits: 0 <= density]
     virtual float fogDensity() const = 0;
     virtual void setFogDensity(float density) = 0;
+    virtual FogMode fogMode() const = 0;
+    virtual void setFogMode(FogMode mode) = 0;
+    // Linear fog: none nearer than the start, all fog beyond the end.
+    virtual float fogStartDistance() const = 0;
+    virtual void setFogStartDistance(float distance) = 0;
+    virtual float fogEndDistance() const = 0;
+    virtual void setFogEndDistance(float distance) = 0;
 
     // The fog as the player sees it, for the runner's dump.
     void describeState(StateWriter& out) const override {

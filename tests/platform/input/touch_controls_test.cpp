@@ -142,7 +142,7 @@ TEST(TouchControls, ATapBetweenPollsIsHeldForOnePoll) {
 
 TEST(TouchControls, ButtonsSitInsideTheSafeArea) {
     TouchControls controls(testLayout());
-    controls.setScreen(1, SafeArea{.left = 0.1f, .top = 0, .right = 0.1f, .bottom = 0.2f});
+    controls.setScreen(1, SafeInsets{.left = 0.1f, .top = 0, .right = 0.1f, .bottom = 0.2f});
     // x: 0.1 + 0.8 * 0.8; y: 0.5 * 0.8.
     expectNear(controls.button(0).centre, {0.74f, 0.4f});
     controls.fingerDown(1, {0.8f, 0.5f});  // where the button would be without the notch

@@ -1,5 +1,5 @@
 #pragma once
-#ifndef KESTREL_BUILDING_PLATFORM_APP
+#ifndef KESTREL_BUILDING_PLATFORM_WINDOW
 #error "sdl_input.h is private to its module: game code reads platform/input/input.h instead"
 #endif
 // SDL's input events in the platform's terms: the window's event loop hands every event it pulls

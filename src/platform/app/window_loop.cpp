@@ -1,0 +1,101 @@
+#include "platform/app/window_loop.h"
+
+#include "platform/app/device_setup.h"
+
+#include "platform/app/backgrounding.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/window/application.h"
+
+namespace kestrel {
+
+std::unique_ptr<Window> openWindowFor(const Options& options, std::string& why) {
+    if (options.headless) {
+        why = "--headless";
+        return nullptr;
+    }
+    // A picture asked for without a display: SDL's offscreen driver makes a context all the same.
+    if (!Window::displayAvailable() && !options.screenshotPath.empty())
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!Window::displayAvailable()) {
+        why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
+    WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    settings.profile = options.gl == "es"     ? GlProfile::Es
+                       : options.gl == "core" ? GlProfile::Core
+                                              : GlProfile::Any;
+    return Window::open(settings, why);
+}
+
+DeviceInput* startDevices(Engine& engine, const Options& options, Window* window,
+                          const std::string& why) {
+    Application& application = engine.subsystem<Application>();
+    if (!window) {
+        application.setScreen(options.width, options.height);
+        engine.log().info("running headless: " + why);
+        return nullptr;
+    }
+    application.setScreen(window->width(), window->height(), window->pixelDensity());
+    DeviceInput& devices = addDeviceInput(engine, options);
+    Renderer& renderer = engine.subsystem<Renderer>();
+    engine.log().info("window " + std::to_string(window->width()) + "x" +
+                      std::to_string(window->height()) + ", " + window->contextName() + ": " +
+                      renderer.description());
+    return &devices;
+}
+
+Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, const Options& options,
+                       const volatile std::sig_atomic_t& stop) {
+    using Clock = std::chrono::steady_clock;
+    Application& application = engine.subsystem<Application>();
+    Renderer& renderer = engine.subsystem<Renderer>();
+    Status screenshot = Status::success();
+    const long budget = options.frames.value_or(-1);
+    const auto frameCap = options.fps > 0 ? std::chrono::duration<double>(1.0 / options.fps)
+                                          : std::chrono::duration<double>(0);
+    auto last = Clock::now();
+    Backgrounding background(engine);
+    for (long frame = 0; (budget < 0 || frame < budget) && !engine.quitRequested() && !stop;) {
+        WindowEvents events = window.poll(devices);
+        if (events.quit) break;
+        if (events.resized)
+            application.setScreen(window.width(), window.height(), window.pixelDensity());
+        background.update(events);
+        // Rendering offscreen for a picture, focus means nothing: never wait for it.
+        if (background.paused() && options.screenshotPath.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            continue;
+        }
+        auto now = Clock::now();
+        double delta = background.frameDelta(std::chrono::duration<double>(now - last).count());
+        last = now;
+        engine.runFrame(delta);
+        ++frame;
+        window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
+                         engine.input().cursorVisible());
+        if (frame == budget && !options.screenshotPath.empty())
+            screenshot = renderer.saveScreenshot(options.screenshotPath);
+        window.present();
+        if (frameCap.count() > 0) std::this_thread::sleep_until(now + frameCap);
+    }
+    return screenshot;
+}
+
+Status screenshotAfterHeadless(Engine& engine, const Options& options) {
+    if (options.screenshotPath.empty()) return Status::success();
+    return engine.subsystem<Renderer>().saveScreenshot(options.screenshotPath);
+}
+
+}  // namespace kestrel

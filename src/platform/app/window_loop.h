@@ -1,0 +1,35 @@
+#pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_APP
+#error "window_loop.h is private to its module: include platform/app/runner.h instead"
+#endif
+// The runner's devices: the window when there is a display (headless otherwise), and the frame
+// loop in real time inside it.
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include "platform/app/options.h"
+#include "platform/core/status.h"
+#include "platform/window/window.h"
+
+namespace kestrel {
+
+class Engine;
+class DeviceInput;
+
+// The window the options ask for; null, with `why` saying why, when the run is headless.
+std::unique_ptr<Window> openWindowFor(const Options& options, std::string& why);
+// Tells the engine what it draws on, hands it the keyboard, mouse and touch screen (one
+// DeviceInput, returned for the event loop; none headless), and says in one log line whether the
+// run has a window (and which GL) or is headless (and why).
+DeviceInput* startDevices(Engine& engine, const Options& options, Window* window,
+                          const std::string& why);
+// Real-time frames until the budget is spent, the window closes, the game quits or `stop` is
+// set. The last frame of the budget is saved as the screenshot when one is asked for.
+Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, const Options& options,
+                       const volatile std::sig_atomic_t& stop);
+// After headless frames: a screenshot can't be had, say so.
+Status screenshotAfterHeadless(Engine& engine, const Options& options);
+
+}  // namespace kestrel

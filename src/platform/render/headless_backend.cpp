@@ -1,0 +1,24 @@
+// The headless backend: keeps the meshes' sizes and nothing else; the renderer keeps the frame.
+
+#include "platform/render/render_backend.h"
+
+namespace kestrel {
+namespace {
+
+class HeadlessBackend final : public RenderBackend {
+public:
+    bool headless() const override { return true; }
+    std::string description() const override { return "headless"; }
+    void addMesh(const MeshData&) override {}
+    void addTexture(int, int, const std::vector<uint8_t>&, bool) override {}
+    void draw(const Frame&) override {}
+    bool readPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> makeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
+
+}  // namespace kestrel

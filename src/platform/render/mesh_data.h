@@ -1,0 +1,42 @@
+#pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_RENDER
+#error "mesh_data.h is private to its module: include platform/render/renderer.h instead"
+#endif
+// Triangle meshes in the game's space (left-handed, y up, z forward): the primitives made in code
+// and the composed models of content/meshes/NAME.json, baked into one mesh with vertex colours.
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/math_types.h"
+#include "platform/core/status.h"
+
+namespace kestrel {
+
+struct Vertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    Vector4 color{1, 1, 1, 1};
+};
+
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+// Unit-sized primitives centred on the origin: a box of side 1, a sphere of diameter 1, a capsule
+// and a cylinder 2 high and 1 wide, a plane of 10 by 10 facing up. False for an unknown name.
+bool makePrimitive(const std::string& name, MeshData& out);
+bool isPrimitiveName(const std::string& name);
+
+// Appends `part` moved by `placement`, its vertices tinted by `color`.
+void appendMesh(MeshData& into, const MeshData& part, const glm::mat4& placement, Color color);
+
+// A composed model: {"parts": [{"primitive": "box", "position": [x,y,z], "rotation": [x,y,z],
+// "scale": [x,y,z], "color": [r,g,b]}, ...]}. A bad file is a Status naming the file and place.
+Status loadMeshFile(const std::string& path, MeshData& out);
+
+}  // namespace kestrel

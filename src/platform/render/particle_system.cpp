@@ -1,0 +1,84 @@
+#include "platform/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/transform.h"
+#include "platform/render/renderer.h"
+
+namespace kestrel {
+
+void ParticleSystem::describe(Describe<ParticleSystem>& d) {
+    d.field("emissionRate", &ParticleSystem::emissionRate)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("speed", &ParticleSystem::speed)
+        .field("size", &ParticleSystem::size)
+        .field("spread", &ParticleSystem::spread)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("color", &ParticleSystem::color)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .op("Play", &ParticleSystem::play)
+        .op("Stop", &ParticleSystem::stop);
+}
+
+void ParticleSystem::onEnable() {
+    renderer_ = &engine().subsystem<Renderer>();
+    renderer_->add(*this);
+    if (!started_ && playOnAwake) emitting_ = true;
+    started_ = true;
+}
+
+void ParticleSystem::onDisable() {
+    if (renderer_) renderer_->remove(*this);
+    renderer_ = nullptr;
+}
+
+void ParticleSystem::play() {
+    emitting_ = true;
+}
+
+void ParticleSystem::stop() {
+    emitting_ = false;
+    owed_ = 0;
+}
+
+void ParticleSystem::clear() {
+    particles_.clear();
+}
+
+void ParticleSystem::emit(int count) {
+    Random& random = engine().random();
+    const Vector3 origin = transform().position();
+    const Quaternion rotation = transform().rotation();
+    const float cone = std::clamp(spread, 0.0f, 180.0f) * 3.14159265f / 180;
+    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+        // A direction within the cone about +y: uniform in angle around, and in the cosine of
+        // the angle off the axis, which spreads them evenly over the cone's cap.
+        float around = random.range(0.0f, 6.2831853f);
+        float cosOff = random.range(std::cos(cone), 1.0f);
+        float sinOff = std::sqrt(std::max(0.0f, 1 - cosOff * cosOff));
+        Vector3 local{sinOff * std::cos(around), cosOff, sinOff * std::sin(around)};
+        particles_.push_back({origin, rotation * local * speed, 0});
+    }
+}
+
+void ParticleSystem::simulate(float deltaTime) {
+    if (deltaTime <= 0) return;
+    for (Particle& p : particles_) {
+        p.age += deltaTime;
+        p.velocity.y -= gravity * deltaTime;
+        p.position += p.velocity * deltaTime;
+    }
+    std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
+    if (emitting_) {
+        owed_ += emissionRate * deltaTime;
+        int due = int(owed_);
+        owed_ -= float(due);
+        emit(due);
+    }
+}
+
+}  // namespace kestrel

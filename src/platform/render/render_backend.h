@@ -1,0 +1,116 @@
+#pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_RENDER
+#error "render_backend.h is private to its module: include platform/render/renderer.h instead"
+#endif
+// What the renderer hands a backend each frame: everything to draw, already gathered, batched and
+// in world space (the game's space). The headless backend keeps the last frame so tests can read
+// every value; the GL backend draws it, converting to GL's conventions at its own edge.
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math_types.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/render_settings.h"
+
+namespace kestrel {
+
+class Log;
+
+// One object of a batch: where it is and how it is tinted. Laid out for a GL instance buffer.
+struct InstanceData {
+    glm::mat4 model;
+    Vector4 color;
+    Vector4 emission;
+};
+static_assert(sizeof(InstanceData) == 24 * sizeof(float));
+
+// Objects sharing a mesh and a texture: one instanced draw.
+struct DrawBatch {
+    int mesh = 0;
+    int texture = -1;  // -1: none
+    bool castShadows = true;
+    std::vector<InstanceData> instances;
+};
+
+// A camera-facing or oriented quad (a particle, a glyph of 3D text).
+struct QuadData {
+    Vector3 center;
+    Vector3 right;  // half the quad's width along its own x, times 2: the full edge
+    Vector3 up;
+    Vector4 color;
+    Vector4 uv;  // u0, v0 (top), u1, v1 (bottom) in the font; u0 < 0: a soft round particle
+};
+static_assert(sizeof(QuadData) == 17 * sizeof(float));
+
+struct CameraPass {
+    glm::mat4 view{1}, projection{1};
+    Vector3 position{0, 0, 0};
+    Color clearColor;
+    bool clearColorBuffer = true;  // false: draws over the cameras before it, depth cleared
+    std::vector<DrawBatch> batches;
+    std::vector<QuadData> quads;
+};
+
+struct PointLightData {
+    Vector3 position;
+    float range;
+    Vector3 color;  // times its intensity
+};
+
+struct FrameLights {
+    bool sun = false;
+    Vector3 sunDirection{0, -1, 0};  // where its light travels
+    Vector3 sunColor{1, 1, 1};       // times its intensity
+    bool sunShadows = false;
+    float shadowStrength = 1;
+    Vector3 ambient{0.3f, 0.3f, 0.35f};
+    std::vector<PointLightData> points;  // the nearest kMaxPointLights
+};
+
+struct FrameFog {
+    bool on = false;
+    FogMode mode = FogMode::Exponential;
+    Color color;
+    float density = 0.01f, start = 0, end = 300;
+};
+
+struct Frame {
+    int width = 0, height = 0;
+    FrameLights lights;
+    FrameFog fog;
+    glm::mat4 shadowMatrix{1};  // world to the sun's clip space, for the first camera
+    std::vector<CameraPass> passes;
+    int drawCalls = 0;
+};
+
+class RenderBackend {
+public:
+    static constexpr int kMaxPointLights = 4;
+
+    virtual ~RenderBackend() = default;
+    virtual bool headless() const = 0;
+    // "headless" or the GL version and renderer strings.
+    virtual std::string description() const = 0;
+    // Meshes and textures are handed over once and named by index afterwards.
+    virtual void addMesh(const MeshData& mesh) = 0;
+    // `smooth`: filtered and mipmapped; otherwise texels stay sharp (the font).
+    virtual void addTexture(int width, int height, const std::vector<uint8_t>& rgba,
+                            bool smooth) = 0;
+    virtual void draw(const Frame& frame) = 0;
+    // The last frame drawn, RGBA rows from the top; false when there is no picture (headless).
+    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+};
+
+std::unique_ptr<RenderBackend> makeHeadlessBackend();
+// Null, with one log line saying why, when there is no current GL context or a shader fails.
+std::unique_ptr<RenderBackend> makeGlBackend(Log& log);
+
+// The built-in font: printable ASCII in a 16 by 6 grid of 6 by 8 cells, one byte per texel.
+constexpr int kFontColumns = 16, kFontRows = 6, kFontCellWidth = 6, kFontCellHeight = 8;
+std::vector<uint8_t> makeFontAtlas();
+
+}  // namespace kestrel

@@ -1,0 +1,102 @@
+#pragma once
+// The renderer: draws what the cameras see each frame, after the late frame hooks. Mesh
+// renderers, lights, cameras, particle systems and 3D text join it when they are enabled and
+// leave when disabled, so it never scans the scene. Objects that share a mesh and a texture are
+// drawn as one instanced draw call. The headless backend builds the same frame and keeps it
+// (tests read it) without drawing; the GL backend draws it into the window's context.
+//
+// A mesh is named by a primitive ("box", "sphere", "capsule", "cylinder", "plane") or by a
+// composed model, content/meshes/NAME.json; a texture by its PNG file under content/textures/.
+// A missing or bad one is one log line naming the file, and the object is drawn as a magenta
+// placeholder.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math_types.h"
+#include "platform/core/status.h"
+#include "platform/core/subsystem.h"
+
+namespace kestrel {
+
+class Engine;
+class MeshRenderer;
+class Light;
+class Camera;
+class ParticleSystem;
+class TextMesh;
+class RenderBackend;
+struct Frame;
+struct CameraPass;
+class Transform;
+struct MeshData;
+
+class Renderer final : public Subsystem {
+public:
+    explicit Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+    // Devices::Real: the GL backend on the current context; headless when there is none (one
+    // log line) or the devices are headless.
+    static std::unique_ptr<Renderer> create(Engine& engine);
+
+    std::string_view name() const override { return "render"; }
+    int order() const override { return 900; }
+    void animate(float deltaTime) override;
+    void render() override;
+
+    bool headless() const;
+    std::string description() const;  // "headless" or the GL version and renderer
+    // What the last frame drew.
+    int drawCalls() const;
+    int cameraCount() const { return int(cameras_.size()); }
+    // The enabled camera with the lowest depth: the player's view; null when there is none.
+    Camera* mainCamera() const;
+    const Frame& lastFrame() const { return *frame_; }
+
+    // The last frame as a PNG file; fails headless (nothing is drawn) or when it can't be written.
+    Status saveScreenshot(const std::string& path);
+
+    // ---- the components' side -------------------------------------------------------------
+    void add(MeshRenderer& mesh);
+    void remove(MeshRenderer& mesh);
+    void add(Light& light);
+    void remove(Light& light);
+    void add(Camera& camera);
+    void remove(Camera& camera);
+    void add(ParticleSystem& particles);
+    void remove(ParticleSystem& particles);
+    void add(TextMesh& text);
+    void remove(TextMesh& text);
+    // Mesh and texture indices for a name; false (and one log line, once per name) when it
+    // can't be loaded, the index then naming the placeholder.
+    bool meshIndex(const std::string& name, int& index);
+    bool textureIndex(const std::string& name, int& index);
+
+private:
+    // frame_builder.cpp
+    void buildFrame();
+    void gatherLights(const Camera* main);
+    void gatherBatches(const Camera& camera, CameraPass& pass);
+    void gatherQuads(const Camera& camera, CameraPass& pass);
+    void placeShadow(const Transform& eye);
+    int addMesh(MeshData&& mesh);
+
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<Frame> frame_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<TextMesh*> texts_;
+    std::map<std::string, std::pair<bool, int>, std::less<>> meshNames_, textureNames_;
+    int meshCount_ = 0, textureCount_ = 0;
+    int fontTexture_ = -1;
+    bool saidNoCamera_ = false;
+    std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass
+};
+
+}  // namespace kestrel

@@ -1,0 +1,76 @@
+// How kestrel picks its devices: one log line saying window or headless and why, the window
+// options on the command line, and a screenshot asked of a run that draws nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Devices : public testing::Test {
+protected:
+    Devices() {
+        std::ostringstream name;
+        name << "kestrel-devices-" << ::getpid() << "-"
+             << testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::temp_directory_path() / name.str();
+        fs::create_directories(folder);
+    }
+    ~Devices() override { fs::remove_all(folder); }
+
+    // Runs kestrel with an environment prefix and options; its output is kept in `output`.
+    int run(const std::string& environment, const std::string& options) {
+        std::ostringstream command;
+        command << "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " << environment
+                << " LSAN_OPTIONS=suppressions=" KESTREL_SOURCE_DIR
+                   "/tests/lsan_suppressions.txt XDG_DATA_HOME='"
+                << folder.string() << "' '" << KESTREL_BINARY << "' --scene MissionSetup "
+                << options << " >'" << (folder / "out.txt").string() << "' 2>&1";
+        int status = std::system(command.str().c_str());
+        std::ifstream out(folder / "out.txt");
+        std::stringstream text;
+        text << out.rdbuf();
+        output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path folder;
+    std::string output;
+};
+
+TEST_F(Devices, WithoutADisplayOrAContextTheRunIsHeadlessAndSaysWhy) {
+    struct Case {
+        const char* environment;
+        const char* options;
+        const char* says;
+    };
+    for (Case c : {Case{"", "--frames 2", "running headless: no display"},
+                   {"", "--headless --frames 2", "running headless: --headless"},
+                   // SDL's dummy video driver has no GL at all.
+                   {"SDL_VIDEODRIVER=dummy", "--frames 2", "running headless: no OpenGL"}}) {
+        EXPECT_EQ(run(c.environment, c.options), 0) << c.options << "\n" << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.options << "\n" << output;
+    }
+}
+
+TEST_F(Devices, AScreenshotOfAHeadlessRunFailsWithAReason) {
+    EXPECT_EQ(run("", "--headless --frames 2 --screenshot '" + (folder / "x.png").string() + "'"),
+              1);
+    EXPECT_NE(output.find("no screenshot"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(folder / "x.png"));
+}
+
+TEST_F(Devices, BadWindowOptionsExitWithAReason) {
+    for (const char* options : {"--size 640", "--size 0x480", "--size axb", "--fps 0",
+                                "--gl vulkan", "--screenshot x.png"}) {
+        EXPECT_EQ(run("", options), 1) << options;
+        EXPECT_NE(output.find("--"), std::string::npos) << options << ": " << output;
+    }
+}
+
+}  // namespace

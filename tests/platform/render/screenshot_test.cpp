@@ -1,0 +1,261 @@
+// Pictures the GL renderer draws, read back pixel by pixel: kestrel renders a scene into a
+// window of an X server this test starts (Xvfb with Mesa's llvmpipe), and the test checks the
+// fog at the horizon, the primitives' colours at the places the camera projects them to, the
+// sun's shadow, the same at a second size and aspect, and that GLES and GL 3.3 agree.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrel::Vector3;
+
+bool xvfbInstalled() {
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+// An X server of our own on a display number nobody uses, stopped when the suite ends.
+class XServer {
+public:
+    bool start() {
+        for (int display = 90 + int(getpid() % 50); display < 300; ++display) {
+            const std::string number = std::to_string(display);
+            const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
+            if (fs::exists(socket) || fs::exists(fs::path("/tmp") / (".X" + number + "-lock")))
+                continue;
+            std::string name = ":" + number;
+            const char* argv[] = {"Xvfb",        name.c_str(), "-screen", "0",
+                                  "1280x720x24", "-nolisten",  "tcp",     nullptr};
+            posix_spawn_file_actions_t quiet;
+            posix_spawn_file_actions_init(&quiet);
+            posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+            int failed =
+                posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char**>(argv), environ);
+            posix_spawn_file_actions_destroy(&quiet);
+            if (failed) return false;
+            // Ready once its socket is there; gone early when another server took the number.
+            for (int wait = 0; wait < 100; ++wait) {
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = 0;
+                    break;
+                }
+                if (fs::exists(socket)) {
+                    display_ = name;
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            stop();
+        }
+        return false;
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = 0;
+    }
+    ~XServer() { stop(); }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    Vector3 at(Vector3 point) const {
+        int x = std::clamp(int(point.x), 0, width - 1), y = std::clamp(int(point.y), 0, height - 1);
+        const unsigned char* p = &rgb[size_t((y * width + x) * 3)];
+        return {float(p[0]), float(p[1]), float(p[2])};
+    }
+};
+
+float luminance(Vector3 c) {
+    return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
+}
+
+class Screenshot : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!xvfbInstalled()) return;
+        server = new XServer;
+        if (!server->start()) {
+            delete server;
+            server = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override {
+        if (!xvfbInstalled())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps adds it)";
+        ASSERT_NE(server, nullptr) << "Xvfb did not start on any free display";
+        std::ostringstream name;
+        name << "kestrel-shot-" << getpid() << "-"
+             << testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::temp_directory_path() / name.str();
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+
+    // Renders `scene` at the size with the options through kestrel in the test's X server.
+    Picture shoot(const std::string& scene, int width, int height, const std::string& extra = "") {
+        std::string png = (folder / ("shot-" + std::to_string(shots++) + ".png")).string();
+        std::ostringstream command;
+        command << "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" << server->display()
+                << " LSAN_OPTIONS=suppressions=" KESTREL_SOURCE_DIR
+                   "/tests/lsan_suppressions.txt XDG_DATA_HOME='"
+                << folder.string() << "' '" << KESTREL_BINARY << "' --scene '" << scene
+                << "' --frames 3 --size " << width << "x" << height << " --screenshot '" << png
+                << "' " << extra << " >'" << (folder / "out.txt").string() << "' 2>&1";
+        int status = std::system(command.str().c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command.str();
+        Picture picture;
+        int channels = 0;
+        unsigned char* pixels =
+            stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+        if (!pixels) {
+            ADD_FAILURE() << "no picture at " << png;
+            return picture;
+        }
+        picture.rgb.assign(pixels, pixels + size_t(picture.width * picture.height * 3));
+        stbi_image_free(pixels);
+        return picture;
+    }
+
+    inline static XServer* server = nullptr;
+    fs::path folder;
+    int shots = 0;
+};
+
+// Where the scene's camera sees world points, by the camera's own projection.
+class Projector {
+public:
+    explicit Projector(const std::string& scene) {
+        kestrel::EngineOptions options;
+        options.echoLog = false;
+        engine = std::make_unique<kestrel::Engine>(options);
+        kestrel::Status opened = engine->openScene(scene);
+        EXPECT_TRUE(opened.ok()) << opened.message();
+        camera = engine->find("Camera")->getComponent<kestrel::Camera>();
+    }
+    Vector3 operator()(Vector3 world, int width, int height) const {
+        return camera->worldToScreenPoint(world, width, height);
+    }
+    std::unique_ptr<kestrel::Engine> engine;
+    kestrel::Camera* camera = nullptr;
+};
+
+const std::string kPicture = KESTREL_TEST_FIXTURES "/render/picture.json";
+
+TEST_F(Screenshot, FogPrimitivesAndShadowAreWhereTheCameraPutsThemAtTwoSizes) {
+    Projector project(kPicture);
+    const Vector3 fog{230, 153, 77}, sky{26, 26, 102};
+    for (auto [width, height] : {std::pair{640, 360}, std::pair{300, 400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Picture picture = shoot(kPicture, width, height);
+        ASSERT_EQ(picture.width, width);
+        ASSERT_EQ(picture.height, height);
+        auto at = [&](Vector3 world) { return picture.at(project(world, width, height)); };
+
+        // Far ground, just under the horizon: all fog. Above it: the camera's clear colour.
+        Vector3 horizon = at({60, 0, 100}), above = at({60, 20, 150});
+        EXPECT_LT(glm::length(horizon - fog), 8)
+            << horizon.x << " " << horizon.y << " " << horizon.z;
+        EXPECT_LT(glm::length(above - sky), 4) << above.x << " " << above.y << " " << above.z;
+
+        // The red box is on the right (+x is right in the game's space), the blue on the left.
+        Vector3 redAt = project({3, 1, -0.5f}, width, height);
+        Vector3 red = picture.at(redAt), blue = at({-3, 1, -0.5f});
+        EXPECT_GT(redAt.x, width / 2.0f);
+        EXPECT_GT(red.x, 100);
+        EXPECT_LT(red.y + red.z, red.x * 0.3f) << red.x << " " << red.y << " " << red.z;
+        EXPECT_GT(blue.z, 100);
+        EXPECT_LT(blue.x + blue.y, blue.z * 0.3f) << blue.x << " " << blue.y << " " << blue.z;
+
+        // The sun is high and a little behind the camera: the floating box's shadow falls
+        // just past its foot; the ground as far off on the other side is lit.
+        const float shadowZ = -6 + 1.5f / std::tan(80 * 3.14159265f / 180);
+        Vector3 shadow = at({-1.5f, 0, shadowZ}), lit = at({1.5f, 0, shadowZ});
+        EXPECT_LT(luminance(shadow), 0.7f * luminance(lit))
+            << "shadow " << luminance(shadow) << ", lit " << luminance(lit);
+    }
+}
+
+TEST_F(Screenshot, TheShowcaseFadesIntoItsFogAtTheHorizon) {
+    Picture picture = shoot("Showcase", 480, 270);
+    ASSERT_FALSE(picture.rgb.empty());
+    const Vector3 fog{158, 179, 199};  // its camera clears to the fog colour too
+    for (float x : {0.02f, 0.98f}) {
+        Vector3 seen = picture.at({x * 480, 270 * 0.4f, 0});
+        EXPECT_LT(glm::length(seen - fog), 10) << seen.x << " " << seen.y << " " << seen.z;
+    }
+    // Nearer, the ground is lit and not fog.
+    Vector3 ground = picture.at({240, 265, 0});
+    EXPECT_GT(glm::length(ground - fog), 30);
+}
+
+TEST_F(Screenshot, ASecondCameraDrawsItsLayerOverTheFirstWithAFreshDepthBuffer) {
+    // The gun stands behind the wall, but the weapon camera draws only the gun's layer after
+    // clearing depth, so it shows in front; around it, the world camera's wall remains.
+    Picture picture = shoot(KESTREL_TEST_FIXTURES "/render/weapon_camera.json", 320, 240);
+    ASSERT_FALSE(picture.rgb.empty());
+    Vector3 centre = picture.at({160, 120, 0}), edge = picture.at({10, 10, 0});
+    EXPECT_GT(centre.x, 150);
+    EXPECT_LT(centre.y, 60) << centre.x << " " << centre.y << " " << centre.z;
+    EXPECT_GT(edge.y, 150);
+    EXPECT_LT(edge.x, 60) << edge.x << " " << edge.y << " " << edge.z;
+}
+
+TEST_F(Screenshot, FullscreenFillsTheWholeScreenWhateverTheSizeAskedFor) {
+    Picture picture = shoot(kPicture, 320, 180, "--fullscreen");
+    EXPECT_EQ(picture.width, 1280);  // the test's X screen
+    EXPECT_EQ(picture.height, 720);
+}
+
+TEST_F(Screenshot, GlesAndDesktopGlDrawTheSamePicture) {
+    Picture es = shoot(kPicture, 320, 180, "--gl es");
+    Picture core = shoot(kPicture, 320, 180, "--gl core");
+    ASSERT_EQ(es.rgb.size(), core.rgb.size());
+    ASSERT_FALSE(es.rgb.empty());
+    size_t differing = 0;
+    double total = 0;
+    for (size_t i = 0; i < es.rgb.size(); ++i) {
+        int difference = std::abs(int(es.rgb[i]) - int(core.rgb[i]));
+        total += difference;
+        differing += difference > 4;
+    }
+    EXPECT_LT(total / double(es.rgb.size()), 1.0);
+    EXPECT_LT(differing, es.rgb.size() / 100);
+}
+
+}  // namespace
