@@ -36,6 +36,11 @@ void merge(RawInput& into, RawInput&& from) {
     }
     into.buttonsHeld.merge(from.buttonsHeld);
     into.keysHeld.merge(from.keysHeld);
+    // One pointer for the game: the first source that has one, unless a later one presses.
+    const bool takesOver = !into.pointer.present || (from.pointer.pressed && !into.pointer.pressed);
+    if (from.pointer.present && takesOver && std::isfinite(from.pointer.x) &&
+        std::isfinite(from.pointer.y))
+        into.pointer = from.pointer;
 }
 
 }  // namespace

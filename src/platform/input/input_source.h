@@ -26,6 +26,14 @@ struct InputFrame {
 // The state of the devices a source models, at the start of one frame. Names are the game's
 // control names ("Horizontal", "Fire1", ...); a source that knows no control of a name leaves it
 // out, which reads as released and centred.
+// The pointer: the mouse, or the first finger on a touch screen. Positions are screen pixels
+// with the origin at the bottom left, as devices report them; the GUI turns them y-down.
+struct PointerState {
+    bool present = false;  // false: this source has no pointer
+    float x = 0, y = 0;
+    bool pressed = false;  // the mouse's main button held, or a finger down
+};
+
 struct RawInput {
     // Where each positional control stands now (a stick, a key pair, an on-screen pad), -1..1.
     // Values outside the range are clamped and values that are not finite read as 0.
@@ -36,6 +44,7 @@ struct RawInput {
     std::map<std::string, float, std::less<>> motion;
     std::set<std::string, std::less<>> buttonsHeld;
     std::set<Key> keysHeld;
+    PointerState pointer;
 };
 
 class InputSource {
