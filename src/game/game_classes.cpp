@@ -1,5 +1,7 @@
 #include "game/game_classes.h"
 
+#include "demo/ui_gallery.h"
+#include "enemies/radar.h"
 #include "frontend/mainmenu.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
@@ -13,4 +15,6 @@ void registerGameClasses() {
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
     registry.add<weaponselector>("weaponselector");
+    registry.add<Radar>("Radar");
+    registry.add<UiGallery>("UiGallery");
 }
