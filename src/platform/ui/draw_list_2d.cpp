@@ -6,8 +6,16 @@
 namespace kestrel {
 
 DrawCommand2D& DrawList2D::begin(DrawCommand2D::Kind kind, const UiRect& rect, const Color& color) {
-    DrawCommand2D& command = commands_.emplace_back();
+    if (used_ == commands_.size()) commands_.emplace_back();
+    DrawCommand2D& command = commands_[used_++];
     command.kind = kind;
+    command.texture.clear();
+    command.placeholder = false;
+    command.text.clear();
+    command.fontSize = 0;
+    command.alignment = TextAlignment::Left;
+    command.source.clear();
+    command.vertexCount = 0;
     command.rect = rect;
     command.color = color;
     command.firstVertex = uint32_t(vertices_.size());
@@ -15,9 +23,9 @@ DrawCommand2D& DrawList2D::begin(DrawCommand2D::Kind kind, const UiRect& rect, c
 }
 
 void DrawList2D::vertex(const DrawVertex2D& vertex) {
-    assert(!commands_.empty() && "DrawList2D: begin() a command before adding vertices");
+    assert(used_ > 0 && "DrawList2D: begin() a command before adding vertices");
     vertices_.push_back(vertex);
-    ++commands_.back().vertexCount;
+    ++commands_[used_ - 1].vertexCount;
 }
 
 void DrawList2D::triangle(Vector2 a, Vector2 b, Vector2 c, const UiRect& uvSpace,
@@ -26,9 +34,11 @@ void DrawList2D::triangle(Vector2 a, Vector2 b, Vector2 c, const UiRect& uvSpace
         return Vector2{uvSpace.width > 0 ? (p.x - uvSpace.x) / uvSpace.width : 0,
                        uvSpace.height > 0 ? (p.y - uvSpace.y) / uvSpace.height : 0};
     };
-    vertex({a, uvOf(a), color});
-    vertex({b, uvOf(b), color});
-    vertex({c, uvOf(c), color});
+    assert(used_ > 0 && "DrawList2D: begin() a command before adding vertices");
+    vertices_.push_back({a, uvOf(a), color});
+    vertices_.push_back({b, uvOf(b), color});
+    vertices_.push_back({c, uvOf(c), color});
+    commands_[used_ - 1].vertexCount += 3;
 }
 
 void DrawList2D::quad(const UiRect& rect, const Color& color, const UiRect* uvSpace) {

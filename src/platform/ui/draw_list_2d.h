@@ -5,6 +5,7 @@
 // size and alignment in its rectangle, for the renderer's font to lay out.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,11 @@ class DrawList2D {
 public:
     static constexpr const char* kGuiFont = "(gui font)";
 
+    // Empties the list; the commands' storage (and their strings' buffers) is kept for the next
+    // frame, which then builds without allocating.
     void clear() {
         vertices_.clear();
-        commands_.clear();
+        used_ = 0;
     }
     // Starts a command; the vertices added next belong to it.
     DrawCommand2D& begin(DrawCommand2D::Kind kind, const UiRect& rect, const Color& color);
@@ -56,14 +59,15 @@ public:
     void quad(const UiRect& rect, const Color& color, const UiRect* uvSpace = nullptr);
     void vertex(const DrawVertex2D& vertex);
 
-    const std::vector<DrawCommand2D>& commands() const { return commands_; }
+    std::span<const DrawCommand2D> commands() const { return {commands_.data(), used_}; }
     const std::vector<DrawVertex2D>& vertices() const { return vertices_; }
     // The area the triangles of one command cover, in square pixels.
     float coveredArea(const DrawCommand2D& command) const;
 
 private:
     std::vector<DrawVertex2D> vertices_;
-    std::vector<DrawCommand2D> commands_;
+    std::vector<DrawCommand2D> commands_;  // the first used_ are this frame's
+    size_t used_ = 0;
 };
 
 }  // namespace kestrel

@@ -55,6 +55,27 @@ bool readPngSize(const std::string& path, int& width, int& height) {
 
 }  // namespace
 
+// The widget classes are final, so a class match is exact: one pass over an object's components
+// comparing class descriptions, where getComponent<T>() would try a dynamic_cast per class asked.
+RectTransform* UiSystem::findParts(GameObject& object, Placed& placed) {
+    static const ClassInfo* const layout = &classInfoOf<RectTransform>();
+    static const ClassInfo* const image = &classInfoOf<Image>();
+    static const ClassInfo* const slider = &classInfoOf<Slider>();
+    static const ClassInfo* const text = &classInfoOf<Text>();
+    static const ClassInfo* const button = &classInfoOf<Button>();
+    RectTransform* found = nullptr;
+    for (const auto& component : detail::componentsOf(object)) {
+        const ClassInfo* kind = &component->classInfo();
+        Component* part = component.get();
+        if (kind == layout && !found) found = static_cast<RectTransform*>(part);
+        if (kind == image && !placed.image) placed.image = static_cast<Image*>(part);
+        if (kind == slider && !placed.slider) placed.slider = static_cast<Slider*>(part);
+        if (kind == text && !placed.text) placed.text = static_cast<Text*>(part);
+        if (kind == button && !placed.button) placed.button = static_cast<Button*>(part);
+    }
+    return found;
+}
+
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 UiSystem::~UiSystem() = default;
 
@@ -118,21 +139,16 @@ void UiSystem::layoutChildren(Transform& parent, const UiRect& parentRect, float
     for (Transform* child : parent.children()) {
         GameObject& object = child->gameObject();
         if (!object.activeInHierarchy()) continue;
-        UiRect rect = parentRect;
-        if (RectTransform* layout = object.getComponent<RectTransform>()) {
-            rect =
-                cleanRect(*layout, layout->layout(layout->fitSafeArea ? safeInCanvas : parentRect));
-            layout->screenRect_ = {rect.x * scale, rect.y * scale, rect.width * scale,
-                                   rect.height * scale};
-        }
         Placed placed;
         placed.object = &object;
-        placed.screen = {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
         placed.scale = scale;
-        placed.image = object.getComponent<Image>();
-        placed.slider = object.getComponent<Slider>();
-        placed.text = object.getComponent<Text>();
-        placed.button = object.getComponent<Button>();
+        RectTransform* layout = findParts(object, placed);
+        UiRect rect = parentRect;
+        if (layout)
+            rect =
+                cleanRect(*layout, layout->layout(layout->fitSafeArea ? safeInCanvas : parentRect));
+        placed.screen = {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+        if (layout) layout->screenRect_ = placed.screen;
         if (placed.button && placed.button->enabled())
             placed.target = placed.button;
         else if (placed.slider && placed.slider->enabled())
@@ -253,6 +269,9 @@ float UiSystem::cleanNumber(const Component& widget, float value, float fallback
 }
 
 UiRect UiSystem::cleanRect(const Component& widget, UiRect rect) {
+    if (std::isfinite(rect.x + rect.y + rect.width + rect.height) && rect.width >= 0 &&
+        rect.height >= 0)
+        return rect;
     rect.x = cleanNumber(widget, rect.x, 0, "layout");
     rect.y = cleanNumber(widget, rect.y, 0, "layout");
     rect.width = std::max(0.0f, cleanNumber(widget, rect.width, 0, "layout"));

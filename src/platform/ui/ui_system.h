@@ -28,6 +28,7 @@ class Canvas;
 class Component;
 class GameObject;
 class Transform;
+class RectTransform;
 
 // A sprite's size in pixels, read from its PNG; `found` false for a name with no file (the
 // placeholder then stands in, kPlaceholderSize pixels square).
@@ -83,6 +84,8 @@ private:
     void layoutCanvas(Canvas& canvas);
     void layoutChildren(Transform& parent, const UiRect& parentRect, float scale,
                         const UiRect& safeInCanvas);
+    // Fills in the widget parts of an object and returns its RectTransform, if any.
+    static RectTransform* findParts(GameObject& object, Placed& placed);
     void answerPointer();
     void emit(const Placed& placed);
     void emitImage(const Placed& placed);
