@@ -23,10 +23,10 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array kTriggers = {"frame", "time"};
-constexpr std::array kActions = {"press", "hold", "key", "axis", "motion"};
+constexpr std::array kActions = {"press", "hold", "key", "axis", "motion", "touch"};
 constexpr std::array kSpans = {"frames", "for"};
-constexpr std::array kEventMembers = {"frame", "time",  "press",  "hold",   "key",
-                                      "axis",  "value", "motion", "frames", "for"};
+constexpr std::array kEventMembers = {"frame", "time",   "press", "hold",   "key", "axis",
+                                      "value", "motion", "touch", "frames", "for"};
 
 // A fault found while reading: the JSON pointer of the place and what is wrong there.
 struct Fault {
@@ -127,7 +127,22 @@ struct ActionRead {
     std::string name;
     Key key = Key::Escape;
     float value = 0;
+    float x = 0, y = 0;  // a touch's place
 };
+
+// A touch's place: [x, y], two finite numbers (screen pixels).
+std::optional<Fault> readTouch(const json& place, const std::string& at, ActionRead& action) {
+    const auto finite = [](const json& n) {
+        return n.is_number() &&
+               std::abs(n.get<double>()) <= double(std::numeric_limits<float>::max());
+    };
+    if (!place.is_array() || place.size() != 2 || !finite(place[0]) || !finite(place[1]))
+        return Fault{pointerTo(at, "touch"),
+                     "expected [x, y] in screen pixels, got " + shown(place)};
+    action.x = place[0].get<float>();
+    action.y = place[1].get<float>();
+    return std::nullopt;
+}
 
 std::optional<Fault> readTrigger(const json& event, const std::string& at,
                                  ScriptedInput::At& when) {
@@ -156,6 +171,12 @@ std::optional<Fault> readAction(const json& event, const std::string& at, Action
     if (!kind) return Fault{at, "needs an action: " + quotedList(kActions)};
     action.kind = kind;
     const json& target = event[kind];
+    if (action.kind == "touch") {
+        if (event.contains("value"))
+            return Fault{pointerTo(at, "value"),
+                         "only \"axis\" and \"motion\" events take a value"};
+        return readTouch(target, at, action);
+    }
     if (!target.is_string() || target.get_ref<const std::string&>().empty()) {
         return Fault{pointerTo(at, kind), "expected a non-empty name, got " + shown(target)};
     }
@@ -251,6 +272,8 @@ std::optional<Fault> readEvent(const json& event, const std::string& at, Scripte
         into.key(when, action.key, span);
     } else if (action.kind == "axis") {
         into.axis(when, std::move(action.name), action.value, span);
+    } else if (action.kind == "touch") {
+        into.touch(when, action.x, action.y, span);
     } else {
         into.motion(when, std::move(action.name), action.value, span);
     }
