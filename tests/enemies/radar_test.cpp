@@ -210,4 +210,16 @@ TEST_F(RadarTest, MapRotationTurnsTheBlipsAndKeepsTheCompassUpright) {
     }
 }
 
+TEST_F(RadarTest, TagsPastTheLastBlipImageAreNotDrawn) {
+    Radar& made = radar(400, 1, 100, {{10, 0, 10}});
+    GameObject& ally = engine->createObject("Ally");
+    ally.setTag("Ally");
+    made.EnemyTag = {"Enemy", "Ally"};  // one image only
+    frames(1);
+    EXPECT_EQ(blipsDrawn(), 1);
+    made.Navtexture.push_back("blip");
+    frames(1);
+    EXPECT_EQ(blipsDrawn(), 2);
+}
+
 }  // namespace

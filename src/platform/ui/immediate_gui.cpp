@@ -187,6 +187,10 @@ void ImmediateGui::startFrame() {
     }
     if (best) impl_->hot = best->id;
     impl_->controls.clear();
+    resetState();
+}
+
+void ImmediateGui::resetState() {
     matrix_ = glm::mat3(1);
     color = backgroundColor = contentColor = Color{1, 1, 1, 1};
 }
@@ -198,8 +202,7 @@ void ImmediateGui::enter(Behaviour& caller) {
     impl_->callerKey = std::hash<const void*>{}(&caller);
     impl_->controlIndex = 0;
     impl_->addBucket(caller.gameObject().name());
-    matrix_ = glm::mat3(1);
-    color = backgroundColor = contentColor = Color{1, 1, 1, 1};
+    resetState();
 }
 
 void ImmediateGui::setDepth(int depth) {

@@ -80,6 +80,7 @@ public:
 private:
     struct Impl;
     void enter(Behaviour& caller);
+    void resetState();  // white tints, identity matrix
     void startFrame();
     unsigned nextId();
     bool hovers(unsigned id, const UiRect& rect);

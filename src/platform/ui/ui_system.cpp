@@ -104,8 +104,6 @@ Vector2 UiSystem::pointerPosition() const {
 
 void UiSystem::add(Canvas& canvas) {
     canvases_.push_back(&canvas);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 void UiSystem::remove(Canvas& canvas) {
@@ -119,6 +117,10 @@ void UiSystem::beginGui() {
 void UiSystem::update() {
     placed_.clear();
     drawList_.clear();
+    // Sorted each frame, since a sort order may change while shown; stable, so equal orders
+    // keep the order they were shown in.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* canvas : canvases_)
         layoutCanvas(*canvas);
     answerPointer();

@@ -11,6 +11,7 @@
 
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -293,6 +294,31 @@ TEST_F(RetainedUi, BadNumbersAndMissingSpritesAreLoggedOnceByName) {
     const DrawCommand2D* command = commandOf("Broken");
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->placeholder);
+}
+
+TEST_F(RetainedUi, CanvasesDrawBySortOrderAndTextsScaleWithTheirCanvas) {
+    openScene(R"({"name": "ui", "objects": [
+        {"name": "Front", "components": [{"type": "Canvas", "fields": {"sortOrder": 2}}],
+         "children": [{"name": "FrontTile", "components": [{"type": "Image"}]}]},
+        {"name": "Back", "components": [{"type": "Canvas", "fields": {"sortOrder": 1}}],
+         "children": [{"name": "BackTile", "components": [
+             {"type": "Image"},
+             {"type": "Text", "fields": {"text": "Hi", "fontSize": 20, "alignment": "Right"}}]}]}]})");
+    ui().setScreenSize({2560, 1440});
+    frames(1);
+    const auto& commands = ui().drawList().commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].source, "BackTile");
+    EXPECT_EQ(commands[1].kind, DrawCommand2D::Kind::Text);
+    EXPECT_EQ(commands[1].fontSize, 40) << "twice the reference size";
+    EXPECT_EQ(commands[1].alignment, TextAlignment::Right);
+    EXPECT_EQ(commands[2].source, "FrontTile");
+    EXPECT_EQ(ui().topmostAt({100, 100}), engine->find("Front/FrontTile")->getComponent<Image>());
+
+    engine->find("Back")->getComponent<Canvas>()->sortOrder = 3;
+    frames(1);
+    EXPECT_EQ(ui().drawList().commands()[0].source, "FrontTile");
+    EXPECT_EQ(ui().topmostAt({100, 100}), engine->find("Back/BackTile")->getComponent<Image>());
 }
 
 }  // namespace
