@@ -114,6 +114,18 @@ TEST_F(ImmediateGuiTest, ASliderFollowsTheDragAndOtherwiseReturnsThePassedValue)
     EXPECT_EQ(returned, 12);
 }
 
+TEST_F(ImmediateGuiTest, ASliderMayRunFromAHighLeftEndToALowRightEnd) {
+    // A fire-rate slider: moving right fires faster, so its left end is the longer interval.
+    const UiRect track{100, 300, 400, 20};
+    float rate = 0.75f;
+    painter("Rate", [&](ImmediateGui& g) { rate = g.horizontalSlider(track, rate, 0.75f, 0.05f); });
+    frameWith(-10, -10, false);
+    frameWith(300, 310, true);
+    EXPECT_FLOAT_EQ(rate, 0.4f);
+    frameWith(600, 310, true);
+    EXPECT_FLOAT_EQ(rate, 0.05f);
+}
+
 TEST_F(ImmediateGuiTest, ALowerDepthDrawsOverAndTakesThePointerFirst) {
     // The front one runs its hook first, so the hook order alone would put it underneath.
     bool frontClicked = false, backClicked = false;
