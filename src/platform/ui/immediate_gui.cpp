@@ -13,6 +13,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/state_writer.h"
 #include "platform/input/input.h"
 #include "platform/ui/draw_list_2d.h"
 #include "platform/ui/ui_system.h"
@@ -156,6 +157,20 @@ ImmediateGui::FontAtlas ImmediateGui::fontAtlas() const {
 
 Vector2 ImmediateGui::screenSize() const {
     return ui_.screenSize();
+}
+
+bool ImmediateGui::hasControlAt(Vector2 guiPoint) const {
+    for (const GuiControl& control : impl_->lastControls)
+        if (control.rect.contains(apply(control.inverse, guiPoint))) return true;
+    return false;
+}
+
+void ImmediateGui::describeState(StateWriter& out) const {
+    std::vector<std::string> drawing;
+    for (const GuiBucket& bucket : impl_->buckets)
+        drawing.push_back(bucket.source);
+    out.texts("drawnBy", drawing);
+    out.number("controls", double(impl_->lastControls.size()));
 }
 
 void ImmediateGui::beginGui() {

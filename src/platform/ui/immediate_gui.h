@@ -68,6 +68,10 @@ public:
     const glm::mat3& matrix() const { return matrix_; }
     void setMatrix(const glm::mat3& matrix) { matrix_ = matrix; }
     Vector2 screenSize() const;
+    // True when a button or slider drawn last frame lies under this GUI point: the GUI draws over
+    // the retained widgets, so there it takes the pointer first.
+    bool hasControlAt(Vector2 guiPoint) const;
+    void describeState(StateWriter& out) const override;
 
     // The GUI font's texture (RGBA, 8 bits a channel), which kGuiFont commands of the draw list
     // sample; for the renderer to upload once.

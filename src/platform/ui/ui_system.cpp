@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_fill.h"
+#include "platform/ui/immediate_gui.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -173,7 +174,11 @@ Component* UiSystem::topmostAt(Vector2 guiPoint) const {
 void UiSystem::answerPointer() {
     Input& input = engine_.input();
     const Vector2 at = pointerPosition();
-    if (input.pointerDown()) pressed_ = topmostAt(at);
+    if (input.pointerDown()) {
+        // The immediate GUI draws over the widgets, so its controls take a press first.
+        const ImmediateGui* gui = engine_.findSubsystem<ImmediateGui>();
+        pressed_ = gui && gui->hasControlAt(at) ? nullptr : topmostAt(at);
+    }
     Component* held = pressed_.get();
     auto* button = dynamic_cast<Button*>(held);
     if (button) button->pressed_ = input.pointer().pressed;

@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/immediate_gui.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "support/engine_fixture.h"
@@ -319,6 +320,28 @@ TEST_F(RetainedUi, CanvasesDrawBySortOrderAndTextsScaleWithTheirCanvas) {
     frames(1);
     EXPECT_EQ(ui().drawList().commands()[0].source, "FrontTile");
     EXPECT_EQ(ui().topmostAt({100, 100}), engine->find("Back/BackTile")->getComponent<Image>());
+}
+
+// A behaviour with one immediate-mode button over the corner button of kCornerButton.
+class CornerGuiButton : public Behaviour {
+public:
+    int clicks = 0;
+    void onGui() override {
+        if (ImmediateGui::of(*this).button({1100, 620, 60, 60}, "Over")) ++clicks;
+    }
+};
+
+TEST_F(RetainedUi, AnImmediateGuiControlOverAWidgetTakesThePressFirst) {
+    openScene(kCornerButton);
+    auto& over = engine->createObject("Overlay").addComponent<CornerGuiButton>();
+    auto& counter = *engine->find("Counter")->getComponent<Counter>();
+    frames(1);
+    tap(1130, 650);  // under both
+    EXPECT_EQ(over.clicks, 1);
+    EXPECT_EQ(counter.clicks, 0);
+    tap(1080, 650);  // the widget alone
+    EXPECT_EQ(over.clicks, 1);
+    EXPECT_EQ(counter.clicks, 2);
 }
 
 }  // namespace
