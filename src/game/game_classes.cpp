@@ -7,6 +7,8 @@
 #include "enemies/policeai.h"
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
+#include "demo/ui_gallery.h"
+#include "enemies/radar.h"
 #include "frontend/mainmenu.h"
 #include "kits/movers/input_walker.h"
 #include "mission/gamemanager.h"
@@ -29,4 +31,6 @@ void registerGameClasses() {
     registry.add<ProjectileScript>("ProjectileScript");
     registry.add<ProjectileShooterScript>("ProjectileShooterScript");
     registry.add<kestrel::InputWalker>("InputWalker");
+    registry.add<Radar>("Radar");
+    registry.add<UiGallery>("UiGallery");
 }

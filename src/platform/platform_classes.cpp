@@ -17,6 +17,10 @@
 #include "platform/render/scene_fog.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace kestrel {
@@ -26,6 +30,10 @@ void registerPlatformClasses() {
     registry.add<AudioSource>("AudioSource");
     registry.add<Text>("Text");
     registry.add<Button>("Button");
+    registry.add<Canvas>("Canvas");
+    registry.add<RectTransform>("RectTransform");
+    registry.add<Image>("Image");
+    registry.add<Slider>("Slider");
     registry.add<ClipPlayer>("ClipPlayer");
     registry.add<Animator>("Animator");
     registry.add<NavMeshAgent>("NavMeshAgent");

@@ -72,6 +72,12 @@ public:
     bool keyDown(Key key) const;
     bool keyUp(Key key) const;
 
+    // The pointer this frame (bottom-left origin, pixels); pressed and released edges as for
+    // buttons.
+    const PointerState& pointer() const { return now_.pointer(); }
+    bool pointerDown() const { return now_.pointer().pressed && !previous_.pointer().pressed; }
+    bool pointerUp() const { return !now_.pointer().pressed && previous_.pointer().pressed; }
+
     // Settings for one axis name; names never set use `AxisSettings{}`. Takes effect from the
     // next `beginFrame`.
     void setAxisSettings(std::string name, AxisSettings settings);

@@ -56,6 +56,13 @@ void RawInput::clear() {
     motion_.clear();
     buttons_.clear();
     keys_ = 0;
+    pointer_ = {};
+}
+
+void RawInput::setPointer(const PointerState& pointer) {
+    const bool takesOver = !pointer_.present || (pointer.pressed && !pointer_.pressed);
+    if (pointer.present && takesOver && std::isfinite(pointer.x) && std::isfinite(pointer.y))
+        pointer_ = pointer;
 }
 
 void RawInput::reserveLike(const RawInput& other) {
@@ -72,6 +79,7 @@ void RawInput::merge(const RawInput& other) {
     for (Name name : other.buttons_)
         holdButton(name);
     keys_ |= other.keys_;
+    setPointer(other.pointer_);
 }
 
 }  // namespace kestrel

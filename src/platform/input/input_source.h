@@ -32,6 +32,14 @@ struct InputFrame {
 // The state lives in small flat lists that keep their memory from frame to frame, so reporting
 // the same controls again allocates nothing. Values are cleaned on the way in, so no query ever
 // hands the game a NaN.
+// The pointer: the mouse, or the first finger on a touch screen. Positions are screen pixels
+// with the origin at the bottom left, as devices report them; the GUI turns them y-down.
+struct PointerState {
+    bool present = false;  // false: this source has no pointer
+    float x = 0, y = 0;
+    bool pressed = false;  // the mouse's main button held, or a finger down
+};
+
 class RawInput {
 public:
     // Where a positional control stands now (a stick, a key pair, an on-screen pad), -1..1.
@@ -44,6 +52,9 @@ public:
     void addMotion(Name name, float delta);
     void holdButton(Name name);
     void holdKey(Key key);
+    // One pointer for the game: merged reports keep the first source's, unless a later one
+    // presses while it does not. A place that is not finite is dropped.
+    void setPointer(const PointerState& pointer);
 
     float axis(Name name) const;  // 0 when not reported
     float motion(Name name) const;
@@ -54,6 +65,7 @@ public:
     const std::vector<std::pair<Name, float>>& motions() const { return motion_; }
     const std::vector<Name>& buttonsHeld() const { return buttons_; }
     uint32_t keysHeld() const { return keys_; }
+    const PointerState& pointer() const { return pointer_; }
 
     // Forgets the state and keeps the memory.
     void clear();
@@ -69,6 +81,7 @@ private:
     std::vector<std::pair<Name, float>> motion_;
     std::vector<Name> buttons_;
     uint32_t keys_ = 0;
+    PointerState pointer_;
 };
 
 namespace detail {

@@ -71,6 +71,13 @@ ScriptedInput& ScriptedInput::motion(At when, std::string name, float value, For
     return *this;
 }
 
+ScriptedInput& ScriptedInput::touch(At when, float x, float y, For span) {
+    assert(std::isfinite(x) && std::isfinite(y) &&
+           "ScriptedInput::touch: the place must be finite screen pixels");
+    add(Event{.action = Action::Touch, .value = x, .valueY = y, .when = when, .span = span});
+    return *this;
+}
+
 void ScriptedInput::add(Event event) {
     (event.when.byTime ? byTime_ : byFrame_).push_back(std::move(event));
     unsorted_ = true;
@@ -118,6 +125,7 @@ void ScriptedInput::poll(const InputFrame& frame, RawInput& into) {
     }
 
     std::erase_if(active_, [&](const Event& event) { return !stillActive(event, frame); });
+    bool touched = false;
     for (const Event& event : active_) {
         switch (event.action) {
             case Action::Button:
@@ -132,8 +140,15 @@ void ScriptedInput::poll(const InputFrame& frame, RawInput& into) {
             case Action::Motion:
                 into.addMotion(event.name, event.value);
                 break;
+            case Action::Touch:
+                // Of touches that overlap, the one begun last holds the pointer.
+                lastTouch_ = {true, event.value, event.valueY, true};
+                touched = true;
+                break;
         }
     }
+    if (!touched) lastTouch_.pressed = false;
+    into.setPointer(lastTouch_);
 }
 
 std::size_t ScriptedInput::eventsLeft() const {

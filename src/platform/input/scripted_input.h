@@ -26,6 +26,9 @@
 //             "axis": "Name", "value": v   positional axis at v in -1..1 for its span (default
 //                                          one frame)
 //             "motion": "Name", "value": v motion of v each frame of its span (default one frame)
+//             "touch": [x, y]              the pointer pressed at screen pixels x, y (origin
+//                                          bottom left) for its span (default one frame); it is
+//                                          released where it was when the span ends
 //   span      "frames": integer >= 1       that many frames
 //             "for": number > 0            that many seconds
 //
@@ -34,7 +37,8 @@
 //     { "frame": 30, "press": "CycleWeapons" },
 //     { "time": 2.5, "hold": "Fire1", "for": 1.0 },
 //     { "frame": 10, "axis": "CycleWeapons", "value": -1, "frames": 1 },
-//     { "frame": 5, "key": "Escape" }
+//     { "frame": 5, "key": "Escape" },
+//     { "frame": 40, "touch": [320, 200], "frames": 2 }
 //   ] }
 //
 // A fault in a file gives one message naming the file and the JSON pointer of the fault, such as
@@ -83,6 +87,9 @@ public:
     ScriptedInput& key(At when, Key key, For span = For::frames(1));
     ScriptedInput& axis(At when, std::string name, float value, For span = For::frames(1));
     ScriptedInput& motion(At when, std::string name, float value, For span = For::frames(1));
+    // The pointer held down at (x, y), bottom-left origin, for the span; once no touch is active
+    // it stays at the last touch's place, released, so the release lands where the finger was.
+    ScriptedInput& touch(At when, float x, float y, For span = For::frames(1));
 
     // Adds the events of a timeline (format above). `fileName` names the text in messages. On a
     // fault nothing is added, and the message also goes to `log` as one error line when given.
@@ -98,12 +105,13 @@ public:
     void poll(const InputFrame& frame, RawInput& into) override;
 
 private:
-    enum class Action { Button, Key, Axis, Motion };
+    enum class Action { Button, Key, Axis, Motion, Touch };
     struct Event {
         Action action = Action::Button;
         Name name{};  // control name, for every action except Key
         Key key = Key::Escape;
-        float value = 0;
+        float value = 0;   // axis and motion values; a touch's x
+        float valueY = 0;  // a touch's y
         At when{};
         For span{};
         long beganFrame = 0;
@@ -123,6 +131,7 @@ private:
     std::size_t timeCursor_ = 0;
     bool unsorted_ = false;
     std::vector<Event> active_;
+    PointerState lastTouch_;  // where the pointer was last pressed; not present before any touch
 };
 
 }  // namespace kestrel

@@ -20,10 +20,10 @@ namespace kestrel {
 namespace {
 
 constexpr std::array kTriggers = {"frame", "time"};
-constexpr std::array kActions = {"press", "hold", "key", "axis", "motion"};
+constexpr std::array kActions = {"press", "hold", "key", "axis", "motion", "touch"};
 constexpr std::array kSpans = {"frames", "for"};
-constexpr std::array kEventMembers = {"frame", "time",  "press",  "hold",   "key",
-                                      "axis",  "value", "motion", "frames", "for"};
+constexpr std::array kEventMembers = {"frame", "time",   "press", "hold",   "key", "axis",
+                                      "value", "motion", "touch", "frames", "for"};
 
 // A fault found while reading: the JSON pointer of the place and what is wrong there.
 struct Fault {
@@ -84,7 +84,22 @@ struct ActionRead {
     std::string name;
     Key key = Key::Escape;
     float value = 0;
+    float x = 0, y = 0;  // a touch's place
 };
+
+// A touch's place: [x, y], two finite numbers (screen pixels).
+std::optional<Fault> readTouch(const Json& place, const std::string& at, ActionRead& action) {
+    const auto finite = [](const Json& n) {
+        return n.is_number() &&
+               std::abs(n.get<double>()) <= double(std::numeric_limits<float>::max());
+    };
+    if (!place.is_array() || place.size() != 2 || !finite(place[0]) || !finite(place[1]))
+        return Fault{jsonChild(at, "touch"),
+                     "expected [x, y] in screen pixels, got " + jsonShown(place)};
+    action.x = place[0].get<float>();
+    action.y = place[1].get<float>();
+    return std::nullopt;
+}
 
 std::optional<Fault> readTrigger(const Json& event, const std::string& at,
                                  ScriptedInput::At& when) {
@@ -114,6 +129,12 @@ std::optional<Fault> readAction(const Json& event, const std::string& at, Action
     if (!kind) return Fault{at, "needs an action: " + quotedList(kActions)};
     action.kind = kind;
     const Json& target = event[kind];
+    if (action.kind == "touch") {
+        if (event.contains("value"))
+            return Fault{jsonChild(at, "value"),
+                         "only \"axis\" and \"motion\" events take a value"};
+        return readTouch(target, at, action);
+    }
     if (!target.is_string() || target.get_ref<const std::string&>().empty()) {
         return Fault{jsonChild(at, kind), "expected a non-empty name, got " + jsonShown(target)};
     }
@@ -212,6 +233,8 @@ std::optional<Fault> readEvent(const Json& event, const std::string& at, Scripte
         into.key(when, action.key, span);
     } else if (action.kind == "axis") {
         into.axis(when, std::move(action.name), action.value, span);
+    } else if (action.kind == "touch") {
+        into.touch(when, action.x, action.y, span);
     } else {
         into.motion(when, std::move(action.name), action.value, span);
     }

@@ -19,8 +19,14 @@ void Button::onFrame() {
     if (!inputButton.empty() && engine().input().buttonDown(inputButton)) click();
 }
 
+Color Button::tint() const {
+    if (!interactable) return disabledColor;
+    return pressed_ ? pressedColor : Color{1, 1, 1, 1};
+}
+
 void Button::describeState(StateWriter& out) const {
     out.flag("interactable", interactable);
+    out.flag("pressed", pressed_);
     out.text("inputButton", inputButton);
     for (const Binding& bound : onClick) {
         StateWriter& binding = out.item("onClick");

@@ -1,9 +1,10 @@
 #pragma once
 // A retained button bound in the scene to operations: a click invokes its bindings in order, as
 // the controls of the game's screens do (the briefing's start control starts the mission, then
-// hides the briefing). Until the touch layer draws buttons, a button is clicked by
-// the named input button it listens to (a key on the desktop, a press in a scripted timeline)
-// or from code.
+// hides the briefing). It is clicked by a touch or mouse press released on it while it is the
+// topmost widget there (UiSystem), by the named input button it listens to (a key on the
+// desktop, a press in a scripted timeline), or from code. While pressed, the Image on its object
+// is tinted by `pressedColor`; while not interactable, by `disabledColor`.
 
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ public:
     std::vector<Binding> onClick;
     std::string inputButton;  // input button that clicks it; empty: clicked from code only
     bool interactable = true;
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Held down by the pointer now (the pressed look).
+    bool pressed() const { return pressed_; }
+    // The tint of its image this frame.
+    Color tint() const;
 
     // Invokes every binding, even when an earlier one hides the button; nothing when not
     // interactable or hidden.
@@ -33,8 +41,14 @@ public:
         d.field("onClick", &Button::onClick)
             .field("inputButton", &Button::inputButton)
             .field("interactable", &Button::interactable)
+            .field("pressedColor", &Button::pressedColor)
+            .field("disabledColor", &Button::disabledColor)
             .op("click", &Button::click);
     }
+
+private:
+    friend class UiSystem;
+    bool pressed_ = false;
 };
 
 }  // namespace kestrel

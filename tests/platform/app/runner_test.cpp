@@ -238,3 +238,14 @@ TEST(EscapedUtf8, KeepsValidTextAndHexesEachBadByte) {
     for (const Case& c : cases)
         EXPECT_EQ(kestrel::escapedUtf8(c.text), c.escaped) << c.escaped;
 }
+
+TEST_F(Runner, TheUiGalleryAnswersATimelineOfTaps) {
+    // Four taps that click (two retained buttons, the panel's Close, the immediate panel's own),
+    // each with the switch sound; the rest drag sliders.
+    ASSERT_EQ(run("--headless --frames 600 --scene \"UI Gallery\" --input " KESTREL_CONTENT_DIR
+                  "/input/ui_gallery_taps.json"),
+              0)
+        << output();
+    EXPECT_NE(output().find("4 sounds played, 1 log lines (0 errors)"), std::string::npos)
+        << output();
+}

@@ -121,7 +121,9 @@ TEST(ScriptedInput, TimelineTextPlaysLikeTheBuilder) {
         { "time": 1, "key": "Space", "frames": 3 },
         { "frame": 40, "axis": "Horizontal", "value": 0.5, "for": 0.25 },
         { "frame": 41, "motion": "Mouse X", "value": 12.5, "frames": 2 },
-        { "time": 0.5, "hold": "Jump", "frames": 4 }
+        { "time": 0.5, "hold": "Jump", "frames": 4 },
+        { "frame": 50, "touch": [320, 200], "frames": 3 },
+        { "frame": 60, "touch": [10.5, 700] }
     ] })";
     Input fromText;
     Log log;
@@ -139,7 +141,9 @@ TEST(ScriptedInput, TimelineTextPlaysLikeTheBuilder) {
         .key(At::time(1), Key::Space, For::frames(3))
         .axis(At::frame(40), "Horizontal", 0.5f, For::seconds(0.25))
         .motion(At::frame(41), "Mouse X", 12.5f, For::frames(2))
-        .hold(At::time(0.5), For::frames(4), "Jump");
+        .hold(At::time(0.5), For::frames(4), "Jump")
+        .touch(At::frame(50), 320, 200, For::frames(3))
+        .touch(At::frame(60), 10.5f, 700);
 
     const std::vector<std::string> names = {"CycleWeapons", "Fire1", "Horizontal", "Mouse X",
                                             "Jump"};
@@ -159,6 +163,12 @@ TEST(ScriptedInput, TimelineTextPlaysLikeTheBuilder) {
             EXPECT_EQ(fromText.key(key), fromCode.key(key));
             EXPECT_EQ(fromText.keyDown(key), fromCode.keyDown(key));
         }
+        const PointerState& read = fromText.pointer();
+        const PointerState& built = fromCode.pointer();
+        EXPECT_EQ(read.present, built.present);
+        EXPECT_EQ(read.pressed, built.pressed);
+        EXPECT_EQ(read.x, built.x);
+        EXPECT_EQ(read.y, built.y);
         framesFiring += fromText.button("Fire1") ? 1 : 0;
     }
     EXPECT_EQ(framesFiring, 60);
@@ -200,7 +210,7 @@ TEST(ScriptedInput, BadTimelinesNameTheFaultAndAddNothing) {
         {R"({ "events": [ 5 ] })", "/events/0: expected an event object, got 5"},
         {R"({ "events": [ { "frame": 1, "press": "Jump", "fram": 2 } ] })",
          R"(/events/0/fram: unknown member; expected one of "frame", "time", "press", "hold", )"
-         R"("key", "axis", "value", "motion", "frames" or "for")"},
+         R"("key", "axis", "value", "motion", "touch", "frames" or "for")"},
         {R"({ "events": [ { "frame": 1, "press": "Jump", "a/b~": 2 } ] })",
          "/events/0/a~1b~0: unknown member"},
         {R"({ "events": [ { "press": "Jump" } ] })",
@@ -219,10 +229,16 @@ TEST(ScriptedInput, BadTimelinesNameTheFaultAndAddNothing) {
         {R"({ "events": [ { "time": true, "press": "Jump" } ] })",
          "/events/0/time: expected seconds >= 0, got true"},
         {R"({ "events": [ { "frame": 1 } ] })",
-         R"(/events/0: needs an action: "press", "hold", "key", "axis" or "motion")"},
+         R"(/events/0: needs an action: "press", "hold", "key", "axis", "motion" or "touch")"},
         {R"({ "events": [ { "frame": 1, "press": "Jump", "hold": "Jump", "frames": 2 } ] })",
          R"(/events/0: has both "press" and "hold"; give only one of "press", "hold", "key", )"
-         R"("axis" or "motion")"},
+         R"("axis", "motion" or "touch")"},
+        {R"({ "events": [ { "frame": 1, "touch": [10] } ] })",
+         "/events/0/touch: expected [x, y] in screen pixels, got [10]"},
+        {R"({ "events": [ { "frame": 1, "touch": [10, "top"] } ] })",
+         R"(/events/0/touch: expected [x, y] in screen pixels, got [10,"top"])"},
+        {R"({ "events": [ { "frame": 1, "touch": [10, 20], "value": 1 } ] })",
+         R"(/events/0/value: only "axis" and "motion" events take a value)"},
         {R"({ "events": [ { "frame": 1, "press": "" } ] })",
          R"(/events/0/press: expected a non-empty name, got "")"},
         {R"({ "events": [ { "frame": 1, "hold": 3, "frames": 2 } ] })",
@@ -290,6 +306,24 @@ TEST(ScriptedInput, TimelineFilesAreNamedInTheirMessages) {
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(script.eventsLeft(), 1u);
     EXPECT_EQ(log.count(LogLevel::Error), 2u);
+}
+
+TEST(ScriptedInput, ATouchHoldsThePointerForItsSpanThenReleasesItWhereItWas) {
+    Input input;
+    addScript(input).touch(At::frame(2), 100, 50, For::frames(2)).touch(At::frame(6), 300, 400);
+    FrameClock clock;
+    std::string trace;  // per frame: '-' no pointer, '#' pressed, '.' released
+    for (int i = 0; i < 9; ++i) {
+        input.beginFrame(clock.next(kDelta));
+        const PointerState& pointer = input.pointer();
+        trace += !pointer.present ? '-' : pointer.pressed ? '#' : '.';
+        if (input.pointerUp()) {
+            EXPECT_EQ(pointer.x, i < 6 ? 100 : 300) << "released where the finger was";
+            EXPECT_EQ(pointer.y, i < 6 ? 50 : 400);
+        }
+        EXPECT_EQ(input.pointerDown(), i == 2 || i == 6) << "frame " << i;
+    }
+    EXPECT_EQ(trace, "--##..#..");
 }
 
 }  // namespace
