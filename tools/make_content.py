@@ -87,8 +87,9 @@ def physics_sandbox_scene():
     """The physics playground: boxes dropped in columns onto a floor, a ramp and a low wall, where
     they fall, tumble and stack; a ragdoll of capsule bones that drops and settles; soldiers that
     wander on their capsule movers or chase the walker over the navigation mesh around the boxes;
-    a launcher that fires shells at the walker, which explode where they hit; and the walker, a
-    capsule mover that follows the movement axes (keyboard, touch stick or a scripted timeline:
+    a launcher that fires shells at the walker, which explode where they hit; a guard that strikes
+    at the walker in reach and lowers the health bar; and the walker ("Player"), a capsule mover
+    that follows the movement axes (keyboard, touch stick or a scripted timeline:
     content/input/sandbox.json)."""
     def box(name, position, size, mass=None, rotation=None, walkable=False):
         fields = {"size": size}
@@ -118,27 +119,60 @@ def physics_sandbox_scene():
                 {"type": "Rigidbody", "fields": {"mass": 20.0}}]},
             {"name": "Crates", "children": crates},
             sandbox_ragdoll("Ragdoll", [-8, 4, 6]),
-            {"name": "Walker", "tag": "Player", "position": [-10.5, 1, 10.5], "components": [
+            {"name": "Player", "tag": "Player", "position": [-10.5, 1, 10.5], "components": [
                 {"type": "CharacterController"},
                 {"type": "InputWalker", "fields": {"speed": 3}}]},
             {"name": "Soldiers", "children": [
                 *[{"name": f"Wanderer {n}", "position": [-6 + 4 * n, 1, -8], "components": [
                     {"type": "CharacterController"},
+                    SOLDIER_CLIPS,
                     {"type": "Enemy", "fields": {"PatolDistance": 12, "Speed": 1,
                                                  "AiDelayMin": 1, "AiDelayMax": 4}}]}
                   for n in range(3)],
                 *[{"name": f"Chaser {n}", "position": [-10 + 20 * n, 0, -10], "components": [
                     {"type": "NavMeshAgent", "fields": {"speed": 3.5, "stoppingDistance": 1.5}},
-                    {"type": "enemyagent", "fields": {"goal": ref("Walker")}}]}
+                    SOLDIER_CLIPS,
+                    {"type": "enemyagent", "fields": {"goal": ref("Player"), "run": "soldier/Run"}}]}
                   for n in range(2)],
+                # Stands by the walker's path and strikes at it in reach, lowering the health bar.
+                {"name": "Guard", "position": [-13, 0, 0], "components": [
+                    {"type": "AudioSource"},
+                    SOLDIER_CLIPS,
+                    {"type": "enemyai", "fields": {
+                        "attackDist": 4, "damage": 5, "enemy": ref("Soldiers/Guard"),
+                        "attackAnim": "soldier/Attack", "enemyattack": "enemy_attack",
+                        "mainSlider": ref("HUD/Health"), "muzzle": ref("Soldiers/Guard/Muzzle")}}],
+                 "children": [{"name": "Muzzle", "position": [0, 1.4, 0.6]}]},
+                {"name": "Sentry", "position": [13, 0, 13], "components": [
+                    SOLDIER_CLIPS, {"type": "enemy", "fields": {"idle": "soldier/Idle"}}]},
+                {"name": "Police", "position": [-13, 0, -13], "components": [
+                    {"type": "NavMeshAgent"}, {"type": "policeai"}]},
             ]},
+            {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Health", "components": [
+                    {"type": "RectTransform", "fields": {
+                        "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                        "anchoredPosition": [20, -20], "sizeDelta": [240, 24]}},
+                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100}}]}]},
             {"name": "Launcher", "position": [12, 1, -12], "components": [
                 {"type": "ProjectileShooterScript", "fields": {
-                    "Target": ref("Walker"), "Projectile": "SandboxShell",
+                    "Target": ref("Player"), "Projectile": "SandboxShell",
                     "ProjectileForce": 900, "Scatter": 40, "Rate": 0.75}}],
              "children": [{"name": "Beryl", "position": [0, 0, 1]}]},
         ],
     }
+
+
+# A soldier's clip player: the clips the soldier behaviours play by name.
+SOLDIER_CLIPS = {"type": "ClipPlayer", "fields": {
+    "clips": ["soldier/Idle", "soldier/Run", "soldier/Attack"], "clip": "soldier/Idle"}}
+
+
+def soldier_clips():
+    """The soldiers' animation clips: their names and lengths (the poses are the renderer's)."""
+    return {"soldier/Idle": {"length": 2.0, "wrapMode": "Loop"},
+            "soldier/Run": {"length": 0.8, "wrapMode": "Loop"},
+            "soldier/Attack": {"length": 0.5}}
 
 
 def sandbox_ragdoll(name, position):
@@ -459,6 +493,11 @@ def main():
     with open(CONTENT / "scenes" / "physics_sandbox.json", "w") as out:
         json.dump(physics_sandbox_scene(), out, indent=1)
         out.write("\n")
+    for name, clip in soldier_clips().items():
+        (CONTENT / "animations" / name).parent.mkdir(parents=True, exist_ok=True)
+        with open(CONTENT / "animations" / f"{name}.json", "w") as out:
+            json.dump(clip, out, indent=1)
+            out.write("\n")
     for name, template in sandbox_templates().items():
         with open(CONTENT / "templates" / f"{name}.json", "w") as out:
             json.dump(template, out, indent=1)

@@ -4,6 +4,7 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_wanderer.h"
 #include "enemies/enemyagent.h"
+#include "enemies/enemyai.h"
 #include "enemies/policeai.h"
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
@@ -26,6 +27,7 @@ void registerGameClasses() {
     registry.add<AutoDestruct>("AutoDestruct");
     registry.add<enemy>("enemy");
     registry.add<enemyagent>("enemyagent");
+    registry.add<enemyai>("enemyai");
     registry.add<policeai>("policeai");
     registry.add<Enemy>("Enemy");
     registry.add<ProjectileScript>("ProjectileScript");

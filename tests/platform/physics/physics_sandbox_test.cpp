@@ -1,6 +1,7 @@
 // The sandbox scene from content/: its boxes fall, stack and come to rest on the floor; its
 // ragdoll drops and settles; the walker follows its scripted round; the chasers follow the walker
-// over the navigation mesh; the wanderers wander; the launcher's shells explode where they hit.
+// over the navigation mesh; the wanderers wander; the launcher's shells explode where they hit;
+// the guard lowers the health bar as the walker passes.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/ui/slider.h"
 
 using namespace kestrel;
 
@@ -47,7 +49,7 @@ TEST_F(Sandbox, TheBoxesFallAndStack) {
 
 TEST_F(Sandbox, EverythingInItDoesItsPartForHalfAMinute) {
     open();
-    const Vector3 walkerStart = at("Walker");
+    const Vector3 walkerStart = at("Player");
     const Vector3 wandererStart = at("Soldiers/Wanderer 0");
     std::vector<Vector3> pelvisHeights;
     int blastsSeen = 0;
@@ -57,12 +59,12 @@ TEST_F(Sandbox, EverythingInItDoesItsPartForHalfAMinute) {
         if (engine->find("SandboxBlast")) ++blastsSeen;
         if (frame > 600)
             closestChase =
-                std::min(closestChase, glm::distance(at("Soldiers/Chaser 0"), at("Walker")));
+                std::min(closestChase, glm::distance(at("Soldiers/Chaser 0"), at("Player")));
         if (frame % 300 == 299) pelvisHeights.push_back(at("Ragdoll/Pelvis"));
     }
     // the walker went round the floor and came back near its start, on the floor all along
-    EXPECT_LT(glm::distance(at("Walker"), walkerStart), 3.0f);
-    EXPECT_NEAR(at("Walker").y, walkerStart.y, 0.2f);
+    EXPECT_LT(glm::distance(at("Player"), walkerStart), 3.0f);
+    EXPECT_NEAR(at("Player").y, walkerStart.y, 0.2f);
     // a chaser caught up with it at some point, and stops short of it
     EXPECT_LT(closestChase, 3.0f);
     EXPECT_TRUE(engine->find("Soldiers/Chaser 0")->getComponent<NavMeshAgent>()->isOnNavMesh());
@@ -76,6 +78,10 @@ TEST_F(Sandbox, EverythingInItDoesItsPartForHalfAMinute) {
                 0.05f);
     // the launcher kept firing, and its shells exploded where they hit
     EXPECT_GT(blastsSeen, 0);
+    // the guard struck as the walker passed it
+    auto* health = engine->find("HUD/Health")->getComponent<Slider>();
+    EXPECT_LT(health->value, 100);
+    EXPECT_GE(health->value, 0);
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
     EXPECT_EQ(log().count(LogLevel::Warning), 0u);
 }
