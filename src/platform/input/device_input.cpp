@@ -10,20 +10,20 @@ namespace kestrel {
 namespace {
 
 // Within one source the stick and the keys may both drive an axis; the one pushed further wins,
-// as it does between sources (RawInput keeps the larger). Names are interned already, so the
-// lookups allocate nothing.
-void setAxis(RawInput& into, const std::string& name, float value) {
-    if (value != 0) into.setAxis(Name(name), value);
+// as it does between sources (RawInput keeps the larger).
+void setAxis(RawInput& into, Name name, float value) {
+    if (value != 0) into.setAxis(name, value);
 }
 
-void addMotion(RawInput& into, const std::string& name, float value) {
-    if (value != 0) into.addMotion(Name(name), value);
+void addMotion(RawInput& into, Name name, float value) {
+    if (value != 0) into.addMotion(name, value);
 }
 
 }  // namespace
 
 DeviceInput::DeviceInput(DeviceInputOptions options, DeviceBindings bindings)
     : options_(options), bindings_(std::move(bindings)), touch_(bindings_.touch) {
+    internNames();
     touch_.setVisible(options_.touchControls);
 }
 
@@ -31,6 +31,7 @@ Status DeviceInput::loadBindingsFile(const std::string& path, Log* log) {
     Status status = readDeviceBindingsFile(path, bindings_);
     if (status) {
         touch_.setLayout(bindings_.touch);
+        internNames();
     } else if (log) {
         log->error(status.message());
     }
@@ -38,23 +39,12 @@ Status DeviceInput::loadBindingsFile(const std::string& path, Log* log) {
 }
 
 void DeviceInput::press(PhysicalControl control) {
-    held_[control] = true;
-    pressedSincePoll_[control] = true;
+    held_.set(control);
+    pressedSincePoll_.set(control);
 }
 
 void DeviceInput::release(PhysicalControl control) {
-    held_[control] = false;
-}
-
-bool DeviceInput::active(PhysicalControl control) const {
-    return held_[control] || pressedSincePoll_[control];
-}
-
-bool DeviceInput::anyActive(const std::vector<PhysicalControl>& controls) const {
-    for (PhysicalControl control : controls) {
-        if (active(control)) return true;
-    }
-    return false;
+    held_.reset(control);
 }
 
 void DeviceInput::keyDown(KeyCode key) {
@@ -113,44 +103,80 @@ void DeviceInput::fingerUp(FingerId finger, float x, float y) {
 }
 
 void DeviceInput::focusLost() {
-    held_.fill(false);
-    pressedSincePoll_.fill(false);
+    held_.reset();
+    pressedSincePoll_.reset();
     mouseFingerDown_ = false;
     mouseDx_ = mouseDy_ = wheel_ = 0;
     touch_.releaseAll();
 }
 
+DeviceInput::Controls DeviceInput::maskOf(const std::vector<PhysicalControl>& controls) {
+    Controls mask;
+    for (PhysicalControl control : controls)
+        if (control < kPhysicalControlCount) mask.set(control);
+    return mask;
+}
+
+void DeviceInput::internNames() {
+    names_.buttonMasks.clear();
+    for (const DeviceBindings::Button& button : bindings_.buttons)
+        names_.buttonMasks.push_back(maskOf(button.controls));
+    names_.positiveMasks.clear();
+    names_.negativeMasks.clear();
+    for (const DeviceBindings::Axis& axis : bindings_.axes) {
+        names_.positiveMasks.push_back(maskOf(axis.positive));
+        names_.negativeMasks.push_back(maskOf(axis.negative));
+    }
+    names_.keyMasks.clear();
+    for (const DeviceBindings::KeyBinding& key : bindings_.keys)
+        names_.keyMasks.push_back(maskOf(key.controls));
+    names_.buttons.clear();
+    for (const DeviceBindings::Button& button : bindings_.buttons)
+        names_.buttons.emplace_back(button.name);
+    names_.axes.clear();
+    for (const DeviceBindings::Axis& axis : bindings_.axes)
+        names_.axes.emplace_back(axis.name);
+    const TouchLayout& layout = touch_.layout();
+    names_.touchButtons.clear();
+    for (const auto& button : layout.buttons)
+        names_.touchButtons.emplace_back(button.name);
+    names_.stickX = Name(layout.stickX);
+    names_.stickY = Name(layout.stickY);
+    names_.lookX = Name(bindings_.lookX);
+    names_.lookY = Name(bindings_.lookY);
+    names_.wheel = Name(bindings_.wheel);
+}
+
 void DeviceInput::poll(const InputFrame& frame, RawInput& into) {
     (void)frame;
-    for (const DeviceBindings::Button& button : bindings_.buttons) {
-        if (anyActive(button.controls)) into.holdButton(Name(button.name));
+    const Controls active = held_ | pressedSincePoll_;
+    for (std::size_t i = 0; i < names_.buttons.size(); ++i) {
+        if ((active & names_.buttonMasks[i]).any()) into.holdButton(names_.buttons[i]);
     }
-    for (const DeviceBindings::Axis& axis : bindings_.axes) {
-        const float value =
-            (anyActive(axis.positive) ? 1.0f : 0.0f) - (anyActive(axis.negative) ? 1.0f : 0.0f);
-        setAxis(into, axis.name, value);
+    for (std::size_t i = 0; i < names_.axes.size(); ++i) {
+        const float value = ((active & names_.positiveMasks[i]).any() ? 1.0f : 0.0f) -
+                            ((active & names_.negativeMasks[i]).any() ? 1.0f : 0.0f);
+        setAxis(into, names_.axes[i], value);
     }
-    for (const DeviceBindings::KeyBinding& key : bindings_.keys) {
-        if (anyActive(key.controls)) into.holdKey(key.key);
+    for (std::size_t i = 0; i < bindings_.keys.size(); ++i) {
+        if ((active & names_.keyMasks[i]).any()) into.holdKey(bindings_.keys[i].key);
     }
 
-    const TouchLayout& layout = touch_.layout();
     const Vector2 stick = touch_.stickValue();
-    setAxis(into, layout.stickX, stick.x);
-    setAxis(into, layout.stickY, stick.y);
-    for (std::size_t i = 0; i < touch_.buttonCount(); ++i) {
-        if (touch_.buttonHeld(i)) into.holdButton(Name(layout.buttons[i].name));
+    setAxis(into, names_.stickX, stick.x);
+    setAxis(into, names_.stickY, stick.y);
+    for (std::size_t i = 0; i < touch_.buttonCount() && i < names_.touchButtons.size(); ++i) {
+        if (touch_.buttonHeld(i)) into.holdButton(names_.touchButtons[i]);
     }
 
     // Screen y grows downward; the look axes grow upward.
     const Vector2 drag = touch_.lookDrag();
-    addMotion(into, bindings_.lookX,
-              mouseDx_ * bindings_.mouseScale + drag.x * bindings_.touchScale);
-    addMotion(into, bindings_.lookY,
+    addMotion(into, names_.lookX, mouseDx_ * bindings_.mouseScale + drag.x * bindings_.touchScale);
+    addMotion(into, names_.lookY,
               -(mouseDy_ * bindings_.mouseScale + drag.y * bindings_.touchScale));
-    addMotion(into, bindings_.wheel, wheel_);
+    addMotion(into, names_.wheel, wheel_);
 
-    pressedSincePoll_.fill(false);
+    pressedSincePoll_.reset();
     mouseDx_ = mouseDy_ = wheel_ = 0;
     touch_.endPoll();
 }

@@ -16,6 +16,7 @@
 // the report's own containers take memory for the entries written into them).
 
 #include <array>
+#include <bitset>
 #include <string>
 
 #include "platform/core/status.h"
@@ -70,18 +71,26 @@ private:
     void press(PhysicalControl control);
     void release(PhysicalControl control);
     // Held now, or pressed since the last poll (a tap shorter than a frame).
-    bool active(PhysicalControl control) const;
-    bool anyActive(const std::vector<PhysicalControl>& controls) const;
+    using Controls = std::bitset<kPhysicalControlCount>;
+    static Controls maskOf(const std::vector<PhysicalControl>& controls);
+    // Interns the control names of the bindings and the touch layout, and turns each binding's
+    // controls into a mask, once, so a poll looks nothing up and tests each binding in one step.
+    void internNames();
 
     DeviceInputOptions options_;
     DeviceBindings bindings_;
     TouchControls touch_;
-    std::array<bool, kPhysicalControlCount> held_{};
-    std::array<bool, kPhysicalControlCount> pressedSincePoll_{};
+    Controls held_;
+    Controls pressedSincePoll_;  // a tap shorter than a frame still counts once
     bool mouseFingerDown_ = false;
     float mouseDx_ = 0;
     float mouseDy_ = 0;
     float wheel_ = 0;
+    struct Names {
+        std::vector<Name> buttons, axes, touchButtons;
+        Name stickX, stickY, lookX, lookY, wheel;
+        std::vector<Controls> buttonMasks, positiveMasks, negativeMasks, keyMasks;
+    } names_;
 };
 
 }  // namespace kestrel
