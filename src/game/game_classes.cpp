@@ -1,9 +1,17 @@
 #include "game/game_classes.h"
 
+#include "enemies/aitankheadybehaviour.h"
 #include "enemies/autodestruct.h"
+#include "enemies/blast_damage.h"
 #include "enemies/enemy.h"
 #include "enemies/enemyagent.h"
+#include "enemies/f16behaviour.h"
+#include "enemies/fightermissilebehaviour.h"
+#include "enemies/helibehaviour.h"
+#include "enemies/helirocketbehaviour.h"
 #include "enemies/policeai.h"
+#include "enemies/range_player.h"
+#include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
@@ -21,4 +29,12 @@ void registerGameClasses() {
     registry.add<enemy>("enemy");
     registry.add<enemyagent>("enemyagent");
     registry.add<policeai>("policeai");
+    registry.add<TankBehaviour>("TankBehaviour");
+    registry.add<AITankHeadyBehaviour>("AITankHeadyBehaviour");
+    registry.add<HeliBehaviour>("HeliBehaviour");
+    registry.add<HeliRocketBehaviour>("HeliRocketBehaviour");
+    registry.add<F16Behaviour>("F16Behaviour");
+    registry.add<FighterMissileBehaviour>("FighterMissileBehaviour");
+    registry.add<RangePlayer>("RangePlayer");
+    registry.add<BlastDamage>("BlastDamage");
 }
