@@ -57,15 +57,20 @@ protected:
                              kestrel::Vector3 size, const std::string& tag = "Untagged") {
         kestrel::GameObject& object = node(name, position);
         object.setTag(tag);
+        object.setActive(false);  // a collider reads its size when it joins the world
         object.addComponent<kestrel::BoxCollider>().size = size;
+        object.setActive(true);
         physics().syncTransforms();
         return object;
     }
 
+    // The player stands on its position: a body 2 units tall above it.
     kestrel::GameObject& player(kestrel::Vector3 position, bool solid = true) {
         kestrel::GameObject& object = node("MainPlayer", position);
         object.setTag("Player");
-        if (solid) object.addComponent<kestrel::CapsuleCollider>();
+        object.setActive(false);
+        if (solid) object.addComponent<kestrel::CapsuleCollider>().center = {0, 1, 0};
+        object.setActive(true);
         physics().syncTransforms();
         return object;
     }
