@@ -71,7 +71,10 @@ void AITankHeadyBehaviour::drawOffset() {
 void AITankHeadyBehaviour::onFrame() {
     if (idle_ || currentType == AIType::Patrol) return;
     Transform* player = mainPlayer.get();
-    if (!player) return;  // the player has gone: nothing to aim at
+    // The player, or a part of the turret, destroyed during the run: nothing to aim with or at.
+    if (!player || !canon.get() || !canonSP.get() || !gyroBase.get() || !gyro.get() ||
+        !h_Gyro.get())
+        return;
     float deltaTime = engine().time().deltaTime();
     target = player->position() + offset;
     h_Aimed = v_Aimed = false;

@@ -52,7 +52,8 @@ void WaypointRaider::onStart() {
 }
 
 void WaypointRaider::onFrame() {
-    if (idle_) return;
+    // The player or a waypoint destroyed during the run leaves the vehicle where it is.
+    if (idle_ || !playerPos.get() || !wayPoints[currentIndex].get()) return;
     float deltaTime = engine().time().deltaTime();
     if (fightActionFlag)
         fight(deltaTime);
@@ -81,7 +82,8 @@ void WaypointRaider::patrol(float deltaTime) {
     node.translate(node.forward() * (speed * deltaTime), Space::World);  // drives while turning
     if (glm::distance(node.position(), currentTarget) >= kWaypointReached) return;
     currentIndex = (currentIndex + 1) % int(wayPoints.size());
-    currentTarget = atOwnHeight(wayPoints[currentIndex]->position());
+    if (Transform* next = wayPoints[currentIndex].get())
+        currentTarget = atOwnHeight(next->position());
     fightActionFlag = true;
 }
 

@@ -158,6 +158,23 @@ TEST_F(Tanks, ATankWithTooFewWaypointsOrNoMissileSaysSoAndIdles) {
     }
 }
 
+TEST_F(Tanks, StopWhereTheyAreWhenThePlayerOrAWaypointGoes) {
+    for (bool playerGoes : {true, false}) {
+        SCOPED_TRACE(playerGoes ? "the player goes" : "the waypoint goes");
+        GameObject& target = player({0, 0, 200});
+        TankBehaviour& tank = vehicle({{0, 0, 100}, {0, 0, 100}}, 5, &target.transform());
+        engine->runSeconds(1);
+        engine->destroy(playerGoes ? target : tank.wayPoints[tank.currentIndex]->gameObject());
+        frames(1);
+        Vector3 stopped = tank.transform().position();
+        engine->runSeconds(1);
+        EXPECT_EQ(tank.transform().position(), stopped);
+        engine->destroy(tank.gameObject());
+        if (!playerGoes) engine->destroy(target);
+        frames(1);
+    }
+}
+
 TEST_F(Tanks, AHelicopterFindsThePlayerAndAlwaysFiresSevenRocketsInOnePointTwoSeconds) {
     Transform& target = player({0, 0, 30}).transform();
     auto& heli = vehicle<HeliBehaviour>({{100, 10, 0}, {100, 10, 0}}, 0, nullptr);
