@@ -43,10 +43,10 @@ public:
 protected:
     // Fires `missiles` missiles 0.2 s apart, then returns to patrol.
     kestrel::Sequence fireBurst(int missiles);
-    // Checks the scene's set-up; false (after one log line) leaves the vehicle idle.
-    bool setUpIsComplete();
 
 private:
+    // Checks the scene's set-up; false (after one log line) leaves the vehicle idle.
+    bool setUpIsComplete();
     void patrol(float deltaTime);
     void fight(float deltaTime);
     // Turns toward `aim` by `degreesPerSecond` when more than `tolerance` degrees off; true when
