@@ -185,7 +185,7 @@ TEST_F(FighterMissiles, OnAFrameOfNoTimeLookEightTenthsOfAUnitAhead) {
         float distance;
         bool reports;
     };
-    for (Case c : {Case{0.7f, true}, Case{0.9f, false}}) {
+    for (Case c : {Case{0.79f, true}, Case{0.81f, false}}) {
         SCOPED_TRACE(c.distance);
         frames(1);
         auto [missile, probe] = range(c.distance);
