@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "bench/ratios.h"
 #include "game/game_classes.h"
@@ -31,6 +32,14 @@ public:
     std::map<std::string, double> nanoseconds;
 };
 
+// Two decimals, as most ratios read; small ones (wall seconds per game second) keep two
+// significant digits instead of rounding to 0.00.
+std::string ratioText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value >= 0.1 || value == 0 ? "%.2f" : "%.2g", value);
+    return text;
+}
+
 }  // namespace
 
 bool addRatioGoal(RatioGoal goal) {
@@ -53,8 +62,8 @@ int main(int argc, char** argv) {
         double ratio = measured->second / baseline->second;
         bool met = ratio <= goal.goal;
         allMet = allMet && met;
-        std::printf("ratio %s: %.2f (goal <= %.2f)%s\n", goal.label.c_str(), ratio, goal.goal,
-                    met ? "" : "  MISSED");
+        std::printf("ratio %s: %s (goal <= %s)%s\n", goal.label.c_str(), ratioText(ratio).c_str(),
+                    ratioText(goal.goal).c_str(), met ? "" : "  MISSED");
     }
     benchmark::Shutdown();
     return allMet ? 0 : 3;

@@ -1,6 +1,8 @@
 #include "game/game_classes.h"
 
+#include "enemies/aitankheadybehaviour.h"
 #include "enemies/autodestruct.h"
+#include "enemies/blast_damage.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_wanderer.h"
 #include "enemies/enemyagent.h"
@@ -10,6 +12,13 @@
 #include "enemies/projectileshooterscript.h"
 #include "demo/ui_gallery.h"
 #include "enemies/radar.h"
+#include "enemies/f16behaviour.h"
+#include "enemies/fightermissilebehaviour.h"
+#include "enemies/helibehaviour.h"
+#include "enemies/helirocketbehaviour.h"
+#include "enemies/policeai.h"
+#include "enemies/range_player.h"
+#include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
 #include "kits/movers/input_walker.h"
 #include "mission/gamemanager.h"
@@ -35,4 +44,12 @@ void registerGameClasses() {
     registry.add<kestrel::InputWalker>("InputWalker");
     registry.add<Radar>("Radar");
     registry.add<UiGallery>("UiGallery");
+    registry.add<TankBehaviour>("TankBehaviour");
+    registry.add<AITankHeadyBehaviour>("AITankHeadyBehaviour");
+    registry.add<HeliBehaviour>("HeliBehaviour");
+    registry.add<HeliRocketBehaviour>("HeliRocketBehaviour");
+    registry.add<F16Behaviour>("F16Behaviour");
+    registry.add<FighterMissileBehaviour>("FighterMissileBehaviour");
+    registry.add<RangePlayer>("RangePlayer");
+    registry.add<BlastDamage>("BlastDamage");
 }

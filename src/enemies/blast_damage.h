@@ -1,0 +1,16 @@
+#pragma once
+// Rides on an explosion template: on the explosion's first frame it sends "Damage" to the player
+// (the object tagged "Player") when the player stands within `radius`. Rockets, shells and
+// missiles deal no damage themselves; their explosions do, through this.
+
+#include "platform/core/behaviour.h"
+
+class BlastDamage : public kestrel::Behaviour {
+public:
+    float radius = 4;   // units from the explosion's centre to the player's position
+    float damage = 10;  // sent as the "Damage" argument
+
+    void onStart() override;
+
+    static void describe(kestrel::Describe<BlastDamage>& d);
+};

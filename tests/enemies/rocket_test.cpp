@@ -1,0 +1,97 @@
+// The helicopter's rocket: its speed, flying through what is neither player nor terrain, the two
+// ways it ends, and what it does while the game is paused or a frame takes no time.
+
+#include "enemies/helirocketbehaviour.h"
+#include "vehicle_fixture.h"
+
+using namespace kestrel;
+
+namespace {
+
+class Rockets : public VehicleTest {
+protected:
+    // A rocket 1 unit up at the origin, flying along +z.
+    Ref<GameObject> rocket() {
+        GameObject* made = engine->instantiate("Rocket", {0, 1, 0});
+        EXPECT_TRUE(made);
+        return made;
+    }
+};
+
+}  // namespace
+
+TEST_F(Rockets, FlyAHundredUnitsPerSecondAlongTheirFacing) {
+    frames(1);  // past the first frame, whose time is one physics step
+    Ref<GameObject> flying = rocket();
+    engine->instantiate("Rocket", {0, 1, 0}, math::fromEuler(0, 90, 0))->setName("Sideways");
+    engine->runSeconds(1);
+    EXPECT_NEAR(flying->transform().position().z, 100, 0.01f);
+    EXPECT_NEAR(engine->find("Sideways")->transform().position().x, 100, 0.01f);
+}
+
+TEST_F(Rockets, FlyThroughABuildingAndStopOnTerrainAFifthOfASecondLater) {
+    box("Building", {0, 1, 20}, {10, 10, 2});
+    box("Ground", {0, 1, 60}, {10, 10, 2}, "Terrain");
+    frames(1);
+    Ref<GameObject> flying = rocket();
+    engine->runSeconds(0.45);  // past the building at 20
+    ASSERT_TRUE(flying.get());
+    auto* behaviour = flying->getComponent<HeliRocketBehaviour>();
+    EXPECT_FALSE(behaviour->bflag);
+    EXPECT_EQ(countNamed("Boom"), 0);
+    while (!behaviour->bflag)
+        frames(1);
+    float hitAt = now();
+    EXPECT_EQ(countNamed("Boom"), 1);
+    EXPECT_NEAR(engine->find("Boom")->transform().position().z, 59, 0.01f) << "at the hit point";
+    float zAtHit = flying->transform().position().z;
+    engine->runSeconds(0.15);
+    ASSERT_TRUE(flying.get()) << "stays for 0.2 s";
+    EXPECT_GT(flying->transform().position().z, zAtHit + 10) << "and keeps flying";
+    engine->runSeconds(0.07);
+    EXPECT_FALSE(flying.get());
+    EXPECT_NEAR(now() - hitAt, 0.2f, 0.05f);
+    EXPECT_EQ(countNamed("Boom"), 1) << "one explosion";
+}
+
+TEST_F(Rockets, OnThePlayerExplodeAndGoAtOnce) {
+    player({0, 0, 30});
+    frames(1);
+    Ref<GameObject> flying = rocket();
+    while (flying.get() && countNamed("Boom") == 0)
+        frames(1);
+    EXPECT_EQ(countNamed("Boom"), 1);
+    frames(1);
+    EXPECT_FALSE(flying.get()) << "gone by the end of the frame of the hit";
+}
+
+TEST_F(Rockets, WhilePausedNeitherMoveNorTest) {
+    frames(1);
+    Ref<GameObject> flying = rocket();
+    box("Ground", {0, 1, 0.5f + 0.005f}, {10, 10, 1}, "Terrain");  // just ahead of the nose
+    engine->time().setTimeScale(0);
+    frames(2);  // the scale takes effect on the next frame
+    auto* behaviour = flying->getComponent<HeliRocketBehaviour>();
+    Vector3 before = flying->transform().position();
+    frames(30);
+    EXPECT_EQ(flying->transform().position(), before);
+    EXPECT_FALSE(behaviour->bflag);
+    EXPECT_EQ(behaviour->damageAmt, 0) << "stopped before step 3";
+    EXPECT_EQ(countNamed("Boom"), 0);
+}
+
+// A frame that takes no time (the game running, not paused) still tests, a hundredth of a unit
+// ahead, so a surface beyond that is not hit. (Our physics world misses box faces this close to a
+// ray's start, so the hit side of the hundredth can't be shown with a box.)
+TEST_F(Rockets, AFrameOfNoTimeStillTestsButOnlyAHundredthOfAUnitAhead) {
+    frames(1);
+    Ref<GameObject> flying = rocket();
+    box("Ground", {0, 1, 2.5f}, {10, 10, 1}, "Terrain");  // its face 2 units ahead
+    engine->runFrame(0);
+    auto* behaviour = flying->getComponent<HeliRocketBehaviour>();
+    EXPECT_EQ(flying->transform().position(), Vector3(0, 1, 0));
+    EXPECT_EQ(behaviour->damageAmt, 10) << "the test ran";
+    EXPECT_FALSE(behaviour->bflag);
+    frames(1);
+    EXPECT_TRUE(behaviour->bflag) << "a frame of 1/60 s flies 1.67 units, then looks as far ahead";
+}
