@@ -623,10 +623,79 @@ def jet_object(name="Jet", root=".", position=(0, 30, -200), player=None, speed=
 
 
 def vehicle_templates():
-    return {"tank": tank_object(), "turret": turret_object(), "helicopter": helicopter_object(),
-            "jet": jet_object(), "rocket": rocket_template(), "shell": shell_template(),
-            "missile": missile_template(), "muzzle_flash": muzzle_flash_template(),
-            "explosion": explosion_template()}
+    templates = {"tank": tank_object(), "turret": turret_object(), "helicopter": helicopter_object(),
+                 "jet": jet_object(), "rocket": rocket_template(), "shell": shell_template(),
+                 "missile": missile_template(), "muzzle_flash": muzzle_flash_template(),
+                 "explosion": explosion_template()}
+    for template in templates.values():
+        with_looks(template)
+    return templates
+
+
+# ---- what the renderer draws of the generated scenes ---------------------------------------------
+
+# Colours by tag, so a vehicle, the ground and the buildings read apart at a glance.
+LOOK_COLOURS = {"Plane": [0.35, 0.4, 0.3, 1], "Terrain": [0.45, 0.5, 0.35, 1],
+                "concrete": [0.6, 0.6, 0.62, 1], "Player": [0.2, 0.45, 0.9, 1],
+                "Projectile": [1, 0.55, 0.15, 1]}
+DEFAULT_LOOK = [0.7, 0.65, 0.55, 1]
+BODY_LOOK = [0.78, 0.52, 0.26, 1]  # what falls and tumbles
+SOLDIER_LOOK = [0.7, 0.18, 0.15, 1]
+SOLDIER_KINDS = {"Enemy", "enemyagent", "enemyai", "enemy", "policeai", "NpcBrain"}
+
+
+def with_looks(obj, colour=None):
+    """Gives every solid shape of an object tree a primitive the renderer draws: a child "Look"
+    node scaled to the collider, with a mesh renderer of the same shape. The physics and the
+    behaviours never see it."""
+    kinds = {component["type"] for component in obj.get("components", [])}
+    if kinds & SOLDIER_KINDS:
+        colour = SOLDIER_LOOK
+    elif "Rigidbody" in kinds:
+        colour = BODY_LOOK
+    colour = LOOK_COLOURS.get(obj.get("tag"), colour or DEFAULT_LOOK)
+    looks = []
+    for component in obj.get("components", []):
+        kind, fields = component["type"], component.get("fields", {})
+        center = fields.get("center", [0, 0, 0])
+        if kind == "BoxCollider":
+            mesh, scale = "box", fields.get("size", [1, 1, 1])
+        elif kind == "SphereCollider":
+            diameter = 2 * fields.get("radius", 0.5)
+            mesh, scale = "sphere", [diameter] * 3
+        elif kind in ("CapsuleCollider", "CharacterController"):
+            radius, height = fields.get("radius", 0.5), fields.get("height", 2)
+            mesh, scale = "capsule", [2 * radius, height / 2, 2 * radius]
+        else:
+            continue
+        looks.append({"name": "Look", "position": list(center), "scale": list(scale),
+                      "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh,
+                                                                         "color": colour}}]})
+    for child in obj.get("children", []):
+        with_looks(child, colour)
+    if looks:
+        obj["children"] = obj.get("children", []) + looks
+    return obj
+
+
+def scene_looks(scene, eye, target, fog=(0.62, 0.7, 0.78, 1)):
+    """A camera looking from `eye` at `target`, a sun with shadows, fog, and looks for every
+    object: what a generated scene needs to be seen in the window."""
+    for obj in scene["objects"]:
+        with_looks(obj)
+    dx, dy, dz = (target[i] - eye[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    scene["objects"] += [
+        {"name": "View", "position": list(eye), "rotation": [round(pitch, 3), round(yaw, 3), 0],
+         "components": [{"type": "Camera", "fields": {"clearColor": list(fog), "farClipPlane": 800}},
+                        {"type": "FlyCamera"}]},
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {
+            "type": "directional", "intensity": 1.1, "shadows": True}}]},
+        {"name": "Fog", "components": [{"type": "SceneFog", "fields": {
+            "mode": "exponential", "density": 0.004, "color": list(fog)}}]},
+    ]
+    return scene
 
 
 def ring(count, radius, height, phase=0.0):
@@ -693,7 +762,8 @@ def write_vehicle_range():
     for name, template in vehicle_templates().items():
         write_json(CONTENT / "templates" / f"{name}.json", template)
     write_json(CONTENT / "scenes" / "vehicle_range.json",
-               vehicle_range_scene("Vehicle Range", tanks=2, turrets=4, helicopters=1, jets=1))
+               scene_looks(vehicle_range_scene("Vehicle Range", tanks=2, turrets=4, helicopters=1,
+                                               jets=1), eye=(0, 35, -70), target=(0, 0, 10)))
     # The benchmark's crowd: not in the scene list, opened by its path.
     write_json(CONTENT / "scenes" / "vehicle_range_crowded.json",
                vehicle_range_scene("Vehicle Range Crowded", tanks=20, turrets=10, helicopters=5, jets=5))
@@ -709,7 +779,8 @@ def main():
         json.dump(mission_setup_scene(), out, indent=1)
         out.write("\n")
     with open(CONTENT / "scenes" / "physics_sandbox.json", "w") as out:
-        json.dump(physics_sandbox_scene(), out, indent=1)
+        json.dump(scene_looks(physics_sandbox_scene(), eye=(0, 14, -26), target=(0, 0, 2)), out,
+                  indent=1)
         out.write("\n")
     for name, clip in soldier_clips().items():
         (CONTENT / "animations" / name).parent.mkdir(parents=True, exist_ok=True)
@@ -718,7 +789,7 @@ def main():
             out.write("\n")
     for name, template in sandbox_templates().items():
         with open(CONTENT / "templates" / f"{name}.json", "w") as out:
-            json.dump(template, out, indent=1)
+            json.dump(with_looks(template), out, indent=1)
             out.write("\n")
     with open(CONTENT / "input" / "sandbox.json", "w") as out:
         json.dump(sandbox_walk(), out, indent=1)

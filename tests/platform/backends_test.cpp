@@ -12,7 +12,7 @@
 using namespace kestrel;
 
 TEST(Backends, HeadlessByDefaultAndADeviceRunWithoutItsBackendSaysSoOnce) {
-    const char* const lacks[] = {"no sound device", "no GL backend", "no keyboard, mouse"};
+    const char* const lacks[] = {"no sound device"};
     for (Devices devices : {EngineOptions{}.devices, Devices::Real}) {
         const bool real = devices == Devices::Real;
         EngineOptions options;

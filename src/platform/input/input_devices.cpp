@@ -1,16 +1,14 @@
-// Which input sources an engine starts with: the choice of devices, apart from the layer itself.
+// Which input sources an engine starts with: none of its own. Tests and scripts add scripted
+// timelines; a window run adds the keyboard, mouse and touch screen as one DeviceInput (the app's
+// startDevices), since only the window's event loop sees those devices.
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 
 namespace kestrel {
 
-std::unique_ptr<Input> Input::create(Engine& engine) {
-    auto input = std::make_unique<Input>();
-    if (engine.options().devices == Devices::Real)
-        engine.log().info(
-            "this build has no keyboard, mouse or touch backend yet; only scripted input is read");
-    return input;
+std::unique_ptr<Input> Input::create(Engine&) {
+    return std::make_unique<Input>();
 }
 
 }  // namespace kestrel

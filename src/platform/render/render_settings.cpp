@@ -1,13 +1,12 @@
 #include "platform/render/render_settings.h"
 
-#include "platform/core/engine.h"
 #include "platform/render/headless_render_settings.h"
 
 namespace kestrel {
 
-std::unique_ptr<RenderSettings> RenderSettings::create(Engine& engine) {
-    if (engine.options().devices == Devices::Real)
-        engine.log().info("this build has no GL backend yet; render settings are kept, not drawn");
+// The settings are values the renderer reads each frame, on every backend alike, so the one kept
+// here serves the GL renderer and the headless one.
+std::unique_ptr<RenderSettings> RenderSettings::create(Engine&) {
     return std::make_unique<HeadlessRenderSettings>();
 }
 
