@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
         double ratio = measured->second / baseline->second;
         bool met = ratio <= goal.goal;
         allMet = allMet && met;
-        std::printf("ratio %s: %.2f (goal <= %.2f)%s\n", goal.label.c_str(), ratio, goal.goal,
-                    met ? "" : "  MISSED");
+        // Two decimals, or as many more as a goal below 0.1 needs to read.
+        int decimals = goal.goal < 0.1 ? 4 : 2;
+        std::printf("ratio %s: %.*f (goal <= %.*f)%s\n", goal.label.c_str(), decimals, ratio,
+                    decimals, goal.goal, met ? "" : "  MISSED");
     }
     benchmark::Shutdown();
     return allMet ? 0 : 3;

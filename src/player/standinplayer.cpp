@@ -1,10 +1,9 @@
 #include "player/standinplayer.h"
 
+#include <cmath>
 #include <memory>
 
 #include "enemies/damage_sources.h"
-#include "enemies/enemydamage.h"
-#include "enemies/locationdamage.h"
 #include "kits/npc/npc_brain.h"
 #include "kits/npc/npc_player_fire.h"
 #include "kits/npc/npc_registry.h"

@@ -117,6 +117,6 @@ private:
     bool targetVisible_ = false;
     size_t patrolIndex_ = 0;
     float patrolResume_ = 0;
-    float coverTakenFor_ = -1e9f;  // the hit time the current cover answers
+    float nextCoverSearch_ = 0;  // game time before which no new cover is looked for
     bool saidNoMesh_ = false;
 };

@@ -61,8 +61,10 @@ void NpcBrain::decideMove() {
     float now = engine().time().time();
     Vector3 threat = target->position();
     bool recentlyHit = now - lastAttackedTime < coverTime;
-    if (recentlyHit && coverTakenFor_ != lastAttackedTime) {
-        coverTakenFor_ = lastAttackedTime;
+    // One search for cover per spell under fire, not one per hit: a soldier that keeps being hit
+    // stays behind the box it found.
+    if (recentlyHit && mode_ != Mode::Cover && now >= nextCoverSearch_) {
+        nextCoverSearch_ = now + coverTime;
         Vector3 cover;
         if (findCover(threat, cover) && goTo(cover, 0.3f)) {
             mode_ = Mode::Cover;
