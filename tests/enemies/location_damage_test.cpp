@@ -172,17 +172,20 @@ TEST_F(LocationDamageTest, ThePlaneTargetCountsOneKillTwiceOnLayer13) {
     EXPECT_FLOAT_EQ(plain.hitpoints, 20);
 }
 
-TEST_F(LocationDamageTest, APlaneTargetLeavesItsWreck) {
+TEST_F(LocationDamageTest, APlaneTargetRefusesNotANumberAndLeavesItsWreck) {
     EnemyDamage& target = plane(0, 10);
     target.deadbody.name = "PlaneWreck";
     target.transform().setPosition({3, 0, 4});
     frames(1);
+    target.ApplyDamage(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(target.hitpoints, 10) << "refused";
+    EXPECT_EQ(log().count(LogLevel::Warning), 1u);
     target.ApplyDamage(25);
     frames(1);
     GameObject* wreck = engine->find("PlaneWreck");
     ASSERT_NE(wreck, nullptr);
     EXPECT_EQ(wreck->transform().position(), Vector3(3, 0, 4));
-    target.ApplyDamage(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(GameManager::EnemiesKill, 1);
 }
 
 TEST_F(LocationDamageTest, ASlowMotionProjectileOnPeopleIsAForbiddenHit) {

@@ -52,12 +52,12 @@ Vector3 NpcAttack::muzzlePosition() const {
 
 bool NpcAttack::fireAt(Vector3 aimPoint, const std::vector<Collider*>& ownColliders) {
     if (!ready() || !(fireRate > 0)) return false;
-    nextShot_ = engine().time().time() + 1 / fireRate;
-    ++shots_;
     Vector3 from = muzzlePosition();
     Vector3 toAim = aimPoint - from;
     float distance = glm::length(toAim);
     if (!(distance > 1e-4f)) return false;
+    nextShot_ = engine().time().time() + 1 / fireRate;
+    ++shots_;
     Vector3 direction = toAim / distance;
     Random& random = engine().random();
     if (random.value() > hitChance(distance)) {

@@ -78,6 +78,10 @@ void NpcBrain::decideMove() {
         goTo(lastSeenAt_, 1);
     else if (distance > preferredRange * 1.25f)
         goTo(threat, preferredRange);
+    else if (distance < preferredRange * 0.4f && distance > 1e-3f)
+        // Too close: back off along the line from the target, to half the range it likes.
+        goTo(threat + flatOf(transform().position() - threat) / distance * (preferredRange * 0.5f),
+             0.3f);
     else if (legs->hasPath())
         legs->stop();
 }
