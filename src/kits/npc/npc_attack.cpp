@@ -79,13 +79,19 @@ bool NpcAttack::fireAt(Vector3 aimPoint, const std::vector<Collider*>& ownCollid
 bool NpcAttack::firstHit(Vector3 from, Vector3 direction,
                          const std::vector<Collider*>& ownColliders, RaycastHit& hit) {
     auto& physics = engine().subsystem<PhysicsWorld>();
+    auto own = [&](const Collider* collider) {
+        return std::find(ownColliders.begin(), ownColliders.end(), collider) != ownColliders.end();
+    };
+    // The muzzle sits outside the shooter's body, so the closest hit is nearly always the one;
+    // only a shot back through its own parts needs every hit along the ray.
+    if (!physics.raycast(from, direction, hit, range, kShotLayers, QueryTriggers::Ignore))
+        return false;
+    if (!own(hit.collider)) return true;
     std::vector<RaycastHit> hits =
         physics.raycastAll(from, direction, range, kShotLayers, QueryTriggers::Ignore);
     bool found = false;
     for (const RaycastHit& each : hits) {
-        if (std::find(ownColliders.begin(), ownColliders.end(), each.collider) !=
-            ownColliders.end())
-            continue;
+        if (own(each.collider)) continue;
         if (!found || each.distance < hit.distance) hit = each;
         found = true;
     }
