@@ -76,6 +76,13 @@ TEST_F(NpcSpawnerTest, WithoutATemplateOrPointsItSaysSoOnceAndSpawnsNothing) {
     }
 }
 
+TEST_F(NpcSpawnerTest, ATemplateThatCannotBeReadStopsItAfterOneLine) {
+    NpcSpawner& maker = spawner("NoSuchSoldier", 2, 3, -1);
+    seconds(1);
+    EXPECT_EQ(maker.spawnedCount(), 0);
+    EXPECT_EQ(log().count(LogLevel::Error), 1u);
+}
+
 TEST_F(NpcSpawnerTest, TheBodyRemovalRemovesItsObjectAfterItsStayOnlyWhileEnabled) {
     GameObject& kept = engine->createObject("Kept");
     auto& off = kept.addComponent<NpcBodyRemoval>();
