@@ -3,10 +3,13 @@
 #include "enemies/aitankheadybehaviour.h"
 #include "enemies/autodestruct.h"
 #include "enemies/blast_damage.h"
+#include "enemies/characterdamage.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_wanderer.h"
 #include "enemies/enemyagent.h"
 #include "enemies/enemyai.h"
+#include "enemies/enemydamage.h"
+#include "enemies/locationdamage.h"
 #include "enemies/policeai.h"
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
@@ -21,13 +24,16 @@
 #include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
 #include "kits/movers/input_walker.h"
+#include "kits/npc/npc_classes.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "platform/platform_classes.h"
+#include "player/standinplayer.h"
 #include "player/weaponselector.h"
 
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
+    registerNpcClasses();
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
@@ -52,4 +58,8 @@ void registerGameClasses() {
     registry.add<FighterMissileBehaviour>("FighterMissileBehaviour");
     registry.add<RangePlayer>("RangePlayer");
     registry.add<BlastDamage>("BlastDamage");
+    registry.add<CharacterDamage>("CharacterDamage");
+    registry.add<LocationDamage>("LocationDamage");
+    registry.add<EnemyDamage>("EnemyDamage");
+    registry.add<StandInPlayer>("StandInPlayer");
 }

@@ -1,6 +1,7 @@
 #include "game/game_statics.h"
 
 #include "frontend/frontend_statics.h"
+#include "kits/npc/npc_statics.h"
 #include "mission/mission_statics.h"
 #include "state/state_statics.h"
 
@@ -9,6 +10,7 @@ namespace {
 // A folder that gains classes with statics adds its table here.
 void walkEveryFolder(RunState& state) {
     state.walk(kFrontendStatics);
+    state.walk(kNpcStatics);
     state.walk(kMissionStatics);
     state.walk(kStateStatics);
 }

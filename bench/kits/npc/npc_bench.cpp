@@ -1,0 +1,91 @@
+// Forty soldiers fighting in the Firing Range, run headless: the wall time a simulated second
+// costs, against the simulated second itself, and the time one brain takes to look around and
+// decide (NpcBrain::think).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/ratios.h"
+#include "enemies/characterdamage.h"
+#include "kits/npc/npc_brain.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+using namespace kestrel;
+
+namespace {
+
+constexpr int kSoldiers = 40;
+
+// The Firing Range with soldiers added until forty fight, none of whom can die, so the fight
+// lasts as long as the benchmark.
+std::unique_ptr<Engine> fortySoldiers(benchmark::State& state) {
+    EngineOptions options;
+    options.echoLog = false;
+    auto engine = std::make_unique<Engine>(options);
+    if (Status opened = engine->openScene("Firing Range"); !opened) {
+        state.SkipWithError(opened.message().c_str());
+        return nullptr;
+    }
+    int count = int(engine->findObjectsOfType<NpcBrain>().size());
+    for (int n = 0; count < kSoldiers + 1; ++n, ++count) {  // + 1: the civilian is no soldier
+        bool red = n % 2 == 0;
+        float row = float(n / 2);
+        Vector3 at{red ? -26.0f + float(n % 4) : 26.0f - float(n % 4), 0, -20.0f + 2.5f * row};
+        engine->instantiate(red ? "Soldier" : "RivalSoldier", at,
+                            math::fromEuler(0, red ? 90.0f : 270.0f, 0));
+    }
+    for (CharacterDamage* soldier : engine->findObjectsOfType<CharacterDamage>())
+        soldier->hitPoints = 1e9f;
+    engine->runFrames(60);  // the first looks, paths and shots are made
+    return engine;
+}
+
+void fortySoldiersFightForASimulatedSecond(benchmark::State& state) {
+    auto engine = fortySoldiers(state);
+    if (!engine) return;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine->runFrames(60);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+    }
+    state.counters["brains"] = double(engine->findObjectsOfType<NpcBrain>().size());
+}
+BENCHMARK(fortySoldiersFightForASimulatedSecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline: the simulated second itself.
+void oneSimulatedSecond(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(1.0);
+}
+BENCHMARK(oneSimulatedSecond)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// One brain's look around and decision, in the same fight: the time per brain update.
+void oneBrainUpdate(benchmark::State& state) {
+    auto engine = fortySoldiers(state);
+    if (!engine) return;
+    std::vector<NpcBrain*> brains = engine->findObjectsOfType<NpcBrain>();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (NpcBrain* brain : brains)
+            brain->think();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / double(brains.size()));
+        engine->runFrame();  // the fight moves on between updates
+    }
+}
+BENCHMARK(oneBrainUpdate)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+const bool registered = addRatioGoal({"wall time / simulated time, 40 soldiers",
+                                      "fortySoldiersFightForASimulatedSecond/iterations:20/"
+                                      "manual_time",
+                                      "oneSimulatedSecond/iterations:20/manual_time", 0.01});
+
+}  // namespace
