@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -138,7 +139,9 @@ protected:
                 << "' --frames 3 --size " << width << "x" << height << " --screenshot '" << png
                 << "' " << extra << " >'" << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command.str();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << command.str() << "\n"
+            << std::ifstream(folder / "out.txt").rdbuf();
         Picture picture;
         int channels = 0;
         unsigned char* pixels =
