@@ -94,6 +94,7 @@ void crowdThroughDetour(benchmark::State& state) {
     query->init(mesh, 2048);
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(256, 2, mesh);
+    setSteering(*crowd);
     dtQueryFilter filter;
     const float reach[3] = {4, 8, 4};
     auto target = [&](int agent, bool far) {

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef KESTREL_BUILDING_PLATFORM_NAVIGATION
+#error "nav_mesh_builder.h is private to its module: include platform/navigation/navigation_world.h"
+#endif
 // Private to navigation: builds Detour navigation mesh data from triangles with Recast.
 
 #include <string>
@@ -6,6 +9,8 @@
 
 #include "platform/core/math_types.h"
 #include "platform/navigation/nav_mesh_settings.h"
+
+class dtCrowd;
 
 namespace kestrel {
 
@@ -25,6 +30,9 @@ struct NavGeometry {
 // False with `error` saying why (no walkable ground, a build step that failed).
 bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
                       NavMeshData& out, std::string& error);
+
+// The crowd's steering as the game uses it (obstacle avoidance quality), for every crowd made.
+void setSteering(dtCrowd& crowd);
 
 // One number for the geometry and settings, so a scene reloaded with the same ground reuses
 // the mesh it built before.

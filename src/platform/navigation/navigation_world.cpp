@@ -117,12 +117,24 @@ bool NavigationWorld::rebuild(const NavMeshBuildSettings& settings, const std::s
         engine_.log().error("navigation: out of memory for the crowd");
         return false;
     }
+    setSteering(*made->crowd);
     const dtMeshTile* first = static_cast<const dtNavMesh*>(made->mesh)->getTile(0);
     polygons_ = first && first->header ? first->header->polyCount : 0;
     detour_ = std::move(made);
     for (NavMeshAgent* agent : agents_)
         placeInCrowd(*agent);
     return true;
+}
+
+void setSteering(dtCrowd& crowd) {
+    // Detour's own default samples a depth of 5 adaptive rings around every agent, every update:
+    // the costliest part of a squad's frame. Two rings steer a soldier around another as well to
+    // the eye, for well under half the cost.
+    dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+    params.adaptiveDivs = 5;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 2;
+    crowd.setObstacleAvoidanceParams(0, &params);
 }
 
 bool NavigationWorld::nearestPoint(Vector3 point, Vector3& onMesh, Vector3 reach) const {
