@@ -1,5 +1,7 @@
 #include "platform/audio/openal_audio.h"
 
+#include <cstdlib>
+
 // OpenAL Soft exports its extension functions (deferred updates, loopback) by name.
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -68,6 +70,9 @@ ALenum formatOf(int channels) {
 std::unique_ptr<OpenAlAudio> OpenAlAudio::openDefault(const Time& time, std::string soundsDir,
                                                       Log& log) {
     auto device = std::make_unique<Device>();
+    // OpenAL Soft prints its own errors to stderr (a machine without a sound card gets several
+    // lines per start); the game's log says what matters once. A player's own setting wins.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     device->device = alcOpenDevice(nullptr);
     if (!device->device) return nullptr;
     device->context = alcCreateContext(device->device, nullptr);
