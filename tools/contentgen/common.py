@@ -1,0 +1,39 @@
+"""What every generator of the committed content shares: where content/ is, scene references,
+and writing JSON and PNG files."""
+import json
+import math
+import struct
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent.parent
+CONTENT = ROOT / "content"
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def write_json(path, data, indent=1):
+    with open(path, "w") as out:
+        json.dump(data, out, indent=indent)
+        out.write("\n")
+
+
+def png(path, width, height, pixel):
+    """A small RGBA PNG whose pixel (x, y) is pixel(x, y) as four bytes."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                  chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def disc(size, inside, outside=(0, 0, 0, 0)):
+    centre = (size - 1) / 2
+    return lambda x, y: inside if math.hypot(x - centre, y - centre) <= size / 2 else outside

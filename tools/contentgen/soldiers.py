@@ -1,0 +1,267 @@
+"""The firing range: enemy soldiers (a ragdoll rig of ten bones), their corpse, a loose gun, a
+target, a civilian, and the scene with its scripted stand-in player."""
+import math
+import struct
+import wave
+
+from contentgen.common import CONTENT, ref, write_json
+from contentgen.looks import scene_looks, with_looks
+
+
+# ---- enemy soldiers: a ragdoll rig of ten bones on layer 13 ---------------------------------------
+
+BODY_PART_LAYER = 13
+# Bones of the rig: name, parent, world position of the bone's centre with the soldier's feet at
+# the origin, collider, mass, joint to the parent (kind, anchor in the bone's own space, axis),
+# head part or not.
+BONES = [
+    ("Chest", None, [0, 1.15, 0], {"type": "BoxCollider", "fields": {"size": [0.4, 0.6, 0.25]}},
+     12.0, None, False),
+    ("Head", "Chest", [0, 1.62, 0], {"type": "SphereCollider", "fields": {"radius": 0.13}},
+     4.0, ("ConeTwistJoint", [0, -0.15, 0], [0, 1, 0]), True),
+]
+
+
+def limb(name, parent, position, radius, height, mass, joint):
+    """A capsule bone hanging from its parent: a shoulder or hip cone, an elbow or knee hinge."""
+    anchor = [0, round(height / 2 - 0.02, 3), 0]
+    kind, axis = ("HingeJoint", [1, 0, 0]) if joint == "hinge" else ("ConeTwistJoint", [0, -1, 0])
+    return (name, parent, position,
+            {"type": "CapsuleCollider", "fields": {"radius": radius, "height": height}},
+            mass, (kind, anchor, axis), False)
+
+
+for side, x in (("L", -1), ("R", 1)):
+    BONES += [
+        limb(f"UpperArm{side}", "Chest", [0.27 * x, 1.28, 0], 0.06, 0.32, 2.0, "cone"),
+        limb(f"LowerArm{side}", f"UpperArm{side}", [0.27 * x, 0.97, 0], 0.05, 0.3, 1.5, "hinge"),
+        limb(f"UpperLeg{side}", "Chest", [0.1 * x, 0.65, 0], 0.08, 0.45, 6.0, "cone"),
+        limb(f"LowerLeg{side}", f"UpperLeg{side}", [0.1 * x, 0.22, 0], 0.07, 0.42, 4.0, "hinge"),
+    ]
+BONE_BY_NAME = {bone[0]: bone for bone in BONES}
+
+
+def bone_path(name):
+    """The path of a bone below the soldier's root: "Chest/UpperArmR/LowerArmR"."""
+    parts = []
+    while name:
+        parts.insert(0, name)
+        name = BONE_BY_NAME[name][1]
+    return "/".join(parts)
+
+
+def rig(root_ref, living):
+    """The bone tree. Living bones are kinematic and carry LocationDamage; a corpse's fall."""
+    def local(name):
+        _, parent, position, *_ = BONE_BY_NAME[name]
+        if parent is None:
+            return position
+        return [round(a - b, 4) for a, b in zip(position, BONE_BY_NAME[parent][2])]
+
+    def build(name):
+        _, parent, _, collider, mass, joint, head = BONE_BY_NAME[name]
+        components = [collider, {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": living}}]
+        if joint:
+            kind, anchor, axis = joint
+            fields = {"connectedBody": ref(root_ref(bone_path(parent))), "anchor": anchor, "axis": axis}
+            if kind == "HingeJoint":
+                fields.update({"lowerLimit": -120, "upperLimit": 0})
+            else:
+                fields.update({"swingLimit1": 40, "swingLimit2": 40, "twistLimit": 20})
+            components.append({"type": kind, "fields": fields})
+        if living:
+            components.append({"type": "LocationDamage", "fields": {
+                "AIComponent": ref(root_ref(".")), "Headshotdead1": head}})
+        children = [build(child[0]) for child in BONES if child[1] == name]
+        node = {"name": name, "layer": BODY_PART_LAYER, "position": local(name),
+                "components": components}
+        if name == "Chest" and living:
+            children.append({"name": "Gun", "position": [0.2, 0.05, 0.35], "children": [
+                {"name": "Muzzle", "position": [0, 0, 0.4]},
+                {"name": "MuzzleFlash", "active": False, "position": [0, 0, 0.45]}]})
+        if children:
+            node["children"] = children
+        return node
+    return build("Chest")
+
+
+def soldier(name, faction, prefix="", position=None, rotation=None, patrol=None, extra=None):
+    """An enemy soldier of `faction`. As a template `prefix` is empty (references from its root);
+    placed in a scene it is the soldier's path there."""
+    def root_ref(path):
+        if path == ".":
+            return prefix or "."
+        return f"{prefix}/{path}" if prefix else path
+    brain = {"factionNum": faction, "sightRange": 45.0, "sightAngle": 140.0,
+             "reactionTime": 0.4, "preferredRange": 14.0}
+    if patrol:
+        brain["patrolPoints"] = [ref(point) for point in patrol]
+    if extra:
+        brain.update(extra)
+    obj = {"name": name, "tag": "Enemy", "components": [
+        {"type": "NavMeshAgent", "fields": {"speed": 3.5, "radius": 0.4, "height": 1.8,
+                                            "stoppingDistance": 0.3}},
+        {"type": "Animator"},
+        {"type": "AudioSource"},
+        {"type": "NpcAttack", "fields": {
+            "fireRate": 2.5, "damage": 8.0, "accuracy": 0.7, "accurateRange": 10.0, "range": 60.0,
+            "muzzle": ref(root_ref("Chest/Gun/Muzzle")),
+            "muzzleFlash": ref(root_ref("Chest/Gun/MuzzleFlash")), "fireSound": "rifle"}},
+        {"type": "NpcBrain", "fields": brain},
+        {"type": "CharacterDamage", "fields": {
+            "hitPoints": 100.0, "gunItem": "LooseGun", "gunObj": ref(root_ref("Chest/Gun")),
+            "deadReplacement": "SoldierCorpse", "removeBody": True, "bodyStayTime": 15.0}},
+        {"type": "NpcBodyRemoval", "enabled": False}],
+        "children": [rig(root_ref, living=True)]}
+    if position:
+        obj["position"] = position
+    if rotation:
+        obj["rotation"] = rotation
+    return obj
+
+
+def soldier_corpse():
+    """The corpse a soldier of at most one body is swapped for: the same bones, falling."""
+    return {"name": "SoldierCorpse", "components": [{"type": "NpcBodyRemoval", "enabled": False}],
+            "children": [rig(lambda path: path, living=False)]}
+
+
+def loose_gun():
+    return {"name": "LooseGun", "components": [
+        {"type": "BoxCollider", "fields": {"size": [0.08, 0.2, 0.8]}},
+        {"type": "Rigidbody", "fields": {"mass": 3.5}}]}
+
+
+def plane_target():
+    """A "Plane" target: a board on a post that the firearm's damage knocks down."""
+    return {"name": "Plane", "tag": "Plane", "components": [
+        {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 0.1], "center": [0, 1.4, 0]}},
+        {"type": "EnemyDamage", "fields": {"hitpoints": 50.0, "deadbody": "PlaneWreck"}}]}
+
+
+def plane_wreck():
+    return {"name": "PlaneWreck", "components": [
+        {"type": "BoxCollider", "fields": {"size": [1.2, 0.1, 1.2]}},
+        {"type": "Rigidbody", "fields": {"mass": 8.0}},
+        {"type": "NpcBodyRemoval", "fields": {"stayTime": 10.0}}]}
+
+
+def people(prefix="", position=None, patrol=None):
+    """A civilian: must not be shot (0 hit points), walks its points, fights nobody."""
+    brain = {"combatant": False}
+    if patrol:
+        brain["patrolPoints"] = [ref(point) for point in patrol]
+    obj = {"name": "People", "tag": "People", "layer": BODY_PART_LAYER, "components": [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]}},
+        {"type": "NavMeshAgent", "fields": {"speed": 1.5, "radius": 0.35, "height": 1.8}},
+        {"type": "NpcBrain", "fields": brain},
+        {"type": "CharacterDamage", "fields": {"hitPoints": 0.0}}]}
+    if position:
+        obj["position"] = position
+    return obj
+
+
+def templates():
+    return {"Soldier": soldier("Soldier", 1), "RivalSoldier": soldier("RivalSoldier", 2),
+            "SoldierCorpse": soldier_corpse(), "LooseGun": loose_gun(), "Plane": plane_target(),
+            "PlaneWreck": plane_wreck(), "People": people()}
+
+
+def firing_range_scene():
+    """A 60 x 60 yard with crates and walls for cover, two squads that fight each other, a spawner
+    that keeps the red side topped up, "Plane" targets, a civilian and a scripted stand-in
+    player. The ground and the cover are walkable boxes (they make the navigation mesh)."""
+    def block(name, position, size, walkable=False):
+        fields = {"size": size, "walkable": True} if walkable else {"size": size}
+        return {"name": name, "position": position,
+                "components": [{"type": "BoxCollider", "fields": fields}]}
+    cover = [block("Ground", [0, -0.5, 0], [60, 1, 60], walkable=True)]
+    for n, (x, z, sx, sz) in enumerate([(-6, -4, 3, 1), (6, 4, 3, 1), (0, 0, 1, 6), (-14, 8, 1, 4),
+                                        (14, -8, 1, 4), (-8, 14, 4, 1), (8, -14, 4, 1),
+                                        (18, 12, 2, 2), (-18, -12, 2, 2)]):
+        cover.append(block(f"Cover {n}", [x, 1.0, z], [sx, 2.0, sz]))
+    points = [{"name": f"Point {n}", "position": p} for n, p in enumerate(
+        [[-20, 0, -20], [-20, 0, 20], [20, 0, 20], [20, 0, -20], [0, 0, -24], [0, 0, 24],
+         [-24, 0, 0], [24, 0, 0]])]
+    # The squads face each other across the yard, west against east; the player watches from
+    # the south edge, farther than either side sees.
+    red = [soldier(f"Red {n}", 1, prefix=f"Red/Red {n}", position=[-22.0, 0, -9.0 + 6 * n],
+                   rotation=[0, 90, 0], patrol=[f"Points/Point {n % 2}", "Points/Point 6"])
+           for n in range(4)]
+    blue = [soldier(f"Blue {n}", 2, prefix=f"Blue/Blue {n}", position=[22.0, 0, -9.0 + 6 * n],
+                    rotation=[0, 270, 0], patrol=[f"Points/Point {2 + n % 2}", "Points/Point 7"])
+            for n in range(4)]
+    spawn_points = [{"name": f"Spawn {n}", "position": p, "rotation": [0, 45, 0]}
+                    for n, p in enumerate([[-26, 0, -26], [-26, 0, -22], [-22, 0, -26]])]
+    targets = [{"template": "Plane", "name": f"Plane {n}", "position": p}
+               for n, p in enumerate([[-4, 0, 20], [4, 0, 20], [10, 0, 22]])]
+    civilian = people(position=[0, 0, 10], patrol=["Points/Point 5", "Points/Point 1"])
+    return {
+        "name": "Firing Range",
+        "objects": [
+            {"name": "GameManager", "components": [{"type": "GameManager"}]},
+            {"name": "Yard", "components": [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.4}}],
+             "children": cover},
+            {"name": "Points", "children": points},
+            {"name": "Red", "children": red},
+            {"name": "Blue", "children": blue},
+            {"name": "Spawner", "components": [{"type": "NpcSpawner", "fields": {
+                "npcTemplate": "Soldier", "spawnPoints": [ref(f"Spawner/Spawn {n}") for n in range(3)],
+                "maxAlive": 2, "totalLimit": 6, "spawnInterval": 4.0, "firstSpawnDelay": 5.0,
+                "patrolPoints": [ref("Points/Point 6"), ref("Points/Point 4")]}}],
+             "children": spawn_points},
+            {"name": "Targets", "children": targets},
+            civilian,
+            {"name": "Player", "tag": "Player", "position": [0, 0.1, 29], "rotation": [0, 180, 0],
+             "components": [
+                 {"type": "CharacterController", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
+                 {"type": "StandInPlayer", "fields": {"inputTimeline": "input/firing_range.json",
+                                                      "weaponDamage": 30.0, "fireRate": 1.5,
+                                                      "range": 30.0}}]},
+        ],
+    }
+
+
+def rifle_sound(path):
+    """A rifle crack: a burst of noise decaying over 0.25 s at 22050 Hz."""
+    rate, length = 22050, 0.25
+    frames = bytearray()
+    seed = 12345
+    for i in range(int(rate * length)):
+        seed = (seed * 1103515245 + 12345) & 0x7fffffff
+        noise = seed / 0x3fffffff - 1.0
+        value = math.exp(-i / rate * 18) * noise * 0.8
+        frames += struct.pack("<h", int(max(-1.0, min(1.0, value)) * 32000))
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(bytes(frames))
+
+
+FIRING_RANGE_INPUT = """// The stand-in player of the firing range: walks into the yard, turns, fires in bursts, backs off.
+{ "events": [
+  { "time": 2.0, "axis": "Vertical", "value": 1, "for": 3.0 },
+  { "time": 6.0, "hold": "Fire1", "for": 4.0 },
+  { "time": 11.0, "motion": "Mouse X", "value": 2, "for": 1.0 },
+  { "time": 12.5, "hold": "Fire1", "for": 5.0 },
+  { "time": 18.0, "axis": "Horizontal", "value": -1, "for": 2.0 },
+  { "time": 21.0, "hold": "Fire1", "for": 6.0 },
+  { "time": 28.0, "axis": "Vertical", "value": -1, "for": 2.0 },
+  { "time": 31.0, "hold": "Fire1", "for": 8.0 },
+  { "time": 40.0, "motion": "Mouse X", "value": -2, "for": 1.0 },
+  { "time": 42.0, "hold": "Fire1", "for": 10.0 }
+] }
+"""
+
+
+
+def write_firing_range():
+    for name, data in templates().items():
+        write_json(CONTENT / "templates" / f"{name}.json", with_looks(data))
+    write_json(CONTENT / "scenes" / "firing_range.json",
+               scene_looks(firing_range_scene(), eye=(0, 30, -48), target=(0, 0, 0)))
+    with open(CONTENT / "input" / "firing_range.json", "w") as out:
+        out.write(FIRING_RANGE_INPUT)
+    rifle_sound(CONTENT / "sounds" / "rifle.wav")
+    return "scenes/firing_range.json"
