@@ -1,10 +1,8 @@
 """The mission set-up scene: 48 missions' tables, start points and enemy groups in one scene, and
 the weapon-switch sound."""
 import math
-import struct
-import wave
 
-from contentgen.common import CONTENT, ref, write_json
+from contentgen.common import CONTENT, ref, write_json, write_wav
 
 
 MISSIONS = 48
@@ -75,17 +73,11 @@ def mission_setup_scene():
 def switch_sound(path):
     """A short metallic click: two decaying partials, 0.12 s at 22050 Hz."""
     rate, length = 22050, 0.12
-    frames = bytearray()
-    for i in range(int(rate * length)):
-        t = i / rate
-        envelope = math.exp(-t * 40)
-        value = envelope * (0.6 * math.sin(2 * math.pi * 1800 * t) + 0.3 * math.sin(2 * math.pi * 4100 * t))
-        frames += struct.pack("<h", int(max(-1.0, min(1.0, value)) * 32000))
-    with wave.open(str(path), "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(rate)
-        out.writeframes(bytes(frames))
+
+    def value(t):
+        return math.exp(-t * 40) * (0.6 * math.sin(2 * math.pi * 1800 * t) +
+                                    0.3 * math.sin(2 * math.pi * 4100 * t))
+    write_wav(path, (value(i / rate) for i in range(int(rate * length))), rate)
 
 
 def write_mission_setup():

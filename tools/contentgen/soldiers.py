@@ -1,10 +1,8 @@
 """The firing range: enemy soldiers (a ragdoll rig of ten bones), their corpse, a loose gun, a
 target, a civilian, and the scene with its scripted stand-in player."""
 import math
-import struct
-import wave
 
-from contentgen.common import CONTENT, ref, write_json
+from contentgen.common import CONTENT, ref, write_json, write_wav
 from contentgen.looks import scene_looks, with_looks
 
 
@@ -225,18 +223,14 @@ def firing_range_scene():
 def rifle_sound(path):
     """A rifle crack: a burst of noise decaying over 0.25 s at 22050 Hz."""
     rate, length = 22050, 0.25
-    frames = bytearray()
-    seed = 12345
-    for i in range(int(rate * length)):
-        seed = (seed * 1103515245 + 12345) & 0x7fffffff
-        noise = seed / 0x3fffffff - 1.0
-        value = math.exp(-i / rate * 18) * noise * 0.8
-        frames += struct.pack("<h", int(max(-1.0, min(1.0, value)) * 32000))
-    with wave.open(str(path), "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(rate)
-        out.writeframes(bytes(frames))
+
+    def values():
+        seed = 12345
+        for i in range(int(rate * length)):
+            seed = (seed * 1103515245 + 12345) & 0x7fffffff
+            noise = seed / 0x3fffffff - 1.0
+            yield math.exp(-i / rate * 18) * noise * 0.8
+    write_wav(path, values(), rate)
 
 
 FIRING_RANGE_INPUT = """// The stand-in player of the firing range: walks into the yard, turns, fires in bursts, backs off.
