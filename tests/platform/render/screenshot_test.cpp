@@ -127,7 +127,8 @@ protected:
         if (!folder.empty()) fs::remove_all(folder);
     }
 
-    // Renders `scene` at the size with the options through kestrel in the test's X server.
+    // Renders `scene` at the size with the options through kestrel in the test's X server. The
+    // picture is of the scene alone unless the options ask for the touch controls.
     Picture shoot(const std::string& scene, int width, int height, const std::string& extra = "") {
         std::string png = (folder / ("shot-" + std::to_string(shots++) + ".png")).string();
         std::ostringstream command;
@@ -136,7 +137,8 @@ protected:
                    "/tests/lsan_suppressions.txt XDG_DATA_HOME='"
                 << folder.string() << "' '" << KESTREL_BINARY << "' --scene '" << scene
                 << "' --frames 3 --size " << width << "x" << height << " --screenshot '" << png
-                << "' " << extra << " >'" << (folder / "out.txt").string() << "' 2>&1";
+                << "' " << (extra.find("touch") == std::string::npos ? "--no-touch-controls " : "")
+                << extra << " >'" << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command.str();
         Picture picture;
