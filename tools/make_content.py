@@ -310,7 +310,7 @@ def showcase_scene():
 
 
 def write_showcase(build):
-    """The Showcase scene, its model and texture; listed after the game's own scenes."""
+    """The Showcase scene, its model and texture; listed first."""
     (CONTENT / "meshes").mkdir(parents=True, exist_ok=True)
     (CONTENT / "textures").mkdir(parents=True, exist_ok=True)
     with open(CONTENT / "scenes" / "showcase.json", "w") as out:
@@ -356,6 +356,7 @@ def ui_gallery_scene():
     allies = [{"name": f"Ally {n}", "tag": "Ally"} for n in range(2)]
     panel = [
         {"name": "Background", "components": [rect((0, 0), (1, 1)), image((0.1, 0.12, 0.16, 0.85))]},
+        {"name": "ShieldBar", "components": [row(-190, 24), image((0.3, 0.7, 1, 1), fill=0.25)]},
         {"name": "HealthBar", "components": [row(-150, 24), image((0.9, 0.2, 0.2, 1), fill=0.75)]},
         {"name": "Gauge", "components": [
             rect(left, left, (40, -70), (40, 100), pivot=(0, 0.5)),
@@ -471,9 +472,12 @@ def main():
         out.write("\n")
     (CONTENT / "sprites").mkdir(parents=True, exist_ok=True)
     sprites(CONTENT / "sprites")
-    build = {"scenes": [{"index": 0, "name": "MissionSetup", "file": "scenes/mission_setup.json"},
-                        {"index": 1, "name": "Physics Sandbox", "file": "scenes/physics_sandbox.json"}]}
+    # Showcase comes first: until the game's menus exist it is the scene that shows the most.
+    build = {"scenes": []}
     write_showcase(build)
+    for name, file in [("MissionSetup", "scenes/mission_setup.json"),
+                       ("Physics Sandbox", "scenes/physics_sandbox.json")]:
+        build["scenes"].append({"index": len(build["scenes"]), "name": name, "file": file})
     build["scenes"].append({"index": len(build["scenes"]), "name": "UI Gallery", "file": "scenes/ui_gallery.json"})
     with open(CONTENT / "build.json", "w") as out:
         json.dump(build, out, indent=2)
