@@ -83,9 +83,11 @@ void Renderer::remove(Light& light) {
 }
 void Renderer::add(Camera& camera) {
     cameras_.push_back(&camera);
+    camerasChanged_ = true;
 }
 void Renderer::remove(Camera& camera) {
     removeFrom(cameras_, camera);
+    camerasChanged_ = true;
 }
 void Renderer::add(ParticleSystem& particles) {
     particles_.push_back(&particles);
@@ -175,15 +177,15 @@ void Renderer::endOfFrame() {
     backend_->draw2D(frame_->overlay);
 }
 
-// The game hears from where the player looks: handed over only when the main camera changes.
+// The game hears from where the player looks: handed over when a camera joins or leaves, so a
+// listener the game sets itself holds until then.
 void Renderer::followWithListener() {
-    Camera* main = mainCamera();
-    Transform* node = main ? &main->transform() : nullptr;
-    if (node == listener_) return;
+    if (!camerasChanged_) return;
     AudioSystem* audio = engine_.findSubsystem<AudioSystem>();
     if (!audio) return;
-    listener_ = node;
-    audio->setListener(node);
+    camerasChanged_ = false;
+    Camera* main = mainCamera();
+    audio->setListener(main ? &main->transform() : nullptr);
 }
 
 Status Renderer::saveScreenshot(const std::string& path) {

@@ -13,7 +13,7 @@
 // After the GUI pass, at the end of the frame, the 2D pass draws over the cameras: the UI's draw
 // list (retained widgets, then the immediate GUI), then the on-screen touch controls when a
 // device shows them. Sprites are content/sprites/NAME.png; all text uses the GUI's font.
-// The audio listener follows the main camera.
+// The audio listener moves to the main camera whenever a camera joins or leaves.
 
 #include <map>
 #include <memory>
@@ -117,7 +117,7 @@ private:
     std::map<std::string, int, std::less<>> spriteTextures_;
     const TouchControls* touch_ = nullptr;
     std::unique_ptr<DrawList2D> touchList_;
-    Transform* listener_ = nullptr;
+    bool camerasChanged_ = true;  // the audio listener is to move to the main camera
     bool saidNoCamera_ = false;
     std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass
 };

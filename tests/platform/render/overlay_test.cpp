@@ -138,7 +138,8 @@ TEST_F(Overlay, TheAudioListenerFollowsTheLowestDepthEnabledCamera) {
     openScene(R"({"name": "S", "objects": [
         {"name": "World", "components": [{"type": "Camera", "fields": {"depth": 0}}]},
         {"name": "Weapon", "components": [{"type": "Camera", "fields": {"depth": 1}}]},
-        {"name": "Menu", "components": [{"type": "Camera", "fields": {"depth": -1}}]}]})");
+        {"name": "Menu", "components": [{"type": "Camera", "fields": {"depth": -1}}]},
+        {"name": "Player"}]})");
     GameObject& world = *engine->find("World");
     GameObject& weapon = *engine->find("Weapon");
     GameObject& menu = *engine->find("Menu");
@@ -155,6 +156,22 @@ TEST_F(Overlay, TheAudioListenerFollowsTheLowestDepthEnabledCamera) {
     weapon.setActive(false);
     frames(1);
     EXPECT_EQ(audio.listener(), nullptr);
+
+    // A listener the game sets holds until the cameras change again.
+    GameObject& ear = *engine->find("Player");
+    audio.setListener(&ear.transform());
+    frames(1);
+    EXPECT_EQ(audio.listener(), &ear.transform());
+    world.setActive(true);
+    frames(1);
+    EXPECT_EQ(audio.listener(), &world.transform());
+
+    // A scene loaded in place of this one hears from its own camera.
+    openScene(
+        R"({"name": "T", "objects": [{"name": "World", "components": [{"type": "Camera"}]}]})");
+    frames(1);
+    ASSERT_NE(audio.listener(), nullptr);
+    EXPECT_EQ(audio.listener(), &engine->find("World")->transform());
 }
 
 }  // namespace
