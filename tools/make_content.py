@@ -28,10 +28,11 @@ def main():
                    "textures"):
         (CONTENT / folder).mkdir(parents=True, exist_ok=True)
     # The scene list in build-index order: each generator writes its files and names its scene.
+    # Showcase comes first: until the game's menus exist it is the scene that shows the most.
     scenes = [
+        ("Showcase", write_showcase()),
         ("MissionSetup", write_mission_setup()),
         ("Physics Sandbox", write_sandbox()),
-        ("Showcase", write_showcase()),
         ("UI Gallery", write_ui_gallery()),
         ("Vehicle Range", write_vehicle_range()),
         ("Firing Range", write_firing_range()),

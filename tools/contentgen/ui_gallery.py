@@ -38,6 +38,7 @@ def ui_gallery_scene():
     allies = [{"name": f"Ally {n}", "tag": "Ally"} for n in range(2)]
     panel = [
         {"name": "Background", "components": [rect((0, 0), (1, 1)), image((0.1, 0.12, 0.16, 0.85))]},
+        {"name": "ShieldBar", "components": [row(-190, 24), image((0.3, 0.7, 1, 1), fill=0.25)]},
         {"name": "HealthBar", "components": [row(-150, 24), image((0.9, 0.2, 0.2, 1), fill=0.75)]},
         {"name": "Gauge", "components": [
             rect(left, left, (40, -70), (40, 100), pivot=(0, 0.5)),

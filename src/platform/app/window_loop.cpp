@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/engine.h"
+#include "platform/input/device_input.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/window/application.h"
@@ -38,6 +39,15 @@ std::unique_ptr<Window> openWindowFor(const Options& options, std::string& why) 
     return Window::open(settings, why);
 }
 
+namespace {
+
+// The controls lay out round buttons by the screen's aspect; a window has no notch.
+void fitTouchControls(DeviceInput& devices, const Window& window) {
+    devices.touch().setScreen(float(window.width()) / float(std::max(window.height(), 1)), {});
+}
+
+}  // namespace
+
 DeviceInput* startDevices(Engine& engine, const Options& options, Window* window,
                           const std::string& why) {
     Application& application = engine.subsystem<Application>();
@@ -48,7 +58,9 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
     }
     application.setScreen(window->width(), window->height(), window->pixelDensity());
     DeviceInput& devices = addDeviceInput(engine, options);
+    fitTouchControls(devices, *window);
     Renderer& renderer = engine.subsystem<Renderer>();
+    renderer.setTouchControls(&devices.touch());
     engine.log().info("window " + std::to_string(window->width()) + "x" +
                       std::to_string(window->height()) + ", " + window->contextName() + ": " +
                       renderer.description());
@@ -69,8 +81,10 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
     for (long frame = 0; (budget < 0 || frame < budget) && !engine.quitRequested() && !stop;) {
         WindowEvents events = window.poll(devices);
         if (events.quit) break;
-        if (events.resized)
+        if (events.resized) {
             application.setScreen(window.width(), window.height(), window.pixelDensity());
+            if (devices) fitTouchControls(*devices, window);
+        }
         background.update(events);
         // Rendering offscreen for a picture, focus means nothing: never wait for it.
         if (background.paused() && options.screenshotPath.empty()) {

@@ -39,11 +39,12 @@ public:
         }
         if (!textures_.empty()) glDeleteTextures(GLsizei(textures_.size()), textures_.data());
         glDeleteVertexArrays(1, &quadVao_);
-        GLuint buffers[] = {instanceBuffer_, quadCorners_, quadBuffer_};
-        glDeleteBuffers(3, buffers);
+        glDeleteVertexArrays(1, &screenVao_);
+        GLuint buffers[] = {instanceBuffer_, quadCorners_, quadBuffer_, screenBuffer_};
+        glDeleteBuffers(4, buffers);
         glDeleteFramebuffers(1, &shadowFramebuffer_);
         glDeleteTextures(1, &shadowMap_);
-        for (GLuint program : {lit_, shadow_, quad_})
+        for (GLuint program : {lit_, shadow_, quad_, screen_})
             glDeleteProgram(program);
     }
 
@@ -51,10 +52,12 @@ public:
         if (!(lit_ = program("lit", gl_shaders::kLitVertex, gl_shaders::kLitFragment, log)) ||
             !(shadow_ =
                   program("shadow", gl_shaders::kShadowVertex, gl_shaders::kShadowFragment, log)) ||
-            !(quad_ = program("quad", gl_shaders::kQuadVertex, gl_shaders::kQuadFragment, log)))
+            !(quad_ = program("quad", gl_shaders::kQuadVertex, gl_shaders::kQuadFragment, log)) ||
+            !(screen_ = program("2D", gl_shaders::kScreenVertex, gl_shaders::kScreenFragment, log)))
             return false;
         glGenBuffers(1, &instanceBuffer_);
         makeQuad();
+        makeScreenBuffer();
         makeShadowMap();
         if (GLenum error = glGetError(); error != GL_NO_ERROR) {
             log.warning("GL renderer: setting up failed with GL error " + std::to_string(error) +
@@ -139,6 +142,35 @@ public:
         }
     }
 
+    void draw2D(const Pass2D& overlay) override {
+        if (overlay.batches.empty() || width_ <= 0 || height_ <= 0) return;
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(screen_);
+        glUniform2f(glGetUniformLocation(screen_, "uScreen"), float(width_), float(height_));
+        glUniform1i(glGetUniformLocation(screen_, "uTexture"), 0);
+        const GLint hasTexture = glGetUniformLocation(screen_, "uHasTexture");
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(screenVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay.vertices.size() * sizeof(DrawVertex2D)),
+                     overlay.vertices.data(), GL_STREAM_DRAW);
+        for (const Batch2D& batch : overlay.batches) {
+            if (batch.vertexCount == 0) continue;
+            const bool textured = batch.texture >= 0 && size_t(batch.texture) < textures_.size();
+            glUniform1i(hasTexture, textured ? 1 : 0);
+            if (textured) glBindTexture(GL_TEXTURE_2D, textures_[size_t(batch.texture)]);
+            glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
         if (width_ <= 0 || height_ <= 0) return false;
         width = width_;
@@ -186,6 +218,17 @@ private:
         attribute(3, 3, sizeof(QuadData), offsetof(QuadData, up), 1);
         attribute(4, 4, sizeof(QuadData), offsetof(QuadData, color), 1);
         attribute(5, 4, sizeof(QuadData), offsetof(QuadData, uv), 1);
+        glBindVertexArray(0);
+    }
+
+    void makeScreenBuffer() {
+        glGenVertexArrays(1, &screenVao_);
+        glBindVertexArray(screenVao_);
+        glGenBuffers(1, &screenBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
+        attribute(0, 2, sizeof(DrawVertex2D), offsetof(DrawVertex2D, position), 0);
+        attribute(1, 2, sizeof(DrawVertex2D), offsetof(DrawVertex2D, uv), 0);
+        attribute(2, 4, sizeof(DrawVertex2D), offsetof(DrawVertex2D, color), 0);
         glBindVertexArray(0);
     }
 
@@ -316,8 +359,9 @@ private:
     }
 
     bool es_;
-    GLuint lit_ = 0, shadow_ = 0, quad_ = 0;
+    GLuint lit_ = 0, shadow_ = 0, quad_ = 0, screen_ = 0;
     GLuint instanceBuffer_ = 0, quadVao_ = 0, quadCorners_ = 0, quadBuffer_ = 0;
+    GLuint screenVao_ = 0, screenBuffer_ = 0;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
     std::vector<GlMesh> meshes_;
     std::vector<GLuint> textures_;

@@ -149,4 +149,30 @@ void main() {
 }
 )";
 
+const char* const kScreenVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vec2 clip = aPosition / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(clip.x, -clip.y, 0.0, 1.0);
+}
+)";
+
+const char* const kScreenFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = uHasTexture == 1 ? vColor * texture(uTexture, vUv) : vColor;
+}
+)";
+
 }  // namespace kestrel::gl_shaders

@@ -16,5 +16,9 @@ extern const char* const kShadowFragment;
 // Particles and glyphs: instanced quads, alpha blended, fogged like the meshes.
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
+// The 2D layer: triangles in screen pixels (y down), vertex colour times an optional texture,
+// alpha blended.
+extern const char* const kScreenVertex;
+extern const char* const kScreenFragment;
 
 }  // namespace kestrel::gl_shaders

@@ -1,4 +1,4 @@
-// The headless backend: keeps the meshes' sizes and nothing else; the renderer keeps the frame.
+// The headless backend: draws nothing; the renderer keeps the frame, 2D pass included, for tests.
 
 #include "platform/render/render_backend.h"
 
@@ -12,6 +12,7 @@ public:
     void addMesh(const MeshData&) override {}
     void addTexture(int, int, const std::vector<uint8_t>&, bool) override {}
     void draw(const Frame&) override {}
+    void draw2D(const Pass2D&) override {}
     bool readPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
 };
 

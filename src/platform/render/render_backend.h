@@ -15,6 +15,7 @@
 #include "platform/core/math_types.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/draw_list_2d.h"
 
 namespace kestrel {
 
@@ -78,12 +79,27 @@ struct FrameFog {
     float density = 0.01f, start = 0, end = 300;
 };
 
+// One run of the 2D pass's triangles with one texture, in screen pixels (y down).
+struct Batch2D {
+    DrawCommand2D::Kind kind = DrawCommand2D::Kind::Rectangle;
+    int texture = -1;  // -1: flat colour
+    uint32_t firstVertex = 0, vertexCount = 0;
+    std::string source;  // the object (or the touch control) that drew it
+};
+
+// The 2D layer over the cameras: the UI's draw list, then the on-screen touch controls.
+struct Pass2D {
+    std::vector<DrawVertex2D> vertices;
+    std::vector<Batch2D> batches;
+};
+
 struct Frame {
     int width = 0, height = 0;
     FrameLights lights;
     FrameFog fog;
     glm::mat4 shadowMatrix{1};  // world to the sun's clip space, for the first camera
     std::vector<CameraPass> passes;
+    Pass2D overlay;
     int drawCalls = 0;
 };
 
@@ -101,6 +117,8 @@ public:
     virtual void addTexture(int width, int height, const std::vector<uint8_t>& rgba,
                             bool smooth) = 0;
     virtual void draw(const Frame& frame) = 0;
+    // The frame's 2D pass, over what draw() drew.
+    virtual void draw2D(const Pass2D& overlay) = 0;
     // The last frame drawn, RGBA rows from the top; false when there is no picture (headless).
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
 };

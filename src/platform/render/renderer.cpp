@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
+#include "platform/ui/draw_list_2d.h"
 
 namespace kestrel {
 namespace {
@@ -21,7 +23,10 @@ void removeFrom(std::vector<T*>& list, T& item) {
 }  // namespace
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
-    : engine_(engine), backend_(std::move(backend)), frame_(std::make_unique<Frame>()) {
+    : engine_(engine),
+      backend_(std::move(backend)),
+      frame_(std::make_unique<Frame>()),
+      touchList_(std::make_unique<DrawList2D>()) {
     // Index 0 is the box, which is also what a missing mesh is drawn as.
     int box = 0;
     meshIndex("box", box);
@@ -78,9 +83,11 @@ void Renderer::remove(Light& light) {
 }
 void Renderer::add(Camera& camera) {
     cameras_.push_back(&camera);
+    camerasChanged_ = true;
 }
 void Renderer::remove(Camera& camera) {
     removeFrom(cameras_, camera);
+    camerasChanged_ = true;
 }
 void Renderer::add(ParticleSystem& particles) {
     particles_.push_back(&particles);
@@ -131,23 +138,25 @@ bool Renderer::textureIndex(const std::string& name, int& index) {
         return found->second.first;
     }
     std::string path = engine_.contentPath("textures/" + name);
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels =
-        path.empty() ? nullptr : stbi_load(path.c_str(), &width, &height, &channels, 4);
-    bool loaded = pixels != nullptr;
-    index = -1;
-    if (loaded) {
-        backend_->addTexture(
-            width, height, std::vector<uint8_t>(pixels, pixels + size_t(width * height * 4)), true);
-        stbi_image_free(pixels);
-        index = textureCount_++;
-    } else {
+    index = path.empty() ? -1 : loadTexture(path);
+    const bool loaded = index >= 0;
+    if (!loaded) {
         engine_.log().error(
             "texture " + (path.empty() ? "\"" + name + "\"" : path) +
             " drawn as a placeholder: " + (path.empty() ? "bad name" : stbi_failure_reason()));
     }
     textureNames_[name] = {loaded, index};
     return loaded;
+}
+
+int Renderer::loadTexture(const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) return -1;
+    backend_->addTexture(width, height,
+                         std::vector<uint8_t>(pixels, pixels + size_t(width * height * 4)), true);
+    stbi_image_free(pixels);
+    return textureCount_++;
 }
 
 // ---- the frame ----------------------------------------------------------------------------------
@@ -158,8 +167,25 @@ void Renderer::animate(float deltaTime) {
 }
 
 void Renderer::render() {
+    followWithListener();
     buildFrame();
     backend_->draw(*frame_);
+}
+
+void Renderer::endOfFrame() {
+    buildOverlay();
+    backend_->draw2D(frame_->overlay);
+}
+
+// The game hears from where the player looks: handed over when a camera joins or leaves, so a
+// listener the game sets itself holds until then.
+void Renderer::followWithListener() {
+    if (!camerasChanged_) return;
+    AudioSystem* audio = engine_.findSubsystem<AudioSystem>();
+    if (!audio) return;
+    camerasChanged_ = false;
+    Camera* main = mainCamera();
+    audio->setListener(main ? &main->transform() : nullptr);
 }
 
 Status Renderer::saveScreenshot(const std::string& path) {

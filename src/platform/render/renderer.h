@@ -9,6 +9,11 @@
 // composed model, content/meshes/NAME.json; a texture by its PNG file under content/textures/.
 // A missing or bad one is one log line naming the file, and the object is drawn as a magenta
 // placeholder.
+//
+// After the GUI pass, at the end of the frame, the 2D pass draws over the cameras: the UI's draw
+// list (retained widgets, then the immediate GUI), then the on-screen touch controls when a
+// device shows them. Sprites are content/sprites/NAME.png; all text uses the GUI's font.
+// The audio listener moves to the main camera whenever a camera joins or leaves.
 
 #include <map>
 #include <memory>
@@ -28,6 +33,8 @@ class Light;
 class Camera;
 class ParticleSystem;
 class TextMesh;
+class TouchControls;
+class DrawList2D;
 class RenderBackend;
 struct Frame;
 struct CameraPass;
@@ -46,6 +53,7 @@ public:
     int order() const override { return 900; }
     void animate(float deltaTime) override;
     void render() override;
+    void endOfFrame() override;
 
     bool headless() const;
     std::string description() const;  // "headless" or the GL version and renderer
@@ -55,6 +63,8 @@ public:
     // The enabled camera with the lowest depth: the player's view; null when there is none.
     Camera* mainCamera() const;
     const Frame& lastFrame() const { return *frame_; }
+    // The device's on-screen controls, drawn over the UI while visible; null: none.
+    void setTouchControls(const TouchControls* controls) { touch_ = controls; }
 
     // The last frame as a PNG file; fails headless (nothing is drawn) or when it can't be written.
     Status saveScreenshot(const std::string& path);
@@ -83,6 +93,14 @@ private:
     void gatherQuads(const Camera& camera, CameraPass& pass);
     void placeShadow(const Transform& eye);
     int addMesh(MeshData&& mesh);
+    void followWithListener();
+    // overlay_builder.cpp
+    void buildOverlay();
+    void addToOverlay(const DrawList2D& list);
+    int spriteTexture(const std::string& name);
+    int guiFontTexture();
+    // Uploads a PNG; -1 when it can't be read.
+    int loadTexture(const std::string& path);
 
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
@@ -95,6 +113,11 @@ private:
     std::map<std::string, std::pair<bool, int>, std::less<>> meshNames_, textureNames_;
     int meshCount_ = 0, textureCount_ = 0;
     int fontTexture_ = -1;
+    int guiFontTexture_ = -1;
+    std::map<std::string, int, std::less<>> spriteTextures_;
+    const TouchControls* touch_ = nullptr;
+    std::unique_ptr<DrawList2D> touchList_;
+    bool camerasChanged_ = true;  // the audio listener is to move to the main camera
     bool saidNoCamera_ = false;
     std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass
 };

@@ -2,7 +2,8 @@
 // The frame's 2D layer as one list the 2D renderer draws in order: the retained widgets first,
 // then the immediate-mode GUI over them. Every command is a run of triangles (positions in screen
 // pixels, y down) with one texture; a retained text has no triangles of its own but its words,
-// size and alignment in its rectangle, for the renderer's font to lay out.
+// size and alignment in its rectangle, which the renderer lays out in the GUI's font
+// (ImmediateGui::layoutText), so all 2D text shares one atlas.
 
 #include <cstdint>
 #include <span>

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -153,6 +154,41 @@ ImmediateGui::FontAtlas ImmediateGui::fontAtlas() const {
     ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &atlas.width, &atlas.height);
     atlas.rgba = pixels;
     return atlas;
+}
+
+void ImmediateGui::layoutText(const DrawCommand2D& text, std::vector<DrawVertex2D>& out) const {
+    ImGui::SetCurrentContext(impl_->context);
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const float size = text.fontSize > 0 ? text.fontSize : kFontSize;
+    const float scale = size / font->FontSize;
+    const std::string_view words = text.text;
+    const size_t lines = size_t(std::count(words.begin(), words.end(), '\n')) + 1;
+    float y = text.rect.y + (text.rect.height - size * float(lines)) / 2;
+    for (size_t start = 0; start <= words.size();) {
+        size_t end = words.find('\n', start);
+        if (end == std::string_view::npos) end = words.size();
+        const char* first = words.data() + start;
+        const char* last = words.data() + end;
+        const float width = font->CalcTextSizeA(size, FLT_MAX, 0, first, last).x;
+        float x = text.rect.x;
+        if (text.alignment == TextAlignment::Center) x += (text.rect.width - width) / 2;
+        if (text.alignment == TextAlignment::Right) x += text.rect.width - width;
+        for (const char* c = first; c < last; ++c) {
+            const ImFontGlyph* glyph = font->FindGlyph(ImWchar(static_cast<unsigned char>(*c)));
+            if (!glyph) continue;
+            if (glyph->Visible) {
+                const float x0 = x + glyph->X0 * scale, x1 = x + glyph->X1 * scale;
+                const float y0 = y + glyph->Y0 * scale, y1 = y + glyph->Y1 * scale;
+                const DrawVertex2D a{{x0, y0}, {glyph->U0, glyph->V0}, text.color};
+                const DrawVertex2D b{{x1, y0}, {glyph->U1, glyph->V0}, text.color};
+                const DrawVertex2D c2{{x1, y1}, {glyph->U1, glyph->V1}, text.color};
+                const DrawVertex2D d{{x0, y1}, {glyph->U0, glyph->V1}, text.color};
+                out.insert(out.end(), {a, b, c2, a, c2, d});
+            }
+            x += glyph->AdvanceX * scale;
+        }
+        start = end + 1;
+    }
 }
 
 Vector2 ImmediateGui::screenSize() const {

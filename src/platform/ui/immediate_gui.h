@@ -25,9 +25,11 @@
 #include <glm/mat3x3.hpp>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math_types.h"
 #include "platform/core/subsystem.h"
+#include "platform/ui/draw_list_2d.h"
 #include "platform/ui/ui_rect.h"
 
 namespace kestrel {
@@ -80,6 +82,10 @@ public:
         int width = 0, height = 0;
     };
     FontAtlas fontAtlas() const;
+    // A retained text command (its words, size and alignment in its rectangle; lines split at
+    // '\n', the block centred vertically) as glyph triangles in the GUI font, sampling
+    // fontAtlas(), appended to `out`: retained text and the GUI's own share one font.
+    void layoutText(const DrawCommand2D& text, std::vector<DrawVertex2D>& out) const;
 
 private:
     struct Impl;

@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/window/application.h"
 
 namespace kestrel {
 
@@ -112,7 +113,25 @@ void UiSystem::remove(Canvas& canvas) {
 }
 
 void UiSystem::beginGui() {
+    followApplicationScreen();
     update();
+}
+
+// Taken up only when it changes, so a size a test set by hand stays until the window resizes.
+void UiSystem::followApplicationScreen() {
+    const Application* application = engine_.findSubsystem<Application>();
+    if (!application) return;
+    const SafeArea safe = application->safeArea();
+    const int now[6] = {application->screenWidth(),
+                        application->screenHeight(),
+                        safe.x,
+                        safe.y,
+                        safe.width,
+                        safe.height};
+    if (std::equal(now, now + 6, applicationScreen_)) return;
+    std::copy(now, now + 6, applicationScreen_);
+    setScreenSize({float(now[0]), float(now[1])});
+    setSafeArea({float(safe.x), float(safe.y), float(safe.width), float(safe.height)});
 }
 
 void UiSystem::update() {

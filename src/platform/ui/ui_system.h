@@ -5,7 +5,8 @@
 // draw list. Canvases join it when shown and leave when hidden; it walks only their trees.
 //
 // It also knows the screen the 2D layer draws on (its size in pixels and the safe area), which
-// the device backend sets and tests set by hand; headless, the screen is 1280 x 720.
+// follow the application's screen (the window, or --size headless) whenever that changes, and
+// which tests may also set by hand; with no application, the screen is 1280 x 720.
 //
 // Bad numbers in a widget (NaN sizes, fills or values) are clamped, with one log line per widget
 // naming it.
@@ -87,6 +88,7 @@ private:
     // Fills in the widget parts of an object and returns its RectTransform, if any.
     static RectTransform* findParts(GameObject& object, Placed& placed);
     void answerPointer();
+    void followApplicationScreen();
     void emit(const Placed& placed);
     void emitImage(const Placed& placed);
     void emitSlider(const Placed& placed);
@@ -97,6 +99,7 @@ private:
     Engine& engine_;
     Vector2 screen_{1280, 720};
     UiRect safeArea_{0, 0, 1280, 720};
+    int applicationScreen_[6] = {};  // the application's size and safe area last taken up
     std::vector<Canvas*> canvases_;
     std::vector<Placed> placed_;  // this frame's shown widgets, in draw order
     DrawList2D drawList_;

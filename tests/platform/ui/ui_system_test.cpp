@@ -16,6 +16,7 @@
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/window/application.h"
 #include "support/engine_fixture.h"
 #include "support/test_pointer.h"
 
@@ -108,6 +109,23 @@ TEST_F(RetainedUi, AnchorsScalingAndTheSafeAreaPlaceTheWidgetWhereTheTouchFindsI
         EXPECT_NE(ui().topmostAt(inside), nullptr);
         EXPECT_EQ(ui().topmostAt({c.expected.x - 5, c.expected.y - 5}), nullptr);
     }
+}
+
+TEST_F(RetainedUi, TheScreenFollowsTheApplicationWheneverItChanges) {
+    openScene(kCornerButton);
+    Application& application = engine->subsystem<Application>();
+    application.setScreen(640, 360);
+    frames(1);
+    EXPECT_EQ(rectOf("Canvas/Safe/Go").screenRect(), (UiRect{530, 300, 100, 50}));
+    // A size set by hand holds while the application's stays the same...
+    ui().setScreenSize({2560, 1440});
+    frames(2);
+    EXPECT_EQ(rectOf("Canvas/Safe/Go").screenRect(), (UiRect{2120, 1200, 400, 200}));
+    // ...and a resized window takes over again.
+    application.setScreen(1280, 720);
+    frames(1);
+    EXPECT_EQ(ui().screenSize(), Vector2(1280, 720));
+    EXPECT_EQ(rectOf("Canvas/Safe/Go").screenRect(), (UiRect{1060, 600, 200, 100}));
 }
 
 TEST_F(RetainedUi, AReleaseOnTheButtonRunsEveryBindingOnceAndAReleaseElsewhereNone) {
