@@ -61,8 +61,8 @@ private:
     float nextselect = 2;    // game time before which no change is accepted
     int previousWeapon = 0;  // the weapon the current change puts away
     bool oldhideweapons = false;
-    bool switchweapon = false;  // toggle state of "CycleWeapons"
-    int weaponother = 0;        // the chosen gun, the toggle's way back
-    int oldAmmo = -1;           // currentammo last shown
-    int oldTotalAmmo = -1;
+    bool switchweapon = false;               // toggle state of "CycleWeapons"
+    int weaponother = 0;                     // the chosen gun, the toggle's way back
+    int oldAmmo = -1;                        // currentammo last shown
+    [[maybe_unused]] int oldTotalAmmo = -1;  // kept as the design has it; nothing reads it
 };

@@ -6,6 +6,7 @@
 #include "platform/audio/headless_audio.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/core/log.h"
 #include "platform/core/state_writer.h"
 #include "platform/core/time.h"
@@ -31,7 +32,7 @@ AudioClipRef AudioSystem::clip(const std::string& name, Status& status) {
     bool plainName =
         !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos;
     if (!plainName) {
-        status = Status::failure("sound \"" + name + "\": not a plain sound name");
+        status = Status::failure("sound \"" + printable(name) + "\": not a plain sound name");
         return nullptr;
     }
     AudioClipRef loaded = AudioClip::load(soundsDir_ + "/" + name + ".wav", name, status);
