@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "demo/ui_gallery.h"
 #include "enemies/autodestruct.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_wanderer.h"
@@ -7,13 +8,17 @@
 #include "enemies/policeai.h"
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
-#include "demo/ui_gallery.h"
 #include "enemies/radar.h"
 #include "frontend/mainmenu.h"
 #include "kits/movers/input_walker.h"
+#include "kits/weapons/camera_recoil.h"
+#include "kits/weapons/pain_fade.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "platform/platform_classes.h"
+#include "player/camerascript.h"
+#include "player/playercontroller.h"
+#include "player/playerrotate.h"
 #include "player/weaponselector.h"
 
 void registerGameClasses() {
@@ -23,6 +28,11 @@ void registerGameClasses() {
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
     registry.add<weaponselector>("weaponselector");
+    registry.add<playercontroller>("playercontroller");
+    registry.add<playerrotate>("playerrotate");
+    registry.add<CameraScript>("CameraScript");
+    registry.add<kestrel::CameraRecoil>("CameraRecoil");
+    registry.add<kestrel::PainFade>("PainFade");
     registry.add<AutoDestruct>("AutoDestruct");
     registry.add<enemy>("enemy");
     registry.add<enemyagent>("enemyagent");
