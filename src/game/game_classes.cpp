@@ -10,13 +10,21 @@
 #include "enemies/projectileshooterscript.h"
 #include "enemies/radar.h"
 #include "frontend/mainmenu.h"
+#include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/movers/input_walker.h"
 #include "kits/weapons/camera_recoil.h"
 #include "kits/weapons/pain_fade.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "platform/platform_classes.h"
+#include "player/bulletrotation.h"
 #include "player/camerascript.h"
+#include "player/healthpickup.h"
+#include "player/hit_box.h"
+#include "player/hit_head.h"
+#include "player/hpparticlescript.h"
+#include "player/hpscript.h"
+#include "player/playercollisionscript.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
 #include "player/weaponselector.h"
@@ -33,6 +41,14 @@ void registerGameClasses() {
     registry.add<CameraScript>("CameraScript");
     registry.add<kestrel::CameraRecoil>("CameraRecoil");
     registry.add<kestrel::PainFade>("PainFade");
+    registry.add<HPScript>("HPScript");
+    registry.add<HPParticleScript>("HPParticleScript");
+    registry.add<PlayerCollisionScript>("PlayerCollisionScript");
+    registry.add<HealthPickup>("HealthPickup");
+    registry.add<bulletRotation>("bulletRotation");
+    registry.add<kestrel::BulletHitReceiver>("BulletHitReceiver");
+    registry.add<Hit_Box>("Hit_Box");
+    registry.add<Hit_Head>("Hit_Head");
     registry.add<AutoDestruct>("AutoDestruct");
     registry.add<enemy>("enemy");
     registry.add<enemyagent>("enemyagent");
