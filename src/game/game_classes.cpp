@@ -12,8 +12,10 @@
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/movers/input_walker.h"
+#include "kits/weapons/camera_look.h"
 #include "kits/weapons/camera_recoil.h"
 #include "kits/weapons/pain_fade.h"
+#include "kits/weapons/raycast_firer.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "platform/platform_classes.h"
@@ -41,6 +43,8 @@ void registerGameClasses() {
     registry.add<CameraScript>("CameraScript");
     registry.add<kestrel::CameraRecoil>("CameraRecoil");
     registry.add<kestrel::PainFade>("PainFade");
+    registry.add<kestrel::RaycastFirer>("RaycastFirer");
+    registry.add<kestrel::CameraLook>("CameraLook");
     registry.add<HPScript>("HPScript");
     registry.add<HPParticleScript>("HPParticleScript");
     registry.add<PlayerCollisionScript>("PlayerCollisionScript");
