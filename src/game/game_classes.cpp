@@ -21,6 +21,7 @@
 #include "platform/platform_classes.h"
 #include "player/bulletrotation.h"
 #include "player/camerascript.h"
+#include "player/fpsweaponinputcontroller.h"
 #include "player/healthpickup.h"
 #include "player/hit_box.h"
 #include "player/hit_head.h"
@@ -45,6 +46,7 @@ void registerGameClasses() {
     registry.add<kestrel::PainFade>("PainFade");
     registry.add<kestrel::RaycastFirer>("RaycastFirer");
     registry.add<kestrel::CameraLook>("CameraLook");
+    registry.add<FPSWeaponInputController>("FPSWeaponInputController");
     registry.add<HPScript>("HPScript");
     registry.add<HPParticleScript>("HPParticleScript");
     registry.add<PlayerCollisionScript>("PlayerCollisionScript");

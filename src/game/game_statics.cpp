@@ -2,6 +2,7 @@
 
 #include "frontend/frontend_statics.h"
 #include "mission/mission_statics.h"
+#include "player/player_statics.h"
 #include "state/state_statics.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 void walkEveryFolder(RunState& state) {
     state.walk(kFrontendStatics);
     state.walk(kMissionStatics);
+    state.walk(kPlayerStatics);
     state.walk(kStateStatics);
 }
 
