@@ -22,6 +22,7 @@
 #include "player/bulletrotation.h"
 #include "player/camerascript.h"
 #include "player/fpsweaponinputcontroller.h"
+#include "player/genericshooter.h"
 #include "player/healthpickup.h"
 #include "player/hit_box.h"
 #include "player/hit_head.h"
@@ -47,6 +48,7 @@ void registerGameClasses() {
     registry.add<kestrel::RaycastFirer>("RaycastFirer");
     registry.add<kestrel::CameraLook>("CameraLook");
     registry.add<FPSWeaponInputController>("FPSWeaponInputController");
+    registry.add<genericShooter>("genericShooter");
     registry.add<HPScript>("HPScript");
     registry.add<HPParticleScript>("HPParticleScript");
     registry.add<PlayerCollisionScript>("PlayerCollisionScript");

@@ -85,13 +85,7 @@ void playercontroller::describe(Describe<playercontroller>& d) {
 }
 
 bool playercontroller::present(const void* reference, const char* field) {
-    if (reference) return true;
-    for (const void* seen : warned_)
-        if (seen == field) return false;
-    warned_.push_back(field);
-    engine().log().warning("playercontroller on \"" + gameObject().name() + "\": " + field +
-                           " is not set; that step is skipped");
-    return false;
+    return missing_.present(*this, "playercontroller", reference, field);
 }
 
 void playercontroller::onCreate() {

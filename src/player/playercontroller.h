@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math_types.h"
 #include "platform/ui/text.h"
+#include "player/missing_references.h"
 
 namespace kestrel {
 class Animator;
@@ -117,5 +118,5 @@ private:
     playerrotate* rotatescript = nullptr;
     weaponselector* inventory = nullptr;
     kestrel::PainFade* _PainFadeScript = nullptr;
-    std::vector<const void*> warned_;
+    MissingReferences missing_;
 };
