@@ -16,6 +16,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/profile/profile_store.h"
 #include "platform/render/camera.h"
+#include "player/playercontroller.h"
 #include "player/weaponselector.h"
 #include "support/engine_fixture.h"
 
@@ -30,12 +31,24 @@ public:
     static void describe(Describe<DamageProbe>& d) { d.op("Damage", &DamageProbe::Damage); }
 };
 
+// Stands in for the grenade and melee rigs' own behaviours.
+class RigProbe : public Behaviour {
+public:
+    int throws = 0, strikes = 0;
+    void throwstuff() { ++throws; }
+    void melee() { ++strikes; }
+    static void describe(Describe<RigProbe>& d) {
+        d.op("throwstuff", &RigProbe::throwstuff).op("melee", &RigProbe::melee);
+    }
+};
+
 class Firearm : public EngineTest {
 protected:
     // The gun is weapon 0 of the player's list; a target stands `targetZ` ahead with `tag`.
     void load(const std::string& gunFields, float targetZ = 20,
               const std::string& tag = "Untagged") {
         ClassRegistry::instance().add<DamageProbe>("DamageProbe");
+        ClassRegistry::instance().add<RigProbe>("RigProbe");
         ASSERT_TRUE(engine->templates().add("SlowBullet", R"({"name": "SlowBullet"})").ok());
         engine->profile().setInt("Gunslteded", 0);
         auto input = std::make_unique<ScriptedInput>();
@@ -46,6 +59,7 @@ protected:
             "projectilePos": {"ref": "Player/View/Muzzle"}, "projectile": "SlowBullet",
             "muzzle": {"ref": "Player/View/Muzzle/Flash"}, "clipShell": {"ref": "Player/View/Gun/Magazine"},
             "myAudioSource": {"ref": "Player/View/Gun"}, "fireAudioSource": {"ref": "Player/View/Gun/Barrel"},
+            "grenadethrower": {"ref": "Player/View/Grenades"}, "meleeweapon": {"ref": "Player/View/Knife"},
             "readySound": "ready", "reloadSound": "reload", "fireSound": "shot_rifle", "emptySound": "empty")";
         if (!gunFields.empty()) gun += ", " + gunFields;
         openScene(R"({"name": "Range", "objects": [
@@ -61,6 +75,8 @@ protected:
              "children": [
               {"name": "WeaponCam", "components": [{"type": "Camera", "fields": {"depth": 1, "fieldOfView": 32}}]},
               {"name": "Firer", "components": [{"type": "RaycastFirer"}]},
+              {"name": "Grenades", "active": false, "components": [{"type": "ClipPlayer"}, {"type": "RigProbe"}]},
+              {"name": "Knife", "active": false, "components": [{"type": "ClipPlayer"}, {"type": "RigProbe"}]},
               {"name": "Muzzle", "children": [{"name": "Flash", "active": false}]},
               {"name": "Gun", "components": [{"type": "AudioSource"}, {"type": "ClipPlayer"},
                  {"type": "genericShooter", "fields": {)" +
@@ -84,6 +100,9 @@ protected:
         for (const auto& clip :
              {shooter->fireAnim, shooter->reloadAnim, shooter->readyAnim, shooter->hideAnim})
             clips->addClip(clip);
+        for (Transform* rig : {shooter->grenadethrower.get(), shooter->meleeweapon.get()})
+            rig->gameObject().getComponent<ClipPlayer>()->clip =
+                std::make_shared<AnimationClip>("Rig", 0.5f);
         engine->runSeconds(1);  // the selector shows the gun half a second in; the ready clip ends
         ASSERT_TRUE(gunObject->activeInHierarchy());
     }
@@ -209,4 +228,64 @@ TEST_F(Firearm, AimingZoomsBothCamerasAndHidesTheCrosshair) {
     EXPECT_FALSE(crosshair->activeSelf());
     engine->runSeconds(4);
     EXPECT_NEAR(engine->find("Player/View")->getComponent<Camera>()->fieldOfView, 65, 0.5);
+}
+
+TEST_F(Firearm, ADryGunClicksOnlyWhileTheTriggerIsPressed) {
+    load(R"("currentammo": 20, "ammo": 0)");
+    shooter->currentammo = 0;
+    engine->runSeconds(0.5);
+    EXPECT_EQ(plays("empty"), 0);
+    hold("Fire1", 0.1);
+    engine->runSeconds(0.2);
+    EXPECT_GE(plays("empty"), 1) << "the click, again each time the source falls silent";
+    EXPECT_TRUE(targetDamage().empty());
+    shooter->pickAmmo(30);
+    engine->runSeconds(2.2);
+    EXPECT_EQ(shooter->currentammo, 20) << "a refill lets the empty-clip check reload";
+}
+
+TEST_F(Firearm, RunningStopsFiringAndAimingComesBackAfter) {
+    load(R"("currentammo": 20)");
+    auto* body = engine->findObjectOfType<playercontroller>();
+    script->axis(next(), "Vertical", 1, ScriptedInput::For::seconds(1));
+    hold("Fire2", 1);
+    engine->runSeconds(0.3);  // up to running speed
+    hold("Fire1", 0.7);
+    engine->runSeconds(0.7);
+    EXPECT_TRUE(body->running);
+    EXPECT_TRUE(targetDamage().empty()) << "no shot while running";
+    hold("Fire1", 0.05);
+    engine->runSeconds(0.2);
+    EXPECT_EQ(targetDamage().size(), 1u);
+}
+
+TEST_F(Firearm, GrenadesNeedACountFiringAllowedAndASecondBetween) {
+    load(R"("currentammo": 20)");
+    auto* rig = shooter->grenadethrower->gameObject().getComponent<RigProbe>();
+    hold("ThrowGrenade", 0.1);
+    engine->runSeconds(0.2);
+    EXPECT_EQ(rig->throws, 0) << "no grenades counted";
+    selector->grenade = 3;
+    hold("ThrowGrenade", 3);
+    engine->runSeconds(3);
+    EXPECT_GE(rig->throws, 2);
+    EXPECT_LE(rig->throws, 3) << "at most one a second";
+    EXPECT_EQ(selector->grenade, 3) << "the count is the rig's to lower";
+    engine->runSeconds(0.6);
+    EXPECT_FALSE(shooter->grenadethrower->gameObject().activeSelf())
+        << "the rig hides after its clip";
+}
+
+TEST_F(Firearm, MeleeRetractsTheGunForTheRigClip) {
+    load(R"("currentammo": 20)");
+    auto* rig = shooter->meleeweapon->gameObject().getComponent<RigProbe>();
+    hold("Melee", 0.05);
+    frames(2);
+    EXPECT_EQ(rig->strikes, 1);
+    EXPECT_TRUE(shooter->meleeweapon->gameObject().activeSelf());
+    hold("Fire1", 0.2);
+    engine->runSeconds(0.2);
+    EXPECT_TRUE(targetDamage().empty()) << "no shot while retracted";
+    engine->runSeconds(0.5);
+    EXPECT_FALSE(shooter->meleeweapon->gameObject().activeSelf());
 }
