@@ -14,6 +14,7 @@
 #include "kits/movers/input_walker.h"
 #include "kits/weapons/camera_look.h"
 #include "kits/weapons/camera_recoil.h"
+#include "kits/weapons/ladder.h"
 #include "kits/weapons/pain_fade.h"
 #include "kits/weapons/raycast_firer.h"
 #include "mission/gamemanager.h"
@@ -47,6 +48,7 @@ void registerGameClasses() {
     registry.add<kestrel::PainFade>("PainFade");
     registry.add<kestrel::RaycastFirer>("RaycastFirer");
     registry.add<kestrel::CameraLook>("CameraLook");
+    registry.add<kestrel::Ladder>("Ladder");
     registry.add<FPSWeaponInputController>("FPSWeaponInputController");
     registry.add<genericShooter>("genericShooter");
     registry.add<HPScript>("HPScript");
