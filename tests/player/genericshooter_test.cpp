@@ -289,3 +289,18 @@ TEST_F(Firearm, MeleeRetractsTheGunForTheRigClip) {
     engine->runSeconds(0.5);
     EXPECT_FALSE(shooter->meleeweapon->gameObject().activeSelf());
 }
+
+TEST_F(Firearm, AnUnsetAimPointIsNamedOnceAndTheShotStillCounts) {
+    load(R"("currentammo": 20)");
+    shooter->projectilePos = {};
+    hold("Fire1", 1.2);
+    engine->runSeconds(1.2);
+    EXPECT_LT(shooter->currentammo, 19) << "shots go on";
+    EXPECT_TRUE(targetDamage().empty()) << "without the aim point there is no bullet";
+    EXPECT_TRUE(
+        log().contains("genericShooter on \"Gun\": projectilePos is not set", LogLevel::Warning));
+    int named = 0;
+    for (const LogLine& line : log().lines())
+        named += line.text.find("projectilePos") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1) << "once, not every shot";
+}
