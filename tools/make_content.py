@@ -16,6 +16,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
+from contentgen.player import write_player_content  # noqa: E402
 from contentgen.sandbox import write_sandbox  # noqa: E402
 from contentgen.showcase import write_showcase  # noqa: E402
 from contentgen.soldiers import write_firing_range  # noqa: E402
@@ -27,6 +28,7 @@ def main():
     for folder in ("scenes", "sounds", "templates", "input", "animations", "sprites", "meshes",
                    "textures"):
         (CONTENT / folder).mkdir(parents=True, exist_ok=True)
+    write_player_content()
     # The scene list in build-index order: each generator writes its files and names its scene.
     # Showcase comes first: until the game's menus exist it is the scene that shows the most.
     scenes = [

@@ -1,39 +1,60 @@
 #include "game/game_classes.h"
 
+#include "demo/ui_gallery.h"
 #include "enemies/aitankheadybehaviour.h"
 #include "enemies/autodestruct.h"
 #include "enemies/blast_damage.h"
 #include "enemies/characterdamage.h"
+#include "enemies/damage_sources.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_wanderer.h"
 #include "enemies/enemyagent.h"
 #include "enemies/enemyai.h"
 #include "enemies/enemydamage.h"
-#include "enemies/locationdamage.h"
-#include "enemies/policeai.h"
-#include "enemies/projectilescript.h"
-#include "enemies/projectileshooterscript.h"
-#include "demo/ui_gallery.h"
-#include "enemies/radar.h"
 #include "enemies/f16behaviour.h"
 #include "enemies/fightermissilebehaviour.h"
 #include "enemies/helibehaviour.h"
 #include "enemies/helirocketbehaviour.h"
+#include "enemies/locationdamage.h"
 #include "enemies/policeai.h"
+#include "enemies/projectilescript.h"
+#include "enemies/projectileshooterscript.h"
+#include "enemies/radar.h"
 #include "enemies/range_player.h"
 #include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
+#include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/movers/input_walker.h"
 #include "kits/npc/npc_classes.h"
+#include "kits/weapons/camera_look.h"
+#include "kits/weapons/camera_recoil.h"
+#include "kits/weapons/firearm_hits.h"
+#include "kits/weapons/ladder.h"
+#include "kits/weapons/pain_fade.h"
+#include "kits/weapons/raycast_firer.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "platform/platform_classes.h"
+#include "player/bulletrotation.h"
+#include "player/camerascript.h"
+#include "player/fpsweaponinputcontroller.h"
+#include "player/genericshooter.h"
+#include "player/healthpickup.h"
+#include "player/hit_box.h"
+#include "player/hit_head.h"
+#include "player/hpparticlescript.h"
+#include "player/hpscript.h"
+#include "player/playercollisionscript.h"
+#include "player/playercontroller.h"
+#include "player/playerrotate.h"
 #include "player/standinplayer.h"
 #include "player/weaponselector.h"
 
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
+    // The player's firearm hits the enemies' body parts and targets by the enemies' own rule.
+    kestrel::setFirearmHitRule(&firearmHit);
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
@@ -62,4 +83,22 @@ void registerGameClasses() {
     registry.add<LocationDamage>("LocationDamage");
     registry.add<EnemyDamage>("EnemyDamage");
     registry.add<StandInPlayer>("StandInPlayer");
+    registry.add<playercontroller>("playercontroller");
+    registry.add<playerrotate>("playerrotate");
+    registry.add<CameraScript>("CameraScript");
+    registry.add<kestrel::CameraRecoil>("CameraRecoil");
+    registry.add<kestrel::PainFade>("PainFade");
+    registry.add<kestrel::RaycastFirer>("RaycastFirer");
+    registry.add<kestrel::CameraLook>("CameraLook");
+    registry.add<kestrel::Ladder>("Ladder");
+    registry.add<FPSWeaponInputController>("FPSWeaponInputController");
+    registry.add<genericShooter>("genericShooter");
+    registry.add<HPScript>("HPScript");
+    registry.add<HPParticleScript>("HPParticleScript");
+    registry.add<PlayerCollisionScript>("PlayerCollisionScript");
+    registry.add<HealthPickup>("HealthPickup");
+    registry.add<bulletRotation>("bulletRotation");
+    registry.add<kestrel::BulletHitReceiver>("BulletHitReceiver");
+    registry.add<Hit_Box>("Hit_Box");
+    registry.add<Hit_Head>("Hit_Head");
 }

@@ -3,6 +3,7 @@
 #include "frontend/frontend_statics.h"
 #include "kits/npc/npc_statics.h"
 #include "mission/mission_statics.h"
+#include "player/player_statics.h"
 #include "state/state_statics.h"
 
 namespace {
@@ -12,6 +13,7 @@ void walkEveryFolder(RunState& state) {
     state.walk(kFrontendStatics);
     state.walk(kNpcStatics);
     state.walk(kMissionStatics);
+    state.walk(kPlayerStatics);
     state.walk(kStateStatics);
 }
 

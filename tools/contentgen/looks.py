@@ -18,7 +18,7 @@ SOLDIER_KINDS = {"Enemy", "enemyagent", "enemyai", "enemy", "policeai", "NpcBrai
 
 
 def with_looks(obj, colour=None):
-    """Gives every solid shape of an object tree a primitive the renderer draws: a child "Look"
+    """Gives every solid shape of an object tree a primitive the renderer draws: a child "Shape"
     node scaled to the collider, with a mesh renderer of the same shape. The physics and the
     behaviours never see it."""
     kinds = {component["type"] for component in obj.get("components", [])}
@@ -41,7 +41,7 @@ def with_looks(obj, colour=None):
             mesh, scale = "capsule", [2 * radius, height / 2, 2 * radius]
         else:
             continue
-        looks.append({"name": "Look", "position": list(center), "scale": list(scale),
+        looks.append({"name": "Shape", "position": list(center), "scale": list(scale),
                       "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh,
                                                                          "color": colour}}]})
     for child in obj.get("children", []):

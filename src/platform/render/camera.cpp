@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/transform.h"
 #include "platform/render/renderer.h"
 
@@ -53,8 +54,18 @@ void faceCamera(Transform& node, const Transform& camera) {
 }
 
 void FaceCamera::onLateFrame() {
-    if (Camera* main = engine().subsystem<Renderer>().mainCamera())
-        faceCamera(transform(), main->transform());
+    const Transform* view = nullptr;
+    if (GameObject* object = target.get())
+        view = &object->transform();
+    else if (Camera* main = engine().subsystem<Renderer>().mainCamera())
+        view = &main->transform();
+    if (!view) return;
+    if (turnSpeed <= 0) {
+        faceCamera(transform(), *view);
+        return;
+    }
+    transform().setRotation(math::rotateTowards(transform().rotation(), view->rotation(),
+                                                turnSpeed * engine().time().deltaTime()));
 }
 
 }  // namespace kestrel

@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
 #include "platform/core/math_types.h"
 
 namespace kestrel {
@@ -45,9 +46,16 @@ private:
 void faceCamera(Transform& node, const Transform& camera);
 
 // Keeps its object facing the renderer's main camera, after every other late hook has moved it.
+// With a target set it faces the way that object looks instead; a turn speed above 0 turns it
+// there at that many degrees per second rather than at once.
 class FaceCamera final : public Behaviour {
 public:
-    static void describe(Describe<FaceCamera>&) {}
+    Ref<GameObject> target;
+    float turnSpeed = 0;
+
+    static void describe(Describe<FaceCamera>& d) {
+        d.field("target", &FaceCamera::target).field("turnSpeed", &FaceCamera::turnSpeed);
+    }
 
 protected:
     void onLateFrame() override;

@@ -1,0 +1,24 @@
+#pragma once
+// The weapon kit's camera rig: the vertical look from "Mouse Y", held between two pitch limits.
+// The body turns left and right on its own; the recoil kick sits on a child node.
+
+#include "platform/core/behaviour.h"
+
+namespace kestrel {
+
+class CameraLook final : public Behaviour {
+public:
+    float sensitivityY = 3;
+    float minimumY = -60;  // degrees, down
+    float maximumY = 60;   // degrees, up
+    float pitch() const { return pitch_; }
+
+    void onFrame() override;
+
+    static void describe(Describe<CameraLook>& d);
+
+private:
+    float pitch_ = 0;  // degrees up
+};
+
+}  // namespace kestrel

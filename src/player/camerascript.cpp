@@ -1,0 +1,38 @@
+#include "player/camerascript.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+using namespace kestrel;
+
+void CameraScript::describe(Describe<CameraScript>& d) {
+    d.field("CameraViews", &CameraScript::CameraViews)
+        .field("CameraViewNum", &CameraScript::CameraViewNum)
+        .field("Speed", &CameraScript::Speed)
+        .field("RotateSpeed", &CameraScript::RotateSpeed);
+}
+
+void CameraScript::onPhysicsStep() {
+    if (CameraViews.empty()) {
+        if (!warned_)
+            engine().log().warning("CameraScript on \"" + gameObject().name() +
+                                   "\": CameraViews is empty; the camera stays where it is");
+        warned_ = true;
+        return;
+    }
+    CameraViewNum = std::clamp(CameraViewNum, 0, int(CameraViews.size()) - 1);
+    GameObject* view = CameraViews[size_t(CameraViewNum)].get();
+    if (!view) {
+        if (!warned_)
+            engine().log().warning("CameraScript on \"" + gameObject().name() + "\": CameraViews[" +
+                                   std::to_string(CameraViewNum) + "] is not set");
+        warned_ = true;
+        return;
+    }
+    const float dt = engine().time().fixedDeltaTime();
+    Transform& node = transform();
+    node.setPosition(math::lerp(node.position(), view->transform().position(), Speed * dt));
+    node.setRotation(math::lerp(node.rotation(), view->transform().rotation(), RotateSpeed * dt));
+}

@@ -1,0 +1,50 @@
+// The shipped player template on a floor: it loads with every reference inside it resolved,
+// walks, shows its rifle half a second in, and fires into a wall.
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/profile/profile_store.h"
+#include "player/genericshooter.h"
+#include "player/playercontroller.h"
+#include "player/weaponselector.h"
+#include "support/engine_fixture.h"
+
+using namespace kestrel;
+
+using PlayerTemplate = EngineTest;
+
+TEST_F(PlayerTemplate, WalksAndFires) {
+    engine->profile().setInt("Gunslteded", 0);
+    auto input = std::make_unique<ScriptedInput>();
+    ScriptedInput* script = input.get();
+    engine->input().addSource(std::move(input));
+    openScene(R"({"name": "Yard", "objects": [
+        {"name": "Floor", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},
+        {"name": "Wall", "position": [0, 1.75, 12],
+         "components": [{"type": "BoxCollider", "fields": {"size": [10, 4, 0.5]}}]},
+        {"template": "Player", "name": "Player", "position": [0, 0.05, 0]}]})");
+    auto* player = engine->findObjectOfType<playercontroller>();
+    auto* selector = engine->findObjectOfType<weaponselector>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(selector, nullptr);
+    auto* rifle = selector->Weapons[0]->gameObject().getComponent<genericShooter>();
+    ASSERT_NE(rifle, nullptr);
+
+    script->axis(ScriptedInput::At::frame(engine->time().frameCount() + 1), "Vertical", 1,
+                 ScriptedInput::For::seconds(1));
+    engine->runSeconds(1.2);
+    EXPECT_GT(player->transform().position().z, 3);
+    EXPECT_TRUE(selector->Weapons[0]->gameObject().activeSelf());
+
+    const int before = rifle->currentammo;
+    script->hold(ScriptedInput::At::frame(engine->time().frameCount() + 1),
+                 ScriptedInput::For::seconds(0.5), "Fire1");
+    engine->runSeconds(0.6);
+    EXPECT_LT(rifle->currentammo, before);
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}

@@ -1,0 +1,79 @@
+"""The player: its template (capsule mover, controller, body turn, weapon selector, camera rig,
+a rifle as weapon 0), the hit-point popup, and the clips they play."""
+from contentgen.common import CONTENT, ref, write_json
+
+
+def player_clips():
+    """The weapon and rig clips the player template plays by name: their lengths set the rate of
+    fire, the reload time and how long a throw or a strike keeps the gun away."""
+    return {"rifle_fire": {"length": 0.12}, "rifle_reload": {"length": 2.0},
+            "rifle_ready": {"length": 0.4}, "rifle_hide": {"length": 0.3},
+            "grenade_throw": {"length": 1.0}, "knife_strike": {"length": 0.6}}
+
+
+def player_templates():
+    """The player (capsule mover, controller, body turn, weapon selector, the camera rig with the
+    vertical look and recoil, a rifle with its ray-cast firer as weapon 0) and the hit-point popup.
+    HUD references (health text, ammunition text, crosshair, pain flash) are scene content."""
+    gun = {"name": "Gun0", "position": [0.25, -0.2, 0.5], "components": [
+        {"type": "AudioSource"}, {"type": "ClipPlayer", "fields": {"playAutomatically": False}},
+        {"type": "genericShooter", "fields": {
+            "rayfirer": {"ref": "Look/Main Camera/Firer"}, "player": {"ref": "."},
+            "recoilCamera": {"ref": "Look/Main Camera"},
+            "weaponcamera": {"ref": "Look/Main Camera/WeaponCam"},
+            "projectilePos": {"ref": "Look/Main Camera/Firer"},
+            "muzzle": {"ref": "Look/Main Camera/Gun0/Flash"},
+            "clipShell": {"ref": "Look/Main Camera/Gun0/Magazine"},
+            "myAudioSource": {"ref": "Look/Main Camera/Gun0"},
+            "fireAudioSource": {"ref": "Look/Main Camera/Gun0/Barrel"},
+            "grenadethrower": {"ref": "Look/Main Camera/Grenades"},
+            "meleeweapon": {"ref": "Look/Main Camera/Knife"},
+            "fireSound": "shot_rifle", "reloadSound": "reload", "readySound": "ready",
+            "emptySound": "empty", "fireAnim": "rifle_fire", "reloadAnim": "rifle_reload",
+            "readyAnim": "rifle_ready", "hideAnim": "rifle_hide",
+            "normalposition": [0.25, -0.2, 0.5], "aimposition": [0, -0.15, 0.4],
+            "retractPos": [0.25, -0.6, 0.3], "runposition": [0.15, -0.25, 0.45]}}],
+        "children": [{"name": "Flash", "active": False}, {"name": "Magazine"},
+                     {"name": "Barrel", "components": [{"type": "AudioSource"}]}]}
+    others = [{"name": f"Gun{i}", "position": [0.25, -0.2, 0.5]} for i in range(1, 16)]
+    camera = {"name": "Main Camera", "components": [
+        {"type": "Camera", "fields": {"fieldOfView": 65}}, {"type": "CameraRecoil"}],
+        "children": [
+            {"name": "WeaponCam", "components": [{"type": "Camera", "fields": {
+                "depth": 1, "fieldOfView": 32, "clearDepthOnly": True}}]},
+            {"name": "Firer", "components": [{"type": "RaycastFirer"}]},
+            {"name": "Grenades", "active": False,
+             "components": [{"type": "ClipPlayer", "fields": {"clip": "grenade_throw"}}]},
+            {"name": "Knife", "active": False,
+             "components": [{"type": "ClipPlayer", "fields": {"clip": "knife_strike"}}]},
+            gun] + others}
+    weapons = [ref(f"Look/Main Camera/Gun{i}") for i in range(16)]
+    player = {"name": "Player", "tag": "Player", "components": [
+        {"type": "CharacterController", "fields": {"center": [0, 1, 0]}},
+        {"type": "AudioSource"},
+        {"type": "weaponselector", "fields": {
+            "Weapons": weapons, "WeaponsAmmo": [0] * 15 + [-1], "switchsound": "switch",
+            "myaudioSource": ref(".")}},
+        {"type": "playerrotate"},
+        {"type": "playercontroller", "fields": {
+            "mycamera": ref("Look/Main Camera"), "recoilCamera": ref("Look/Main Camera"),
+            "hurtsounds": ["pain1", "pain2", "pain3"],
+            "myAudioSource": ref("."), "myAudioSource2": ref("Voice"),
+            "walkloop": "walk_loop", "runloop": "run_loop", "crouchloop": "crouch_loop",
+            "climbloop": "climb_loop", "jumpclip": "jump", "landclip": "land"}}],
+        "children": [{"name": "Look", "position": [0, 1.75, 0],
+                      "components": [{"type": "CameraLook"}], "children": [camera]},
+                     {"name": "Voice", "components": [{"type": "AudioSource"}]}]}
+    popup = {"name": "HPPopup", "components": [
+        {"type": "FaceCamera", "fields": {"turnSpeed": 720}},
+        {"type": "Rigidbody", "fields": {"useGravity": False}}, {"type": "HPParticleScript"}],
+        "children": [{"name": "HPLabel", "components": [{"type": "TextMesh"}]}]}
+    return {"Player": player, "HPPopup": popup}
+
+
+def write_player_content():
+    """content/templates/Player.json and HPPopup.json with the clips they play."""
+    for name, clip in player_clips().items():
+        write_json(CONTENT / "animations" / f"{name}.json", clip)
+    for name, template in player_templates().items():
+        write_json(CONTENT / "templates" / f"{name}.json", template)
