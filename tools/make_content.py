@@ -16,7 +16,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
-from contentgen.player import write_player_content  # noqa: E402
+from contentgen.player import write_player_content, write_player_yard  # noqa: E402
 from contentgen.sandbox import write_sandbox  # noqa: E402
 from contentgen.showcase import write_showcase  # noqa: E402
 from contentgen.soldiers import write_firing_range  # noqa: E402
@@ -38,6 +38,7 @@ def main():
         ("UI Gallery", write_ui_gallery()),
         ("Vehicle Range", write_vehicle_range()),
         ("Firing Range", write_firing_range()),
+        ("Player Yard", write_player_yard()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},

@@ -48,3 +48,21 @@ TEST_F(PlayerTemplate, WalksAndFires) {
     EXPECT_LT(rifle->currentammo, before);
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
 }
+
+TEST_F(PlayerTemplate, ThePlayerYardPlaysItsRound) {
+    auto walk = std::make_unique<ScriptedInput>();
+    ASSERT_TRUE(walk->addTimelineFile(engine->contentPath("input/player_yard.json"), &log()));
+    engine->input().addSource(std::move(walk));
+    ASSERT_TRUE(engine->openScene("Player Yard").ok());
+    auto* player = engine->findObjectOfType<playercontroller>();
+    auto* selector = engine->findObjectOfType<weaponselector>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(selector, nullptr);
+    auto* rifle = selector->Weapons[0]->gameObject().getComponent<genericShooter>();
+    const Vector3 start = player->transform().position();
+    const int loaded = rifle->currentammo;
+    engine->runSeconds(11);
+    EXPECT_GT(glm::distance(player->transform().position(), start), 2) << "it walked its round";
+    EXPECT_LT(rifle->currentammo, loaded) << "and fired";
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}

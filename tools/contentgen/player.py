@@ -1,6 +1,8 @@
 """The player: its template (capsule mover, controller, body turn, weapon selector, camera rig,
 a rifle as weapon 0), the hit-point popup, and the clips they play."""
 from contentgen.common import CONTENT, ref, write_json
+from contentgen.looks import scene_looks
+from contentgen.soldiers import plane_target, soldier
 
 
 def player_clips():
@@ -77,3 +79,53 @@ def write_player_content():
         write_json(CONTENT / "animations" / f"{name}.json", clip)
     for name, template in player_templates().items():
         write_json(CONTENT / "templates" / f"{name}.json", template)
+
+
+def player_yard_scene():
+    """Where the player can be met: the player template on a walled yard with a ladder up a
+    tower, a health pack, two targets and a soldier who fights back."""
+    def box(name, position, size, walkable=False, trigger=False, extra=()):
+        fields = {"size": size}
+        if walkable:
+            fields["walkable"] = True
+        if trigger:
+            fields["isTrigger"] = True
+        return {"name": name, "position": position,
+                "components": [{"type": "BoxCollider", "fields": fields}, *extra]}
+    targets = []
+    for n, x in enumerate((-4, 4)):
+        target = plane_target()
+        target.update({"name": f"Target {n}", "position": [x, 0, 18]})
+        targets.append(target)
+    return {"name": "Player Yard", "objects": [
+        box("Ground", [0, -0.5, 0], [50, 1, 50], walkable=True),
+        box("Wall", [0, 1.5, 24], [30, 3, 0.5]),
+        box("Tower", [10, 3, 6], [3, 6, 3], walkable=True),
+        # A ladder volume on the tower's face: walking into it climbs.
+        box("Ladder", [10, 3, 4.1], [1, 6, 1.2], trigger=True, extra=[{"type": "Ladder"}]),
+        box("Health pack", [-6, 1, 6], [1, 2, 1], trigger=True, extra=[{"type": "HealthPickup"}]),
+        *targets,
+        soldier("Guard", 1, "Guard", position=[0, 0, 22], rotation=[0, 180, 0]),
+        {"template": "Player", "name": "Player", "position": [0, 0.05, 0]},
+    ]}
+
+
+def player_yard_walk():
+    """A short round: forward toward the targets, firing; then to the health pack."""
+    return {"events": [
+        {"time": 0.5, "axis": "Vertical", "value": 1, "for": 2.0},
+        {"time": 3.0, "hold": "Fire1", "for": 2.0},
+        {"time": 6.0, "axis": "Horizontal", "value": -1, "for": 2.0},
+        {"time": 8.5, "axis": "Vertical", "value": -1, "for": 1.5},
+    ]}
+
+
+def write_player_yard():
+    scene = player_yard_scene()
+    # The player brings its own camera; the yard only adds light and fog (the looks' camera is
+    # dropped so the player's view is the one drawn).
+    scene_looks(scene, eye=(0, 10, -10), target=(0, 0, 10))
+    scene["objects"] = [obj for obj in scene["objects"] if obj.get("name") != "View"]
+    write_json(CONTENT / "scenes" / "player_yard.json", scene)
+    write_json(CONTENT / "input" / "player_yard.json", player_yard_walk())
+    return "scenes/player_yard.json"
