@@ -56,10 +56,10 @@ protected:
 }  // namespace
 
 TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
-    ASSERT_EQ(
-        run("--headless --frames 600 --scene MissionSetup --profile " + path("p.profile") +
-            " --input " KESTREL_CONTENT_DIR "/input/mission_setup.json --dump " + path("dump.json")),
-        0);
+    ASSERT_EQ(run("--headless --frames 600 --scene MissionSetup --profile " + path("p.profile") +
+                  " --input " KESTREL_CONTENT_DIR "/input/mission_setup.json --dump " +
+                  path("dump.json")),
+              0);
     nlohmann::json result = dump("dump.json");
     EXPECT_EQ(result["frames"], 600);
     EXPECT_EQ(result["scene"]["name"], "MissionSetup");

@@ -48,12 +48,12 @@ protected:
 enum class Kind { Static, Kinematic, Dynamic, StaticTrigger, KinematicTrigger, DynamicTrigger };
 
 PhysicsTest::BoxSpec specOf(Kind kind) {
-    PhysicsTest::BoxSpec spec;
-    spec.trigger = kind == Kind::StaticTrigger || kind == Kind::KinematicTrigger ||
-                   kind == Kind::DynamicTrigger;
-    spec.kinematic = kind == Kind::Kinematic || kind == Kind::KinematicTrigger;
-    spec.mass = kind == Kind::Dynamic || kind == Kind::DynamicTrigger ? 1 : 0;
-    return spec;
+    PhysicsTest::BoxSpec boxSpec;
+    boxSpec.trigger = kind == Kind::StaticTrigger || kind == Kind::KinematicTrigger ||
+                      kind == Kind::DynamicTrigger;
+    boxSpec.kinematic = kind == Kind::Kinematic || kind == Kind::KinematicTrigger;
+    boxSpec.mass = kind == Kind::Dynamic || kind == Kind::DynamicTrigger ? 1 : 0;
+    return boxSpec;
 }
 
 struct MatrixCase {

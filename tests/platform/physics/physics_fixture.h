@@ -38,16 +38,16 @@ public:
     };
 
 protected:
-    kestrel::GameObject& box(const std::string& name, kestrel::Vector3 position, BoxSpec spec) {
+    kestrel::GameObject& box(const std::string& name, kestrel::Vector3 position, BoxSpec boxSpec) {
         return build(name, position, [&](kestrel::GameObject& object) {
-            object.setLayer(spec.layer);
+            object.setLayer(boxSpec.layer);
             auto& collider = object.addComponent<kestrel::BoxCollider>();
-            collider.size = spec.size;
-            collider.isTrigger = spec.trigger;
-            if (spec.mass > 0 || spec.kinematic) {
+            collider.size = boxSpec.size;
+            collider.isTrigger = boxSpec.trigger;
+            if (boxSpec.mass > 0 || boxSpec.kinematic) {
                 auto& body = object.addComponent<kestrel::Rigidbody>();
-                body.mass = spec.mass > 0 ? spec.mass : 1;
-                body.isKinematic = spec.kinematic;
+                body.mass = boxSpec.mass > 0 ? boxSpec.mass : 1;
+                body.isKinematic = boxSpec.kinematic;
             }
         });
     }
