@@ -24,6 +24,8 @@
 #include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bullet_hit_receiver.h"
+#include "kits/bulletcam/slow_motion_bullet.h"
+#include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/movers/input_walker.h"
 #include "kits/npc/npc_classes.h"
 #include "kits/weapons/camera_look.h"
@@ -55,6 +57,7 @@ void registerGameClasses() {
     registerNpcClasses();
     // The player's firearm hits the enemies' body parts and targets by the enemies' own rule.
     kestrel::setFirearmHitRule(&firearmHit);
+    kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
@@ -101,4 +104,5 @@ void registerGameClasses() {
     registry.add<kestrel::BulletHitReceiver>("BulletHitReceiver");
     registry.add<Hit_Box>("Hit_Box");
     registry.add<Hit_Head>("Hit_Head");
+    registry.add<kestrel::SlowMotionBullet>("SlowMotionBullet");
 }

@@ -24,6 +24,7 @@ def player_templates():
             "recoilCamera": {"ref": "Look/Main Camera"},
             "weaponcamera": {"ref": "Look/Main Camera/WeaponCam"},
             "projectilePos": {"ref": "Look/Main Camera/Firer"},
+            "projectile": "BulletCam",
             "muzzle": {"ref": "Look/Main Camera/Gun0/Flash"},
             "clipShell": {"ref": "Look/Main Camera/Gun0/Magazine"},
             "myAudioSource": {"ref": "Look/Main Camera/Gun0"},
@@ -73,12 +74,26 @@ def player_templates():
     return {"Player": player, "HPPopup": popup}
 
 
+def bulletcam_template():
+    """The slow-motion bullet of a far shot: a small bright sphere, the behaviour that slows time
+    and flies it, and a camera a little behind and above it that shows the flight."""
+    return {"name": "BulletCam", "components": [
+        {"type": "SlowMotionBullet", "fields": {"followCamera": {"ref": "Cam"}}}],
+        "children": [
+            {"name": "Shape", "scale": [0.05, 0.05, 0.05], "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [1, 0.85, 0.3, 1]}}]},
+            {"name": "Cam", "position": [0, 0.3, -1.5], "rotation": [10, 0, 0], "components": [
+                {"type": "Camera", "enabled": False,
+                 "fields": {"depth": 10, "fieldOfView": 50, "nearClipPlane": 0.05}}]}]}
+
+
 def write_player_content():
-    """content/templates/Player.json and HPPopup.json with the clips they play."""
+    """content/templates/Player.json, HPPopup.json and BulletCam.json with the clips they play."""
     for name, clip in player_clips().items():
         write_json(CONTENT / "animations" / f"{name}.json", clip)
     for name, template in player_templates().items():
         write_json(CONTENT / "templates" / f"{name}.json", template)
+    write_json(CONTENT / "templates" / "BulletCam.json", bulletcam_template())
 
 
 def player_yard_scene():
