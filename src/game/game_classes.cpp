@@ -55,7 +55,7 @@
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
-    // The player's firearm hits the enemies' body parts and targets by the enemies' own rule.
+    // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
