@@ -182,7 +182,7 @@ TEST_F(SlowMotionBulletTest, ALongStepStillStopsAtAThinWall) {
     EXPECT_FLOAT_EQ(scale(), 1);
 }
 
-TEST_F(SlowMotionBulletTest, ThePlayersRifleFiresThisBulletAtFarFlesh) {
+TEST_F(SlowMotionBulletTest, ThePlayersRifleFiresThisBulletAtFarFleshAndItLeavesThePlayer) {
     load("");
     GameObject* player = engine->instantiate("Player");
     ASSERT_NE(player, nullptr);
@@ -191,7 +191,15 @@ TEST_F(SlowMotionBulletTest, ThePlayersRifleFiresThisBulletAtFarFlesh) {
                       ->gameObject()
                       .getComponent<genericShooter>();
     ASSERT_NE(rifle, nullptr);
-    GameObject* made = engine->instantiate(rifle->projectile.name);
+    frames(1);
+    // Fired from the muzzle node, inside the player's own capsule.
+    Transform& muzzle = *rifle->projectilePos.get();
+    GameObject* made =
+        engine->instantiate(rifle->projectile.name, muzzle.position(), muzzle.rotation());
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(made->getComponent<SlowMotionBullet>(), nullptr);
+    bullet = made->getComponent<SlowMotionBullet>();
+    ASSERT_NE(bullet, nullptr);
+    frames(20);
+    EXPECT_TRUE(bullet->flying()) << "it must not strike the one who fired it";
+    EXPECT_GT(bullet->distanceFlown(), 5);
 }
