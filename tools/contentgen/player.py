@@ -65,7 +65,9 @@ def player_templates():
             "myAudioSource": ref("."), "myAudioSource2": ref("Voice"),
             "walkloop": "walk_loop", "runloop": "run_loop", "crouchloop": "crouch_loop",
             "climbloop": "climb_loop", "jumpclip": "jump", "landclip": "land"}}],
-        "children": [{"name": "Look", "position": [0, 1.75, 0],
+        # The controller raises the camera to eye height itself (and lowers it to crouch), so
+        # the look node stays at the feet.
+        "children": [{"name": "Look", "position": [0, 0, 0],
                       "components": [{"type": "CameraLook"}], "children": [camera]},
                      {"name": "Voice", "components": [{"type": "AudioSource"}]}]}
     popup = {"name": "HPPopup", "components": [

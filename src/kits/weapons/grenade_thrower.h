@@ -13,7 +13,7 @@ public:
     TemplateRef grenade{"Grenade"};
     float throwSpeed = 12;      // units per second given at release
     float upward = 0.25f;       // share of the throw aimed up, for an arc
-    float releaseAhead = 0.6f;  // clear of the player's own capsule
+    float releaseAhead = 0.8f;  // clear of the player's own capsule
 
     // The thrown grenade, or null when the template is missing.
     GameObject* throwstuff();

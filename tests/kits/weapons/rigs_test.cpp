@@ -73,7 +73,7 @@ protected:
           {"name": "Floor", "position": [0, -0.5, 0],
            "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},
           {"name": "Hand", "position": [0, 1.5, 0], "components": [
-            {"type": "GrenadeThrower", "fields": {"throwSpeed": )" +
+            {"type": "GrenadeThrower", "fields": {"releaseAhead": 0.6, "throwSpeed": )" +
                   std::to_string(speed) + R"(}}]})" + extra + "]}");
         frames(1);
         ASSERT_NE(engine->findObjectOfType<GrenadeThrower>()->throwstuff(), nullptr);
