@@ -28,10 +28,14 @@
 #include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/movers/input_walker.h"
 #include "kits/npc/npc_classes.h"
+#include "kits/weapons/ammo_pickup.h"
 #include "kits/weapons/camera_look.h"
 #include "kits/weapons/camera_recoil.h"
 #include "kits/weapons/firearm_hits.h"
+#include "kits/weapons/grenade_fuse.h"
+#include "kits/weapons/grenade_thrower.h"
 #include "kits/weapons/ladder.h"
+#include "kits/weapons/melee_strike.h"
 #include "kits/weapons/pain_fade.h"
 #include "kits/weapons/raycast_firer.h"
 #include "mission/gamemanager.h"
@@ -58,6 +62,8 @@ void registerGameClasses() {
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
+    // Grenade blasts and melee strikes hit them as the player's physical projectile does.
+    kestrel::setProjectileHitRule(&physicalProjectileHit);
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
@@ -94,6 +100,10 @@ void registerGameClasses() {
     registry.add<kestrel::RaycastFirer>("RaycastFirer");
     registry.add<kestrel::CameraLook>("CameraLook");
     registry.add<kestrel::Ladder>("Ladder");
+    registry.add<kestrel::GrenadeThrower>("GrenadeThrower");
+    registry.add<kestrel::GrenadeFuse>("GrenadeFuse");
+    registry.add<kestrel::MeleeStrike>("MeleeStrike");
+    registry.add<kestrel::AmmoPickup>("AmmoPickup");
     registry.add<FPSWeaponInputController>("FPSWeaponInputController");
     registry.add<genericShooter>("genericShooter");
     registry.add<HPScript>("HPScript");

@@ -2,6 +2,8 @@
 // walks, shows its rifle half a second in, and fires into a wall.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -15,19 +17,38 @@
 
 using namespace kestrel;
 
-using PlayerTemplate = EngineTest;
+namespace {
+
+class PlayerTemplate : public EngineTest {
+protected:
+    // The template standing on a floor among the `extra` objects, with the rifle chosen.
+    void openYard(const std::string& extra) {
+        engine->profile().setInt("Gunslteded", 0);
+        auto input = std::make_unique<ScriptedInput>();
+        script = input.get();
+        engine->input().addSource(std::move(input));
+        openScene(R"({"name": "Yard", "objects": [
+            {"name": "Floor", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},)" +
+                  extra + R"(,
+            {"template": "Player", "name": "Player", "position": [0, 0.05, 0]}]})");
+    }
+    ScriptedInput* script = nullptr;
+};
+
+class TemplateDamageProbe : public Behaviour {
+public:
+    std::vector<float> damage;
+    void Damage(float amount) { damage.push_back(amount); }
+    static void describe(Describe<TemplateDamageProbe>& d) {
+        d.op("Damage", &TemplateDamageProbe::Damage);
+    }
+};
+}  // namespace
 
 TEST_F(PlayerTemplate, WalksAndFires) {
-    engine->profile().setInt("Gunslteded", 0);
-    auto input = std::make_unique<ScriptedInput>();
-    ScriptedInput* script = input.get();
-    engine->input().addSource(std::move(input));
-    openScene(R"({"name": "Yard", "objects": [
-        {"name": "Floor", "position": [0, -0.5, 0],
-         "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},
-        {"name": "Wall", "position": [0, 1.75, 12],
-         "components": [{"type": "BoxCollider", "fields": {"size": [10, 4, 0.5]}}]},
-        {"template": "Player", "name": "Player", "position": [0, 0.05, 0]}]})");
+    openYard(R"({"name": "Wall", "position": [0, 1.75, 12],
+         "components": [{"type": "BoxCollider", "fields": {"size": [10, 4, 0.5]}}]})");
     auto* player = engine->findObjectOfType<playercontroller>();
     auto* selector = engine->findObjectOfType<weaponselector>();
     ASSERT_NE(player, nullptr);
@@ -64,5 +85,29 @@ TEST_F(PlayerTemplate, ThePlayerYardPlaysItsRound) {
     engine->runSeconds(11);
     EXPECT_GT(glm::distance(player->transform().position(), start), 2) << "it walked its round";
     EXPECT_LT(rifle->currentammo, loaded) << "and fired";
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
+
+TEST_F(PlayerTemplate, ThrowsAGrenadeAndStrikesWithItsRigs) {
+    ClassRegistry::instance().add<TemplateDamageProbe>("TemplateDamageProbe");
+    // A post at eye height just in front: the knife's reach, and in the grenade's way.
+    openYard(R"({"name": "Post", "position": [0, 1.8, 1.3], "components": [
+          {"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}}, {"type": "TemplateDamageProbe"}]})");
+    auto* selector = engine->findObjectOfType<weaponselector>();
+    ASSERT_NE(selector, nullptr);
+    selector->grenade = 1;
+    engine->runSeconds(1.2);  // the rifle is out and a second of the level has gone
+
+    script->hold(ScriptedInput::At::frame(engine->time().frameCount() + 1),
+                 ScriptedInput::For::seconds(0.1), "Melee");
+    engine->runSeconds(0.2);
+    auto& struck = engine->find("Post")->getComponent<TemplateDamageProbe>()->damage;
+    EXPECT_EQ(struck.size(), 1u) << "the knife reaches the post in front";
+    engine->runSeconds(1);  // the knife goes away again
+
+    script->hold(ScriptedInput::At::frame(engine->time().frameCount() + 1),
+                 ScriptedInput::For::seconds(0.1), "ThrowGrenade");
+    engine->runSeconds(0.2);
+    EXPECT_NE(engine->find("Grenade"), nullptr) << "the rig threw the grenade template";
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
 }

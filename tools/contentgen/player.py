@@ -46,9 +46,11 @@ def player_templates():
                 "depth": 1, "fieldOfView": 32, "clearDepthOnly": True}}]},
             {"name": "Firer", "components": [{"type": "RaycastFirer"}]},
             {"name": "Grenades", "active": False,
-             "components": [{"type": "ClipPlayer", "fields": {"clip": "grenade_throw"}}]},
+             "components": [{"type": "ClipPlayer", "fields": {"clip": "grenade_throw"}},
+                            {"type": "GrenadeThrower"}]},
             {"name": "Knife", "active": False,
-             "components": [{"type": "ClipPlayer", "fields": {"clip": "knife_strike"}}]},
+             "components": [{"type": "ClipPlayer", "fields": {"clip": "knife_strike"}},
+                            {"type": "MeleeStrike"}]},
             gun] + others}
     weapons = [ref(f"Look/Main Camera/Gun{i}") for i in range(16)]
     player = {"name": "Player", "tag": "Player", "components": [
@@ -64,14 +66,30 @@ def player_templates():
             "myAudioSource": ref("."), "myAudioSource2": ref("Voice"),
             "walkloop": "walk_loop", "runloop": "run_loop", "crouchloop": "crouch_loop",
             "climbloop": "climb_loop", "jumpclip": "jump", "landclip": "land"}}],
-        "children": [{"name": "Look", "position": [0, 1.75, 0],
+        # The controller raises the camera to eye height itself (and lowers it to crouch), so
+        # the look node stays at the feet.
+        "children": [{"name": "Look", "position": [0, 0, 0],
                       "components": [{"type": "CameraLook"}], "children": [camera]},
                      {"name": "Voice", "components": [{"type": "AudioSource"}]}]}
     popup = {"name": "HPPopup", "components": [
         {"type": "FaceCamera", "fields": {"turnSpeed": 720}},
         {"type": "Rigidbody", "fields": {"useGravity": False}}, {"type": "HPParticleScript"}],
         "children": [{"name": "HPLabel", "components": [{"type": "TextMesh"}]}]}
-    return {"Player": player, "HPPopup": popup}
+    return {"Player": player, "HPPopup": popup, **grenade_templates()}
+
+
+def grenade_templates():
+    """The grenade the player's rig throws (a small ball with a fuse) and the blast it leaves: the
+    explosion sound, gone after two seconds. The blast's damage is the fuse's own."""
+    grenade = {"name": "Grenade", "components": [
+        {"type": "SphereCollider", "fields": {"radius": 0.08}},
+        {"type": "Rigidbody", "fields": {"mass": 0.4}},
+        {"type": "GrenadeFuse", "fields": {"fuse": 2.5, "radius": 5, "damage": 150,
+                                           "blast": "GrenadeBlast"}}]}
+    blast = {"name": "GrenadeBlast", "components": [
+        {"type": "AudioSource", "fields": {"clip": "explosion", "playOnAwake": True}},
+        {"type": "AutoDestruct", "fields": {"lifeCycle": 2.0}}]}
+    return {"Grenade": grenade, "GrenadeBlast": blast}
 
 
 def bulletcam_template():
@@ -119,10 +137,19 @@ def player_yard_scene():
         # A ladder volume on the tower's face: walking into it climbs.
         box("Ladder", [10, 3, 4.1], [1, 6, 1.2], trigger=True, extra=[{"type": "Ladder"}]),
         box("Health pack", [-6, 1, 6], [1, 2, 1], trigger=True, extra=[{"type": "HealthPickup"}]),
+        *yard_armoury(box),
         *targets,
         soldier("Guard", 1, "Guard", position=[0, 0, 22], rotation=[0, 180, 0]),
         {"template": "Player", "name": "Player", "position": [0, 0.05, 0]},
     ]}
+
+
+def yard_armoury(box):
+    """An ammunition box for the gun in hand, and a grenade lying near the targets, its fuse
+    already burning (it goes off a few seconds into the round)."""
+    return [box("Ammo box", [6, 0.5, 6], [1, 1, 1], trigger=True,
+                extra=[{"type": "AmmoPickup", "fields": {"amount": 60, "weapon": -1}}]),
+            {"template": "Grenade", "name": "Grenade", "position": [0, 0.1, 14]}]
 
 
 def player_yard_walk():

@@ -14,4 +14,13 @@ using FirearmHitRule = void (*)(GameObject& hit, float weaponDamage, Transform& 
 void setFirearmHitRule(FirearmHitRule rule);
 FirearmHitRule firearmHitRule();
 
+// The same hand-over for the kit's physical hits (a grenade's blast, a melee strike): what body
+// parts take from a fired body with its own damage figure.
+using ProjectileHitRule = void (*)(GameObject& hit, int damage, Transform& projectile);
+void setProjectileHitRule(ProjectileHitRule rule);
+ProjectileHitRule projectileHitRule();
+
+// One physical hit: "Damage" to `hit` and its parents, then the projectile rule if one is set.
+void dealPhysicalHit(GameObject& hit, float damage, Transform& source);
+
 }  // namespace kestrel

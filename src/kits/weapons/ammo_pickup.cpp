@@ -1,0 +1,37 @@
+#include "kits/weapons/ammo_pickup.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "player/weaponselector.h"
+
+namespace kestrel {
+
+void AmmoPickup::describe(Describe<AmmoPickup>& d) {
+    d.field("amount", &AmmoPickup::amount)
+        .field("weapon", &AmmoPickup::weapon)
+        .op("PickUpItem", &AmmoPickup::PickUpItem);
+}
+
+void AmmoPickup::onTriggerEnter(Collider& other) {
+    if (picker_ || other.gameObject().tag() != "Player") return;
+    // Refilling and destroying wait for the next scheduling point, outside the physics report.
+    picker_ = &other.gameObject();
+    schedule("PickUpItem", 0);
+}
+
+void AmmoPickup::PickUpItem() {
+    GameObject* player = picker_;
+    if (!player || player->isDestroying()) return;
+    auto* inventory = player->getComponentInChildren<weaponselector>();
+    if (!inventory) {
+        engine().log().warning("AmmoPickup on \"" + gameObject().name() +
+                               "\": the player has no weaponselector; the box stays");
+        picker_ = nullptr;
+        return;
+    }
+    inventory->PickAmmo(weapon < 0 ? inventory->currentWeapon : weapon, amount);
+    engine().destroy(gameObject());
+}
+
+}  // namespace kestrel

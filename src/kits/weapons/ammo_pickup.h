@@ -1,0 +1,24 @@
+#pragma once
+// An ammunition box: when the object tagged "Player" walks into its trigger, its weapon
+// selector's reserve for `weapon` (or, at -1, the weapon in hand) grows by `amount`, and the box
+// goes.
+
+#include "platform/core/behaviour.h"
+
+namespace kestrel {
+
+class AmmoPickup final : public Behaviour {
+public:
+    int amount = 60;
+    int weapon = -1;  // weapon index; -1: the current weapon
+
+    void onTriggerEnter(Collider& other) override;
+    void PickUpItem();
+
+    static void describe(Describe<AmmoPickup>& d);
+
+private:
+    GameObject* picker_ = nullptr;
+};
+
+}  // namespace kestrel
