@@ -210,12 +210,10 @@ def firing_range_scene():
              "children": spawn_points},
             {"name": "Targets", "children": targets},
             civilian,
-            {"name": "Player", "tag": "Player", "position": [0, 0.1, 29], "rotation": [0, 180, 0],
-             "components": [
-                 {"type": "CharacterController", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
-                 {"type": "StandInPlayer", "fields": {"inputTimeline": "input/firing_range.json",
-                                                      "weaponDamage": 30.0, "fireRate": 1.5,
-                                                      "range": 30.0}}]},
+            # A red sentry on the east lane, facing the player's start: the scripted round walks
+            # toward it and shoots it down.
+            soldier("Sentry", 1, "Sentry", position=[14, 0, 16], rotation=[0, 0, 0]),
+            {"template": "Player", "name": "Player", "position": [14, 0.05, 29], "rotation": [0, 180, 0]},
         ],
     }
 
@@ -233,18 +231,20 @@ def rifle_sound(path):
     write_wav(path, values(), rate)
 
 
-FIRING_RANGE_INPUT = """// The stand-in player of the firing range: walks into the yard, turns, fires in bursts, backs off.
+FIRING_RANGE_INPUT = """// The player's round on the firing range: walks toward the sentry, aims and fires at it, turns
+// toward the yard and fires at the fight, then walks back.
 { "events": [
-  { "time": 2.0, "axis": "Vertical", "value": 1, "for": 3.0 },
-  { "time": 6.0, "hold": "Fire1", "for": 4.0 },
+  { "time": 1.0, "axis": "Vertical", "value": 1, "for": 2.0 },
+  { "time": 3.5, "hold": "Fire2", "for": 6.0 },
+  { "time": 4.0, "hold": "Fire1", "for": 5.0 },
   { "time": 11.0, "motion": "Mouse X", "value": 2, "for": 1.0 },
-  { "time": 12.5, "hold": "Fire1", "for": 5.0 },
+  { "time": 12.5, "hold": "Fire1", "for": 4.0 },
   { "time": 18.0, "axis": "Horizontal", "value": -1, "for": 2.0 },
-  { "time": 21.0, "hold": "Fire1", "for": 6.0 },
+  { "time": 21.0, "hold": "Fire1", "for": 4.0 },
   { "time": 28.0, "axis": "Vertical", "value": -1, "for": 2.0 },
-  { "time": 31.0, "hold": "Fire1", "for": 8.0 },
+  { "time": 31.0, "hold": "Fire1", "for": 4.0 },
   { "time": 40.0, "motion": "Mouse X", "value": -2, "for": 1.0 },
-  { "time": 42.0, "hold": "Fire1", "for": 10.0 }
+  { "time": 42.0, "hold": "Fire1", "for": 6.0 }
 ] }
 """
 
