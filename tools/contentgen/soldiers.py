@@ -1,5 +1,5 @@
 """The firing range: enemy soldiers (a ragdoll rig of ten bones), their corpse, a loose gun, a
-target, a civilian, and the scene with its scripted stand-in player."""
+target, a civilian, and the scene with the player template and its scripted round."""
 import math
 
 from contentgen.common import CONTENT, ref, write_json, write_wav
@@ -167,8 +167,8 @@ def templates():
 
 def firing_range_scene():
     """A 60 x 60 yard with crates and walls for cover, two squads that fight each other, a spawner
-    that keeps the red side topped up, "Plane" targets, a civilian and a scripted stand-in
-    player. The ground and the cover are walkable boxes (they make the navigation mesh)."""
+    that keeps the red side topped up, "Plane" targets, a civilian, a sentry and the player
+    template (its round is input/firing_range.json). The ground and the cover are walkable boxes (they make the navigation mesh)."""
     def block(name, position, size, walkable=False):
         fields = {"size": size, "walkable": True} if walkable else {"size": size}
         return {"name": name, "position": position,
@@ -181,8 +181,8 @@ def firing_range_scene():
     points = [{"name": f"Point {n}", "position": p} for n, p in enumerate(
         [[-20, 0, -20], [-20, 0, 20], [20, 0, 20], [20, 0, -20], [0, 0, -24], [0, 0, 24],
          [-24, 0, 0], [24, 0, 0]])]
-    # The squads face each other across the yard, west against east; the player watches from
-    # the south edge, farther than either side sees.
+    # The squads face each other across the yard, west against east; the player starts at the
+    # north end of the east lane, facing the sentry.
     red = [soldier(f"Red {n}", 1, prefix=f"Red/Red {n}", position=[-22.0, 0, -9.0 + 6 * n],
                    rotation=[0, 90, 0], patrol=[f"Points/Point {n % 2}", "Points/Point 6"])
            for n in range(4)]
