@@ -29,7 +29,9 @@ GUNS = [
     ("heavy_sniper",   250, 0.5,    4,   24,   300,  14, "shot_rifle",   0.58, 0.65, "full",  "box",  True,  (0.20, 0.18, 0.14)),
     ("minigun",         30, 20.0, 150,  450,    70,  55, "shot_rifle",   0.60, 0.50, None,    "drum", False, (0.38, 0.38, 0.40)),
     ("golden_rifle",    70, 9.0,   30,  240,   130,  35, "shot_rifle",   0.46, 0.32, "full",  "box",  True,  (0.85, 0.68, 0.20)),
-    ("sidearm",         35, 4.0,   12,   96,    40,  55, "shot_pistol",  0.20, 0.08, None,    "box",  False, (0.15, 0.15, 0.15)),
+    # Weapon 15 is what the selector counts as a weapon without ammunition (its reserve entry is
+    # -1 and no count is shown), so it carries no reserve: one clip is what it has.
+    ("sidearm",         35, 4.0,   15,    0,    40,  55, "shot_pistol",  0.20, 0.08, None,    "box",  False, (0.15, 0.15, 0.15)),
 ]
 COLUMNS = ("name", "damage", "rate", "clip", "reserve", "range", "zoom", "sound",
            "body", "barrel", "stock", "magazine", "scope", "colour")
