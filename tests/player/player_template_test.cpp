@@ -113,3 +113,29 @@ TEST_F(PlayerTemplate, EachWeaponHasItsRowOfTheGunsTable) {
     }
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
 }
+
+// Every gun's composed model loads and draws as itself, not as the placeholder of a bad file.
+TEST_F(PlayerTemplate, EachGunModelLoads) {
+    std::ifstream file(engine->contentPath("guns.json"));
+    ASSERT_TRUE(file) << "run tools/make_content.py";
+    nlohmann::json scene = nlohmann::json::parse(R"({"name": "Models", "objects": [
+        {"name": "Camera", "components": [{"type": "Camera"}]}]})");
+    const nlohmann::json guns = nlohmann::json::parse(file)["guns"];
+    for (const nlohmann::json& row : guns) {
+        nlohmann::json model =
+            nlohmann::json::parse(R"({"components": [{"type": "MeshRenderer", "fields": {}}]})");
+        model["name"] = row["name"];
+        model["components"][0]["fields"]["mesh"] = "gun_" + row["name"].get<std::string>();
+        scene["objects"].push_back(model);
+    }
+    ASSERT_EQ(scene["objects"].size(), 17u);
+    openScene(scene.dump());
+    frames(1);
+    for (size_t i = 1; i < scene["objects"].size(); ++i) {
+        const std::string name = scene["objects"][i]["name"];
+        GameObject* model = engine->find(name);
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_FALSE(model->getComponent<MeshRenderer>()->isPlaceholder()) << name;
+    }
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
