@@ -3,12 +3,13 @@
 points and enemy groups in one scene), the physics sandbox scene with its templates and walk,
 the Showcase scene with its model and texture, the UI gallery scene and its sprites, the vehicle
 range (scene, vehicle and projectile templates, the stand-in player's walk), the firing range
-with its soldier, corpse, gun, target and civilian templates and its scripted player, the scene
-list and the weapon-switch sound (the other sounds come from tools/make_sounds.py).
+with its soldier, corpse, gun, target and civilian templates and the player's round (also the
+autoplay), the player template with its sixteen guns and their models, the scene list and the weapon-switch sound (the other sounds come from tools/make_sounds.py).
 
 Run from the repository root: tools/make_content.py. The generators live in tools/contentgen/,
 one module a scene or family. The output is committed; rerun after changing them.
 """
+import shutil
 import sys
 from pathlib import Path
 
@@ -30,19 +31,22 @@ def main():
         (CONTENT / folder).mkdir(parents=True, exist_ok=True)
     write_player_content()
     # The scene list in build-index order: each generator writes its files and names its scene.
-    # Showcase comes first: until the game's menus exist it is the scene that shows the most.
+    # The Firing Range comes first: until the game's menus exist it is where the player meets
+    # the fight.
     scenes = [
+        ("Firing Range", write_firing_range()),
         ("Showcase", write_showcase()),
         ("MissionSetup", write_mission_setup()),
         ("Physics Sandbox", write_sandbox()),
         ("UI Gallery", write_ui_gallery()),
         ("Vehicle Range", write_vehicle_range()),
-        ("Firing Range", write_firing_range()),
         ("Player Yard", write_player_yard()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},
         indent=2)
+    # The headless autoplay (scripts/play) drives build index 0 with the timeline of that scene.
+    shutil.copyfile(CONTENT / "input" / "firing_range.json", CONTENT / "input" / "autoplay.json")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,11 @@
 // The shipped player template on a floor: it loads with every reference inside it resolved,
-// walks, shows its rifle half a second in, and fires into a wall.
+// walks, shows its rifle half a second in, and fires into a wall; its sixteen weapons carry the
+// guns table's numbers.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/profile/profile_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "player/genericshooter.h"
 #include "player/playercontroller.h"
 #include "player/weaponselector.h"
@@ -109,5 +114,73 @@ TEST_F(PlayerTemplate, ThrowsAGrenadeAndStrikesWithItsRigs) {
                  ScriptedInput::For::seconds(0.1), "ThrowGrenade");
     engine->runSeconds(0.2);
     EXPECT_NE(engine->find("Grenade"), nullptr) << "the rig threw the grenade template";
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
+
+// Every weapon of the template carries the numbers of the guns table (content/guns.json, written
+// with the template from the same rows), its own fire clip and sound, and its own model.
+TEST_F(PlayerTemplate, EachWeaponHasItsRowOfTheGunsTable) {
+    std::ifstream file(engine->contentPath("guns.json"));
+    ASSERT_TRUE(file) << "run tools/make_content.py";
+    const nlohmann::json guns = nlohmann::json::parse(file)["guns"];
+    openScene(R"({"name": "Yard", "objects": [
+        {"template": "Player", "name": "Player", "position": [0, 0.05, 0]}]})");
+    auto* selector = engine->findObjectOfType<weaponselector>();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->Weapons.size(), 16u);
+    ASSERT_EQ(guns.size(), selector->Weapons.size()) << "one row per weapon";
+    for (size_t index = 0; index < guns.size(); ++index) {
+        const nlohmann::json& row = guns[index];
+        const std::string name = row["name"];
+        SCOPED_TRACE("weapon " + std::to_string(index) + " (" + name + ")");
+        GameObject& weapon = selector->Weapons[index]->gameObject();
+        EXPECT_EQ(weapon.name(), "Gun" + std::to_string(index));
+        auto* gun = weapon.getComponent<genericShooter>();
+        ASSERT_NE(gun, nullptr);
+        EXPECT_FLOAT_EQ(gun->damage, row["damage"].get<float>());
+        EXPECT_FLOAT_EQ(gun->range, row["range"].get<float>());
+        EXPECT_FLOAT_EQ(gun->aimFOV, row["zoom"].get<float>());
+        EXPECT_EQ(gun->currentammo, row["clip"].get<int>());
+        EXPECT_EQ(gun->ammo, row["reserve"].get<int>());
+        ASSERT_TRUE(gun->fireSound && gun->fireAnim);
+        EXPECT_EQ(gun->fireSound->name(), row["sound"].get<std::string>());
+        EXPECT_NEAR(gun->fireAnim->length(), 1.0f / row["rate"].get<float>(), 1e-3f)
+            << "the fire clip paces the shots";
+        // Its references point into its own node, not the rifle's.
+        ASSERT_NE(gun->muzzle.get(), nullptr);
+        EXPECT_EQ(&gun->muzzle->parent()->gameObject(), &weapon);
+        Transform* model = weapon.transform().find("Model");
+        ASSERT_NE(model, nullptr);
+        auto* renderer = model->gameObject().getComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->mesh, "gun_" + name);
+        EXPECT_TRUE(std::filesystem::exists(engine->contentPath("meshes/gun_" + name + ".json")));
+    }
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
+
+// Every gun's composed model loads and draws as itself, not as the placeholder of a bad file.
+TEST_F(PlayerTemplate, EachGunModelLoads) {
+    std::ifstream file(engine->contentPath("guns.json"));
+    ASSERT_TRUE(file) << "run tools/make_content.py";
+    nlohmann::json scene = nlohmann::json::parse(R"({"name": "Models", "objects": [
+        {"name": "Camera", "components": [{"type": "Camera"}]}]})");
+    const nlohmann::json guns = nlohmann::json::parse(file)["guns"];
+    for (const nlohmann::json& row : guns) {
+        nlohmann::json model =
+            nlohmann::json::parse(R"({"components": [{"type": "MeshRenderer", "fields": {}}]})");
+        model["name"] = row["name"];
+        model["components"][0]["fields"]["mesh"] = "gun_" + row["name"].get<std::string>();
+        scene["objects"].push_back(model);
+    }
+    ASSERT_EQ(scene["objects"].size(), 17u);
+    openScene(scene.dump());
+    frames(1);
+    for (size_t i = 1; i < scene["objects"].size(); ++i) {
+        const std::string name = scene["objects"][i]["name"];
+        GameObject* model = engine->find(name);
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_FALSE(model->getComponent<MeshRenderer>()->isPlaceholder()) << name;
+    }
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
 }

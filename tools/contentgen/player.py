@@ -1,6 +1,7 @@
 """The player: its template (capsule mover, controller, body turn, weapon selector, camera rig,
 a rifle as weapon 0), the hit-point popup, and the clips they play."""
 from contentgen.common import CONTENT, ref, write_json
+from contentgen.guns import weapon_nodes, write_gun_content
 from contentgen.looks import scene_looks
 from contentgen.soldiers import plane_target, soldier
 
@@ -38,7 +39,8 @@ def player_templates():
             "retractPos": [0.25, -0.6, 0.3], "runposition": [0.15, -0.25, 0.45]}}],
         "children": [{"name": "Flash", "active": False}, {"name": "Magazine"},
                      {"name": "Barrel", "components": [{"type": "AudioSource"}]}]}
-    others = [{"name": f"Gun{i}", "position": [0.25, -0.2, 0.5]} for i in range(1, 16)]
+    # The rifle node is the pattern; the guns table in guns.py gives each weapon its numbers.
+    gun, *others = weapon_nodes(gun)
     camera = {"name": "Main Camera", "components": [
         {"type": "Camera", "fields": {"fieldOfView": 65}}, {"type": "CameraRecoil"}],
         "children": [
@@ -106,7 +108,9 @@ def bulletcam_template():
 
 
 def write_player_content():
-    """content/templates/Player.json, HPPopup.json and BulletCam.json with the clips they play."""
+    """content/templates/Player.json, HPPopup.json and BulletCam.json with the clips and gun
+    models they use."""
+    write_gun_content()
     for name, clip in player_clips().items():
         write_json(CONTENT / "animations" / f"{name}.json", clip)
     for name, template in player_templates().items():

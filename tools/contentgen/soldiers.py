@@ -1,5 +1,5 @@
 """The firing range: enemy soldiers (a ragdoll rig of ten bones), their corpse, a loose gun, a
-target, a civilian, and the scene with its scripted stand-in player."""
+target, a civilian, and the scene with the player template and its scripted round."""
 import math
 
 from contentgen.common import CONTENT, ref, write_json, write_wav
@@ -167,8 +167,8 @@ def templates():
 
 def firing_range_scene():
     """A 60 x 60 yard with crates and walls for cover, two squads that fight each other, a spawner
-    that keeps the red side topped up, "Plane" targets, a civilian and a scripted stand-in
-    player. The ground and the cover are walkable boxes (they make the navigation mesh)."""
+    that keeps the red side topped up, "Plane" targets, a civilian, a sentry and the player
+    template (its round is input/firing_range.json). The ground and the cover are walkable boxes (they make the navigation mesh)."""
     def block(name, position, size, walkable=False):
         fields = {"size": size, "walkable": True} if walkable else {"size": size}
         return {"name": name, "position": position,
@@ -181,8 +181,8 @@ def firing_range_scene():
     points = [{"name": f"Point {n}", "position": p} for n, p in enumerate(
         [[-20, 0, -20], [-20, 0, 20], [20, 0, 20], [20, 0, -20], [0, 0, -24], [0, 0, 24],
          [-24, 0, 0], [24, 0, 0]])]
-    # The squads face each other across the yard, west against east; the player watches from
-    # the south edge, farther than either side sees.
+    # The squads face each other across the yard, west against east; the player starts at the
+    # north end of the east lane, facing the sentry.
     red = [soldier(f"Red {n}", 1, prefix=f"Red/Red {n}", position=[-22.0, 0, -9.0 + 6 * n],
                    rotation=[0, 90, 0], patrol=[f"Points/Point {n % 2}", "Points/Point 6"])
            for n in range(4)]
@@ -210,12 +210,10 @@ def firing_range_scene():
              "children": spawn_points},
             {"name": "Targets", "children": targets},
             civilian,
-            {"name": "Player", "tag": "Player", "position": [0, 0.1, 29], "rotation": [0, 180, 0],
-             "components": [
-                 {"type": "CharacterController", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
-                 {"type": "StandInPlayer", "fields": {"inputTimeline": "input/firing_range.json",
-                                                      "weaponDamage": 30.0, "fireRate": 1.5,
-                                                      "range": 30.0}}]},
+            # A red sentry on the east lane, facing the player's start: the scripted round walks
+            # toward it and shoots it down.
+            soldier("Sentry", 1, "Sentry", position=[14, 0, 16], rotation=[0, 0, 0]),
+            {"template": "Player", "name": "Player", "position": [14, 0.05, 29], "rotation": [0, 180, 0]},
         ],
     }
 
@@ -233,18 +231,20 @@ def rifle_sound(path):
     write_wav(path, values(), rate)
 
 
-FIRING_RANGE_INPUT = """// The stand-in player of the firing range: walks into the yard, turns, fires in bursts, backs off.
+FIRING_RANGE_INPUT = """// The player's round on the firing range: walks toward the sentry, aims and fires at it, turns
+// toward the yard and fires at the fight, then walks back.
 { "events": [
-  { "time": 2.0, "axis": "Vertical", "value": 1, "for": 3.0 },
-  { "time": 6.0, "hold": "Fire1", "for": 4.0 },
+  { "time": 1.0, "axis": "Vertical", "value": 1, "for": 2.0 },
+  { "time": 3.5, "hold": "Fire2", "for": 6.0 },
+  { "time": 4.0, "hold": "Fire1", "for": 5.0 },
   { "time": 11.0, "motion": "Mouse X", "value": 2, "for": 1.0 },
-  { "time": 12.5, "hold": "Fire1", "for": 5.0 },
+  { "time": 12.5, "hold": "Fire1", "for": 4.0 },
   { "time": 18.0, "axis": "Horizontal", "value": -1, "for": 2.0 },
-  { "time": 21.0, "hold": "Fire1", "for": 6.0 },
+  { "time": 21.0, "hold": "Fire1", "for": 4.0 },
   { "time": 28.0, "axis": "Vertical", "value": -1, "for": 2.0 },
-  { "time": 31.0, "hold": "Fire1", "for": 8.0 },
+  { "time": 31.0, "hold": "Fire1", "for": 4.0 },
   { "time": 40.0, "motion": "Mouse X", "value": -2, "for": 1.0 },
-  { "time": 42.0, "hold": "Fire1", "for": 10.0 }
+  { "time": 42.0, "hold": "Fire1", "for": 6.0 }
 ] }
 """
 

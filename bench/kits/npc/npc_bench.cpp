@@ -8,11 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "bench/firing_range_fight.h"
 #include "bench/ratios.h"
-#include "enemies/characterdamage.h"
 #include "kits/npc/npc_brain.h"
 #include "platform/core/engine.h"
-#include "platform/core/math.h"
 
 using namespace kestrel;
 
@@ -20,28 +19,8 @@ namespace {
 
 constexpr int kSoldiers = 40;
 
-// The Firing Range with soldiers added until forty fight, none of whom can die, so the fight
-// lasts as long as the benchmark.
 std::unique_ptr<Engine> fortySoldiers(benchmark::State& state) {
-    EngineOptions options;
-    options.echoLog = false;
-    auto engine = std::make_unique<Engine>(options);
-    if (Status opened = engine->openScene("Firing Range"); !opened) {
-        state.SkipWithError(opened.message().c_str());
-        return nullptr;
-    }
-    int count = int(engine->findObjectsOfType<NpcBrain>().size());
-    for (int n = 0; count < kSoldiers + 1; ++n, ++count) {  // + 1: the civilian is no soldier
-        bool red = n % 2 == 0;
-        float row = float(n / 2);
-        Vector3 at{red ? -26.0f + float(n % 4) : 26.0f - float(n % 4), 0, -20.0f + 2.5f * row};
-        engine->instantiate(red ? "Soldier" : "RivalSoldier", at,
-                            math::fromEuler(0, red ? 90.0f : 270.0f, 0));
-    }
-    for (CharacterDamage* soldier : engine->findObjectsOfType<CharacterDamage>())
-        soldier->hitPoints = 1e9f;
-    engine->runFrames(60);  // the first looks, paths and shots are made
-    return engine;
+    return firingRangeFight(state, kSoldiers);
 }
 
 void fortySoldiersFightForASimulatedSecond(benchmark::State& state) {

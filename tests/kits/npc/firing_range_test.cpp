@@ -1,11 +1,29 @@
 // The Firing Range scene from content/: the squads fight, the spawner tops up the red side
-// within its limits, the stand-in player fires on its script, and the counters move.
+// within its limits, and the counters move; with its timeline the player walks, aims, fires and
+// brings the sentry down.
 
 #include "kits/npc/npc_fixture.h"
 #include "kits/npc/npc_spawner.h"
 #include "mission/gamemanager.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "player/genericshooter.h"
+#include "player/playercontroller.h"
+#include "player/weaponselector.h"
 
 using namespace kestrel;
+
+namespace {
+// The range carries no HUD, so a player who is hit says once that it has no health text to
+// write; any other warning is a fault of the scene.
+void expectNoWarningsButTheHealthText(const Log& log) {
+    for (const LogLine& line : log.lines()) {
+        if (line.level == LogLevel::Warning) {
+            EXPECT_NE(line.text.find("healthtext is not set"), std::string::npos) << line.text;
+        }
+    }
+}
+}  // namespace
 
 TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     ASSERT_TRUE(engine->openScene("Firing Range").ok());
@@ -18,9 +36,6 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     EXPECT_GT(spawner->spawnedCount(), 0);
     EXPECT_LE(spawner->aliveCount(), spawner->maxAlive);
     EXPECT_LE(spawner->spawnedCount(), spawner->totalLimit);
-    auto* standIn = engine->findObjectOfType<StandInPlayer>();
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_GT(standIn->shotsFired(), 0) << "it follows its scripted input";
     // Both sides lost soldiers to the other (the dead may be removed already).
     int redLive = 0, blueLive = 0;
     for (const Ref<NpcBrain>& brain : engine->subsystem<NpcRegistry>().liveNpcs())
@@ -28,5 +43,36 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     EXPECT_LT(redLive, 4 + spawner->spawnedCount());
     EXPECT_LT(blueLive, 4);
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
-    EXPECT_EQ(log().count(LogLevel::Warning), 0u);
+    expectNoWarningsButTheHealthText(log());
+}
+
+TEST_F(NpcTest, ThePlayersRoundOnTheFiringRangeKillsTheSentry) {
+    engine->profile().setInt("Gunslteded", 0);
+    auto round = std::make_unique<ScriptedInput>();
+    ASSERT_TRUE(round->addTimelineFile(engine->contentPath("input/firing_range.json"), &log()));
+    engine->input().addSource(std::move(round));
+    ASSERT_TRUE(engine->openScene("Firing Range").ok());
+    EXPECT_EQ(engine->findObjectOfType<StandInPlayer>(), nullptr) << "the real player plays it";
+    auto* player = engine->findObjectOfType<playercontroller>();
+    auto* selector = engine->findObjectOfType<weaponselector>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(selector, nullptr);
+    GameObject* sentryObject = engine->find("Sentry");
+    ASSERT_NE(sentryObject, nullptr);
+    // Read as none once the sentry's body is swapped for its corpse.
+    Ref<CharacterDamage> sentry = sentryObject->getComponent<CharacterDamage>();
+    ASSERT_TRUE(sentry);
+    auto* rifle = selector->Weapons[0]->gameObject().getComponent<genericShooter>();
+    const Vector3 start = player->transform().position();
+    const int carried = rifle->currentammo + rifle->ammo;
+    const float coins = engine->profile().getFloat("CoinCollected");
+    seconds(12);
+    EXPECT_GT(glm::distance(player->transform().position(), start), 2) << "it walked";
+    EXPECT_LT(rifle->currentammo + rifle->ammo, carried) << "it fired";
+    EXPECT_TRUE(!sentry || sentry->hitPoints < 2) << "the sentry in its line of fire is down";
+    EXPECT_GT(GameManager::EnemiesKill, 0);
+    EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);
+    EXPECT_GT(engine->profile().getFloat("CoinCollected"), coins) << "hits pay";
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+    expectNoWarningsButTheHealthText(log());
 }
