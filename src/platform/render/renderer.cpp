@@ -57,7 +57,22 @@ std::string Renderer::description() const {
 }
 
 int Renderer::drawCalls() const {
-    return frame_->drawCalls;
+    return lastFrame().drawCalls;
+}
+
+const Frame& Renderer::lastFrame() const {
+    // Building reads the scene and changes nothing but the frame itself, so doing it on demand
+    // gives the reader what a device would have drawn this frame.
+    auto* self = const_cast<Renderer*>(this);
+    if (frameDue_) {
+        frameDue_ = false;
+        self->buildFrame();
+    }
+    if (overlayDue_) {
+        overlayDue_ = false;
+        self->buildOverlay();
+    }
+    return *frame_;
 }
 
 Camera* Renderer::mainCamera() const {
@@ -168,11 +183,19 @@ void Renderer::animate(float deltaTime) {
 
 void Renderer::render() {
     followWithListener();
+    if (backend_->headless()) {
+        frameDue_ = true;
+        return;
+    }
     buildFrame();
     backend_->draw(*frame_);
 }
 
 void Renderer::endOfFrame() {
+    if (backend_->headless()) {
+        overlayDue_ = true;
+        return;
+    }
     buildOverlay();
     backend_->draw2D(frame_->overlay);
 }

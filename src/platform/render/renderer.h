@@ -62,7 +62,8 @@ public:
     int cameraCount() const { return int(cameras_.size()); }
     // The enabled camera with the lowest depth: the player's view; null when there is none.
     Camera* mainCamera() const;
-    const Frame& lastFrame() const { return *frame_; }
+    // Headless, nothing draws the frame, so it is put together only when someone reads it.
+    const Frame& lastFrame() const;
     // The device's on-screen controls, drawn over the UI while visible; null: none.
     void setTouchControls(const TouchControls* controls) { touch_ = controls; }
 
@@ -105,6 +106,9 @@ private:
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Frame> frame_;
+    // Headless: the frame and its 2D pass are due to be built from the scene as it is now.
+    mutable bool frameDue_ = false;
+    mutable bool overlayDue_ = false;
     std::vector<MeshRenderer*> meshes_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
