@@ -1,5 +1,6 @@
 """What every generator of the committed content shares: where content/ is, scene references,
 and writing JSON and PNG files."""
+import copy
 import json
 import math
 import struct
@@ -50,3 +51,24 @@ def write_wav(path, values, rate=22050):
         out.setsampwidth(2)
         out.setframerate(rate)
         out.writeframes(bytes(frames))
+
+
+def placed(template, name, position, rotation=(0, 0, 0), fields=None):
+    """An object template written out in full as a scene object, so the scene can set what the
+    template leaves to it: references inside it are made scene paths (from the template's root,
+    "." and "A/B", to "NAME" and "NAME/A/B"), and `fields` ({component type: {field: value}})
+    are set on the root's components."""
+    def repoint(value):
+        if isinstance(value, dict):
+            if set(value) == {"ref"}:
+                path = value["ref"]
+                return {"ref": name if path == "." else f"{name}/{path}"}
+            return {key: repoint(item) for key, item in value.items()}
+        if isinstance(value, list):
+            return [repoint(item) for item in value]
+        return value
+    obj = repoint(copy.deepcopy(template))
+    obj.update({"name": name, "position": list(position), "rotation": list(rotation)})
+    for component in obj.get("components", []):
+        component.setdefault("fields", {}).update((fields or {}).get(component["type"], {}))
+    return obj

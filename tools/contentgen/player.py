@@ -1,6 +1,6 @@
 """The player: its template (capsule mover, controller, body turn, weapon selector, camera rig,
 a rifle as weapon 0), the hit-point popup, and the clips they play."""
-from contentgen.common import CONTENT, ref, write_json
+from contentgen.common import CONTENT, placed, ref, write_json
 from contentgen.guns import weapon_nodes, write_gun_content
 from contentgen.looks import scene_looks
 from contentgen.soldiers import plane_target, soldier
@@ -116,6 +116,19 @@ def write_player_content():
     for name, template in player_templates().items():
         write_json(CONTENT / "templates" / f"{name}.json", template)
     write_json(CONTENT / "templates" / "BulletCam.json", bulletcam_template())
+    for name, template in pickup_templates().items():
+        write_json(CONTENT / "templates" / f"{name}.json", template)
+
+
+def pickup_templates():
+    """Things a level places for the player: a health pack and a ladder volume (6 m tall; walking
+    into it climbs)."""
+    def volume(name, size, behaviour):
+        return {"name": name, "components": [
+            {"type": "BoxCollider", "fields": {"size": size, "isTrigger": True}},
+            {"type": behaviour}]}
+    return {"HealthPack": volume("HealthPack", [1, 2, 1], "HealthPickup"),
+            "Ladder": volume("Ladder", [1, 6, 1.2], "Ladder")}
 
 
 def player_yard_scene():
@@ -139,12 +152,14 @@ def player_yard_scene():
         box("Wall", [0, 1.5, 24], [30, 3, 0.5]),
         box("Tower", [10, 3, 6], [3, 6, 3], walkable=True),
         # A ladder volume on the tower's face: walking into it climbs.
-        box("Ladder", [10, 3, 4.1], [1, 6, 1.2], trigger=True, extra=[{"type": "Ladder"}]),
-        box("Health pack", [-6, 1, 6], [1, 2, 1], trigger=True, extra=[{"type": "HealthPickup"}]),
+        {"template": "Ladder", "name": "Ladder", "position": [10, 3, 4.1]},
+        {"template": "HealthPack", "name": "Health pack", "position": [-6, 1, 6]},
         *yard_armoury(box),
         *targets,
         soldier("Guard", 1, "Guard", position=[0, 0, 22], rotation=[0, 180, 0]),
-        {"template": "Player", "name": "Player", "position": [0, 0.05, 0]},
+        placed(player_templates()["Player"], "Player", [0, 0.05, 0],
+               fields={"playercontroller": {"healthtext": ref("HUD/Health")}}),
+        health_hud(),
     ]}
 
 
@@ -154,6 +169,16 @@ def yard_armoury(box):
     return [box("Ammo box", [6, 0.5, 6], [1, 1, 1], trigger=True,
                 extra=[{"type": "AmmoPickup", "fields": {"amount": 60, "weapon": -1}}]),
             {"template": "Grenade", "name": "Grenade", "position": [0, 0.1, 14]}]
+
+
+def health_hud():
+    """The player's health as a number in the screen's top left corner."""
+    return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Health", "components": [
+            {"type": "RectTransform", "fields": {
+                "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                "anchoredPosition": [24, -24], "sizeDelta": [200, 40]}},
+            {"type": "Text", "fields": {"text": "100", "fontSize": 28, "alignment": "Left"}}]}]}
 
 
 def player_yard_walk():

@@ -2,7 +2,7 @@
 target, a civilian, and the scene with the player template and its scripted round."""
 import math
 
-from contentgen.common import CONTENT, ref, write_json, write_wav
+from contentgen.common import CONTENT, placed, ref, write_json, write_wav
 from contentgen.looks import scene_looks, with_looks
 
 
@@ -213,9 +213,22 @@ def firing_range_scene():
             # A red sentry on the east lane, facing the player's start: the scripted round walks
             # toward it and shoots it down.
             soldier("Sentry", 1, "Sentry", position=[14, 0, 16], rotation=[0, 0, 0]),
-            {"template": "Player", "name": "Player", "position": [14, 0.05, 29], "rotation": [0, 180, 0]},
+            the_player([14, 0.05, 29], [0, 180, 0]),
+            the_health_hud(),
         ],
     }
+
+
+def the_health_hud():
+    from contentgen.player import health_hud  # as the_player
+    return health_hud()
+
+
+def the_player(position, rotation):
+    """The player template placed in full, with its health text on the range's HUD."""
+    from contentgen.player import player_templates  # the player module uses this one's soldiers
+    return placed(player_templates()["Player"], "Player", position, rotation,
+                  {"playercontroller": {"healthtext": ref("HUD/Health")}})
 
 
 def rifle_sound(path):

@@ -14,14 +14,11 @@
 using namespace kestrel;
 
 namespace {
-// The range carries no HUD, so a player who is hit says once that it has no health text to
-// write; any other warning is a fault of the scene.
-void expectNoWarningsButTheHealthText(const Log& log) {
-    for (const LogLine& line : log.lines()) {
-        if (line.level == LogLevel::Warning) {
-            EXPECT_NE(line.text.find("healthtext is not set"), std::string::npos) << line.text;
-        }
-    }
+// The range is complete: the player's health text is on its HUD, so any warning is a fault of
+// the scene.
+void expectNoWarnings(const Log& log) {
+    for (const LogLine& line : log.lines())
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
 }
 }  // namespace
 
@@ -43,7 +40,7 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     EXPECT_LT(redLive, 4 + spawner->spawnedCount());
     EXPECT_LT(blueLive, 4);
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
-    expectNoWarningsButTheHealthText(log());
+    expectNoWarnings(log());
 }
 
 TEST_F(NpcTest, ThePlayersRoundOnTheFiringRangeKillsTheSentry) {
@@ -74,5 +71,5 @@ TEST_F(NpcTest, ThePlayersRoundOnTheFiringRangeKillsTheSentry) {
     EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);
     EXPECT_GT(engine->profile().getFloat("CoinCollected"), coins) << "hits pay";
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
-    expectNoWarningsButTheHealthText(log());
+    expectNoWarnings(log());
 }
