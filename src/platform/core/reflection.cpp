@@ -88,10 +88,13 @@ std::string demangle(const char* mangled) {
     return name;
 }
 
-std::string unqualifiedName(const char* mangled) {
-    std::string name = demangle(mangled);
+std::string withoutNamespace(std::string name) {
     if (size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
     return name;
+}
+
+std::string unqualifiedName(const char* mangled) {
+    return withoutNamespace(demangle(mangled));
 }
 
 }  // namespace detail

@@ -248,6 +248,8 @@ namespace detail {
 void startReturnedSequence(Component& target, Sequence&& sequence);
 std::string demangle(const char* mangled);
 // "Weapon::FireMode" or "kestrel::Space" without what comes before the last "::".
+std::string withoutNamespace(std::string name);
+// The same of a mangled type name (typeid(T).name()).
 std::string unqualifiedName(const char* mangled);
 
 template <class A>

@@ -34,13 +34,6 @@ struct PendingFields {
     const BuildContext* context;
 };
 
-// "kestrel::AudioSource" reads as "AudioSource" in an error line.
-std::string shortClassName(const char* name) {
-    std::string text = name;
-    if (size_t colons = text.rfind("::"); colons != std::string::npos) text.erase(0, colons + 2);
-    return text;
-}
-
 class SceneBuilder {
 public:
     explicit SceneBuilder(Engine& engine) : engine_(engine) {}
@@ -218,7 +211,7 @@ private:
         if (!target)
             return fail(context, value.path,
                         "object \"" + value.text + "\" has no " +
-                            (type.targetName ? shortClassName(type.targetName())
+                            (type.targetName ? detail::withoutNamespace(type.targetName())
                                              : std::string("component of the wanted class")));
         type.setReference(member, target);
         return Status::success();
