@@ -1,12 +1,13 @@
 #include "platform/render/renderer.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
+#include "platform/core/png_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
@@ -35,7 +36,10 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
     rgba.reserve(font.size() * 4);
     for (uint8_t alpha : font)
         rgba.insert(rgba.end(), {255, 255, 255, alpha});
-    backend_->addTexture(kFontColumns * kFontCellWidth, kFontRows * kFontCellHeight, rgba, false);
+    std::string error;
+    if (!backend_->addTexture(kFontColumns * kFontCellWidth, kFontRows * kFontCellHeight, rgba,
+                              false, error))
+        engine_.log().error("the font can't be drawn: " + error);
     fontTexture_ = textureCount_++;
 }
 
@@ -152,26 +156,31 @@ bool Renderer::textureIndex(const std::string& name, int& index) {
         index = found->second.second;
         return found->second.first;
     }
-    std::string path = engine_.contentPath("textures/" + name);
-    index = path.empty() ? -1 : loadTexture(path);
+    const std::string path = engine_.contentPath("textures/" + name);
+    std::string error = printable("bad texture name \"" + name + "\"");
+    index = path.empty() ? -1 : loadTexture(path, error);
     const bool loaded = index >= 0;
-    if (!loaded) {
-        engine_.log().error(
-            "texture " + (path.empty() ? "\"" + name + "\"" : path) +
-            " drawn as a placeholder: " + (path.empty() ? "bad name" : stbi_failure_reason()));
-    }
+    if (!loaded) engine_.log().error("texture drawn as a placeholder: " + error);
     textureNames_[name] = {loaded, index};
     return loaded;
 }
 
-int Renderer::loadTexture(const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) return -1;
-    backend_->addTexture(width, height,
-                         std::vector<uint8_t>(pixels, pixels + size_t(width * height * 4)), true);
-    stbi_image_free(pixels);
-    return textureCount_++;
+int Renderer::loadTexture(const std::string& path, std::string& error) {
+    // Sides past the GPU's limit are refused from the header, before anything is decoded.
+    PngLimits limits;
+    limits.maxSide = std::min(limits.maxSide, backend_->maxTextureSize());
+    PngImage image;
+    if (Status status = readPngFile(path, limits, image); !status) {
+        error = status.message();
+        return -1;
+    }
+    std::string refused;
+    const bool uploaded =
+        backend_->addTexture(image.width, image.height, image.rgba, true, refused);
+    const int index = textureCount_++;
+    if (uploaded) return index;
+    error = printable(path + ": " + refused);
+    return -1;
 }
 
 // ---- the frame ----------------------------------------------------------------------------------

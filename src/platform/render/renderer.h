@@ -100,8 +100,8 @@ private:
     void addToOverlay(const DrawList2D& list);
     int spriteTexture(const std::string& name);
     int guiFontTexture();
-    // Uploads a PNG; -1 when it can't be read.
-    int loadTexture(const std::string& path);
+    // Uploads a PNG; -1, with `error` the line saying why, when it can't be read or uploaded.
+    int loadTexture(const std::string& path, std::string& error);
 
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
