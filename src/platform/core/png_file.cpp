@@ -1,6 +1,7 @@
 #include "platform/core/png_file.h"
 
 #include <stb_image.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -143,6 +144,35 @@ Status walkChunks(std::string_view bytes, const PngLimits& limits, PngLayout& ou
     }
 }
 
+Status checkUnpackedSize(const PngLayout& layout) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return Status::failure("out of memory to unpack the image");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(layout.imageData.data()));
+    stream.avail_in = uInt(layout.imageData.size());
+    std::vector<Bytef> window(size_t(1) << 16);
+    size_t total = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = window.data();
+        stream.avail_out = uInt(window.size());
+        result = inflate(&stream, Z_NO_FLUSH);
+        total += window.size() - stream.avail_out;
+        if (total > layout.unpacked) break;
+        if (result == Z_BUF_ERROR && stream.avail_in == 0) break;  // the data stops short
+    }
+    const std::string why = stream.msg ? stream.msg : "";
+    inflateEnd(&stream);
+    if (total > layout.unpacked) {
+        return Status::failure("the image data unpacks to more than its " +
+                               std::to_string(layout.width) + " x " +
+                               std::to_string(layout.height) + " pixels need");
+    }
+    if (result == Z_STREAM_END) return Status::success();
+    if (result == Z_DATA_ERROR) return Status::failure("the image data does not unpack: " + why);
+    if (result == Z_MEM_ERROR) return Status::failure("out of memory to unpack the image");
+    return Status::failure("the image data stops short: cut off?");
+}
+
 struct FreeStb {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
@@ -167,25 +197,10 @@ Status decodePng(std::string_view bytes, const std::string& label, const PngLimi
     PngLayout layout;
     if (Status walked = walkChunks(bytes, limits, layout, true); !walked)
         return fail(walked.message());
-    // The decoder grows its buffer for whatever the compressed data unpacks to; unpacked first
-    // into a buffer of the size the header allows, data that would unpack to more is refused
+    // The decoder grows its buffer for whatever the compressed data unpacks to: unpacked first,
+    // a window at a time, data that would unpack to more than the header allows is refused
     // before the decoder ever sees it.
-    {
-        const size_t room = layout.unpacked + 1;
-        std::unique_ptr<char[]> buffer(new char[room]);
-        const int unpacked = stbi_zlib_decode_buffer(
-            buffer.get(), int(room), layout.imageData.data(), int(layout.imageData.size()));
-        if (unpacked < 0) {
-            const char* reason = stbi_failure_reason();
-            if (reason && std::string_view(reason) == "output buffer limit") {
-                return fail("the image data unpacks to more than its " +
-                            std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                            " pixels need");
-            }
-            return fail(std::string("the image data does not unpack: ") +
-                        (reason ? reason : "bad compressed data"));
-        }
-    }
+    if (Status unpacked = checkUnpackedSize(layout); !unpacked) return fail(unpacked.message());
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, FreeStb> pixels(
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),

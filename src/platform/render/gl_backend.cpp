@@ -187,8 +187,14 @@ public:
         glEnable(GL_DEPTH_TEST);
     }
 
-    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
-        if (width_ <= 0 || height_ <= 0) return false;
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba,
+                    std::string& why) override {
+        if (width_ <= 0 || height_ <= 0) {
+            why = "the GL renderer has drawn no frame yet";
+            return false;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }  // the frame's own errors are not the read's
         width = width_;
         height = height_;
         std::vector<uint8_t> rows(size_t(width * height * 4));
@@ -199,7 +205,11 @@ public:
         const size_t stride = size_t(width * 4);
         for (int y = 0; y < height; ++y)
             std::memcpy(&rgba[size_t(y) * stride], &rows[size_t(height - 1 - y) * stride], stride);
-        return glGetError() == GL_NO_ERROR;
+        if (GLenum failed = glGetError(); failed != GL_NO_ERROR) {
+            why = "reading the picture back failed with GL error " + std::to_string(failed);
+            return false;
+        }
+        return true;
     }
 
 private:

@@ -19,7 +19,10 @@ public:
     int maxTextureSize() const override { return PngLimits::kMaxSide; }
     void draw(const Frame&) override {}
     void draw2D(const Pass2D&) override {}
-    bool readPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
+    bool readPixels(int&, int&, std::vector<uint8_t>&, std::string& why) override {
+        why = "the headless renderer draws no picture";
+        return false;
+    }
 };
 
 }  // namespace

@@ -123,8 +123,10 @@ public:
     virtual void draw(const Frame& frame) = 0;
     // The frame's 2D pass, over what draw() drew.
     virtual void draw2D(const Pass2D& overlay) = 0;
-    // The last frame drawn, RGBA rows from the top; false when there is no picture (headless).
-    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // The last frame drawn, RGBA rows from the top; false, with `why`, when there is no picture
+    // (headless, no frame drawn yet, a GL error reading it back).
+    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba,
+                            std::string& why) = 0;
 };
 
 std::unique_ptr<RenderBackend> makeHeadlessBackend();

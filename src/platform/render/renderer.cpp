@@ -47,9 +47,13 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(Engine& engine) {
     std::unique_ptr<RenderBackend> backend;
-    if (engine.options().devices == Devices::Real) backend = makeGlBackend(engine.log());
-    if (!backend) backend = makeHeadlessBackend();
-    return std::make_unique<Renderer>(engine, std::move(backend));
+    const bool real = engine.options().devices == Devices::Real;
+    if (real) backend = makeGlBackend(engine.log());
+    auto made =
+        std::make_unique<Renderer>(engine, backend ? std::move(backend) : makeHeadlessBackend());
+    if (real && made->headless())
+        made->headlessBecause_ = "the GL renderer did not start (the log says why)";
+    return made;
 }
 
 bool Renderer::headless() const {
@@ -223,8 +227,11 @@ void Renderer::followWithListener() {
 Status Renderer::saveScreenshot(const std::string& path) {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    if (!backend_->readPixels(width, height, rgba))
-        return Status::failure("no screenshot: the headless renderer draws no picture");
+    std::string why;
+    if (!backend_->readPixels(width, height, rgba, why)) {
+        if (headless() && !headlessBecause_.empty()) why = headlessBecause_ + ", and " + why;
+        return Status::failure("no screenshot: " + why);
+    }
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
         return Status::failure("no screenshot: " + path + " can't be written");
     return Status::success();

@@ -123,6 +123,7 @@ private:
     std::unique_ptr<DrawList2D> touchList_;
     bool camerasChanged_ = true;  // the audio listener is to move to the main camera
     bool saidNoCamera_ = false;
+    std::string headlessBecause_;  // with real devices: why there is no GL renderer
     std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass
 };
 
