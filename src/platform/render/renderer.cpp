@@ -143,12 +143,12 @@ bool Renderer::meshIndex(const std::string& given, int& index) {
     bool loaded = makePrimitive(name, mesh);
     if (!loaded) {
         std::string path = engine_.contentPath("meshes/" + name + ".json");
-        Status status = path.empty() ? Status::failure("bad mesh name \"" + name + "\"")
+        Status status = path.empty() ? Status::failure(printable("bad mesh name \"" + name + "\""))
                                      : loadMeshFile(path, mesh);
         loaded = status.ok();
         if (!loaded)
-            engine_.log().error("mesh \"" + name +
-                                "\" drawn as a placeholder: " + status.message());
+            engine_.log().error(printable("mesh \"" + name + "\" drawn as a placeholder: ") +
+                                status.message());
     }
     index = loaded ? addMesh(std::move(mesh)) : 0;
     meshNames_[name] = {loaded, index};

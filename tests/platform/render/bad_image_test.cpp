@@ -1,4 +1,4 @@
-// Broken PNG files (tests/fixtures/bad/png/, written by tools/make_bad_images.py): each is
+// Broken PNG files (tests/fixtures/bad/png/, written by tools/make_bad_assets.py): each is
 // refused in one printable line naming the file, the byte and what is wrong, before it costs
 // more than its header; in a scene it is the magenta placeholder, as a texture and as a sprite,
 // and the scene runs on.

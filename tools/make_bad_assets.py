@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Writes the broken PNG files the image reader's tests load: tests/fixtures/bad/png/.
+"""Writes the broken asset files the loaders' tests read: tests/fixtures/bad/png/ and
+tests/fixtures/bad/mesh_file/.
 
-Each file is a few dozen bytes and shows one way a PNG can be wrong. A header may claim any size
+Each PNG is a few dozen bytes and shows one way a PNG can be wrong. A header may claim any size
 without the file holding the pixels, which is all a reader that trusts headers needs to fall.
-Run from the repository's root: python3 tools/make_bad_images.py
+Each composed model breaks one of the limits a model has.
+Run from the repository's root: python3 tools/make_bad_assets.py
 """
 
+import json
 import os
 import struct
 import zlib
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
 FOLDER = os.path.join("tests", "fixtures", "bad", "png")
+MESH_FOLDER = os.path.join("tests", "fixtures", "bad", "mesh_file")
 
 
 def chunk(kind: bytes, data: bytes) -> bytes:
@@ -53,11 +57,30 @@ FILES = {
 }
 
 
+def parts(*items) -> str:
+    return json.dumps({"parts": list(items)}, separators=(",", ":")) + "\n"
+
+
+MESHES = {
+    "too-many-parts.json": parts(*[{"primitive": "box"}] * 1025),
+    # 300 spheres of 325 vertices each.
+    "too-many-vertices.json": parts(*[{"primitive": "sphere"}] * 300),
+    "beyond-float.json": '{"parts":[{"primitive":"box","position":[0,1e39,0]}]}\n',
+    "far-away.json": parts({"primitive": "box", "position": [0, 3e38, 0]}),
+    "flat.json": parts({"primitive": "box", "scale": [1, 0, 1]}),
+    "control-bytes-in-key.json": parts({"primitive": "box", "sc\nale\x1b\x7f": [1, 1, 1]}),
+}
+
+
 def main() -> None:
     os.makedirs(FOLDER, exist_ok=True)
     for name, data in FILES.items():
         with open(os.path.join(FOLDER, name), "wb") as out:
             out.write(data)
+    os.makedirs(MESH_FOLDER, exist_ok=True)
+    for name, text in MESHES.items():
+        with open(os.path.join(MESH_FOLDER, name), "w", encoding="utf-8") as out:
+            out.write(text)
 
 
 if __name__ == "__main__":
