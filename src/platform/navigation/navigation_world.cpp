@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/core/math.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
@@ -91,7 +92,7 @@ bool NavigationWorld::rebuild(const NavMeshBuildSettings& settings, const std::s
         NavMeshData data;
         std::string error;
         if (!buildNavMeshData(geometry, settings, data, error)) {
-            engine_.log().warning("navigation: " + error);
+            engine_.log().warning(printable("navigation: " + cacheKey + ": " + error));
             return false;
         }
         ++builds_;

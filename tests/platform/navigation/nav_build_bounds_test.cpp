@@ -1,0 +1,65 @@
+// Navigation builds are bounded: ground too wide for the grid is refused with advice that can be
+// followed, wide ground that can be built is built without waiting on thousands of outline
+// corners, and a scene whose ground is refused still runs, its agents standing.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "platform/navigation/navigation_world.h"
+#include "support/engine_fixture.h"
+#include "support/fixture_file.h"
+
+namespace {
+
+using namespace kestrel;
+
+class NavBuildBounds : public EngineTest {
+protected:
+    NavigationWorld& world() { return engine->subsystem<NavigationWorld>(); }
+    int navigationLines(const std::string& text) {
+        int count = 0;
+        for (const LogLine& line : log().lines())
+            count +=
+                line.text.find("navigation: ") == 0 && line.text.find(text) != std::string::npos;
+        return count;
+    }
+};
+
+TEST_F(NavBuildBounds, GroundTooWideEvenAtTheLargestCellIsRefusedWithAdviceAndTheSceneRuns) {
+    openScene(fixtureFile("bad/navigation/ground-40km.json"));
+    EXPECT_EQ(navigationLines("navigation: Wide Ground: the walkable ground spans"), 1);
+    EXPECT_FALSE(world().hasMesh());
+    EXPECT_EQ(navigationLines("the walkable ground spans 40000 x 40000 m, more than 2048 x 2048 "
+                              "cells even at the largest cellSize (10); make less of it walkable "
+                              "(at most 20480 m a side): mark the far ground not walkable"),
+              1);
+    frames(3);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 300) << "megabytes at the peak";
+}
+
+TEST_F(NavBuildBounds, GroundTooWideForItsCellSizeNamesTheCellSizeThatFits) {
+    const std::string scene = std::regex_replace(fixtureFile("bad/navigation/ground-5km.json"),
+                                                 std::regex("\"cellSize\": 10"), "\"cellSize\": 1");
+    openScene(scene);
+    EXPECT_FALSE(world().hasMesh());
+    EXPECT_EQ(navigationLines("the walkable ground spans 5000 x 5000 m, more than 2048 x 2048 "
+                              "cells at cellSize 1; raise cellSize to 2.45 or more"),
+              1);
+}
+
+// At cellSize 10 the edges of 5 km of ground were cut every cell: outlines of 2000 corners, whose
+// polygons took the better part of a minute. Built unsplit, it is one polygon.
+TEST_F(NavBuildBounds, WideGroundAtLargeCellsIsBuiltFromItsCornersAlone) {
+    openScene(fixtureFile("bad/navigation/ground-5km.json"));
+    EXPECT_TRUE(world().hasMesh());
+    EXPECT_GT(world().polygonCount(), 0);
+    EXPECT_LT(world().polygonCount(), 10);
+}
+
+}  // namespace
