@@ -57,6 +57,7 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
         return nullptr;
     }
     application.setScreen(window->width(), window->height(), window->pixelDensity());
+    if (!window->sizeNote().empty()) engine.log().warning(window->sizeNote());
     DeviceInput& devices = addDeviceInput(engine, options);
     fitTouchControls(devices, *window);
     Renderer& renderer = engine.subsystem<Renderer>();
