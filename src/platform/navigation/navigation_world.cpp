@@ -50,11 +50,11 @@ std::unique_ptr<NavigationWorld> NavigationWorld::create(Engine& engine) {
 }
 
 void NavigationWorld::addSource(NavMeshSource& source) {
-    sources_.push_back(&source);
+    sources_.add(source);
 }
 
 void NavigationWorld::removeSource(NavMeshSource& source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
+    sources_.remove(source);
 }
 
 bool NavigationWorld::hasMesh() const {
@@ -197,14 +197,14 @@ void NavigationWorld::placeInCrowd(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::add(NavMeshAgent& agent) {
-    agents_.push_back(&agent);
+    agents_.add(agent);
     placeInCrowd(agent);
 }
 
 void NavigationWorld::remove(NavMeshAgent& agent) {
     if (hasMesh() && agent.crowdIndex_ >= 0) detour_->crowd->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
-    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+    agents_.remove(agent);
 }
 
 void NavigationWorld::requestMove(NavMeshAgent& agent) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/indexed_list.h"
 #include "platform/core/math_types.h"
 #include "platform/core/subsystem.h"
 #include "platform/navigation/nav_mesh_settings.h"
@@ -65,8 +66,9 @@ private:
 
     Engine& engine_;
     std::unique_ptr<Detour> detour_;
-    std::vector<NavMeshSource*> sources_;
-    std::vector<NavMeshAgent*> agents_;
+    // Joined and left in constant time, so a big scene tears down in linear time.
+    IndexedList<NavMeshSource> sources_;
+    IndexedList<NavMeshAgent> agents_;
     std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache_;
     int polygons_ = 0;
     int builds_ = 0;

@@ -20,6 +20,10 @@ template <class T>
 void removeFrom(std::vector<T*>& list, T& item) {
     std::erase(list, &item);
 }
+template <class T>
+void removeFrom(IndexedList<T>& list, T& item) {
+    list.remove(item);
+}
 
 }  // namespace
 
@@ -93,13 +97,13 @@ Camera* Renderer::mainCamera() const {
 // ---- joining ------------------------------------------------------------------------------------
 
 void Renderer::add(MeshRenderer& mesh) {
-    meshes_.push_back(&mesh);
+    meshes_.add(mesh);
 }
 void Renderer::remove(MeshRenderer& mesh) {
     removeFrom(meshes_, mesh);
 }
 void Renderer::add(Light& light) {
-    lights_.push_back(&light);
+    lights_.add(light);
 }
 void Renderer::remove(Light& light) {
     removeFrom(lights_, light);
@@ -113,13 +117,13 @@ void Renderer::remove(Camera& camera) {
     camerasChanged_ = true;
 }
 void Renderer::add(ParticleSystem& particles) {
-    particles_.push_back(&particles);
+    particles_.add(particles);
 }
 void Renderer::remove(ParticleSystem& particles) {
     removeFrom(particles_, particles);
 }
 void Renderer::add(TextMesh& text) {
-    texts_.push_back(&text);
+    texts_.add(text);
 }
 void Renderer::remove(TextMesh& text) {
     removeFrom(texts_, text);

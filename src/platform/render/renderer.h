@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/indexed_list.h"
 #include "platform/core/math_types.h"
 #include "platform/core/status.h"
 #include "platform/core/subsystem.h"
@@ -109,11 +110,13 @@ private:
     // Headless: the frame and its 2D pass are due to be built from the scene as it is now.
     mutable bool frameDue_ = false;
     mutable bool overlayDue_ = false;
-    std::vector<MeshRenderer*> meshes_;
-    std::vector<Light*> lights_;
+    // Joined and left in constant time, so a scene of a million meshes tears down in linear time.
+    // The few cameras keep their order of joining, which breaks ties of depth.
+    IndexedList<MeshRenderer> meshes_;
+    IndexedList<Light> lights_;
     std::vector<Camera*> cameras_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<TextMesh*> texts_;
+    IndexedList<ParticleSystem> particles_;
+    IndexedList<TextMesh> texts_;
     std::map<std::string, std::pair<bool, int>, std::less<>> meshNames_, textureNames_;
     int meshCount_ = 0, textureCount_ = 0;
     int fontTexture_ = -1;
