@@ -105,6 +105,12 @@ bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
         error = "no walkable geometry";
         return false;
     }
+    for (const Vector3& vertex : vertices) {
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z)) {
+            error = "the ground has a corner at a point that is not a number or is infinitely far";
+            return false;
+        }
+    }
     std::vector<float> flat(vertices.size() * 3);
     for (size_t i = 0; i < vertices.size(); ++i)
         std::memcpy(&flat[i * 3], &vertices[i], sizeof(float) * 3);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math_types.h"
@@ -51,5 +52,7 @@ struct MeshLimits {
 // "scale": [x,y,z], "color": [r,g,b]}, ...]}, within MeshLimits. A bad file is a Status of one
 // printable line, "PATH: /parts/N/KEY: what is wrong", and `out` is then not to be used.
 Status loadMeshFile(const std::string& path, MeshData& out);
+// The same from the file's text; `path` names it in the status.
+Status parseMeshText(std::string_view text, const std::string& path, MeshData& out);
 
 }  // namespace kestrel

@@ -38,16 +38,23 @@ size_t verticesOf(const std::string& primitive) {
 }  // namespace
 
 Status loadMeshFile(const std::string& path, MeshData& out) {
-    auto fail = [&](const std::string& at, const std::string& why) {
-        return Status::failure(printable(path + ": " + jsonPlace(at) + ": " + why));
-    };
     std::error_code unknown;
     if (const auto size = std::filesystem::file_size(path, unknown);
         !unknown && size > MeshLimits::kMaxFileBytes)
         return Status::failure(printable(path + ": larger than the 1 MB a mesh file may be"));
-    std::string text, error;
-    Json root;
+    std::string text;
     if (!readTextFile(path, text)) return Status::failure(printable(path + ": can't be read"));
+    return parseMeshText(text, path, out);
+}
+
+Status parseMeshText(std::string_view text, const std::string& path, MeshData& out) {
+    auto fail = [&](const std::string& at, const std::string& why) {
+        return Status::failure(printable(path + ": " + jsonPlace(at) + ": " + why));
+    };
+    if (text.size() > MeshLimits::kMaxFileBytes)
+        return Status::failure(printable(path + ": larger than the 1 MB a mesh file may be"));
+    std::string error;
+    Json root;
     if (!parseJsonText(text, path, root, error)) return Status::failure(error);
     if (!root.is_object() || !root.contains("parts") || !root["parts"].is_array() ||
         root["parts"].empty())
