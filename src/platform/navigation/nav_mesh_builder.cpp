@@ -73,7 +73,11 @@ bool groundFits(rcConfig& cfg, std::string& error) {
     const double cells = std::ceil(spanX / cfg.cs) * std::ceil(spanZ / cfg.cs);
     if (std::isfinite(cells) && cells <= double(kMaxCells)) {
         rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-        return true;
+        // Recast reads past an empty grid's spans.
+        if (cfg.width > 0 && cfg.height > 0) return true;
+        error = "the ground is narrower than one cell (" + shortNumber(cfg.cs) +
+                " m): nothing to walk on";
+        return false;
     }
     const std::string span =
         shortNumber(std::round(spanX)) + " x " + shortNumber(std::round(spanZ)) + " m";

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <regex>
 
+#include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/nav_mesh_source.h"
 #include "platform/navigation/navigation_world.h"
 #include "support/engine_fixture.h"
 #include "support/fixture_file.h"
@@ -60,6 +63,33 @@ TEST_F(NavBuildBounds, WideGroundAtLargeCellsIsBuiltFromItsCornersAlone) {
     EXPECT_TRUE(world().hasMesh());
     EXPECT_GT(world().polygonCount(), 0);
     EXPECT_LT(world().polygonCount(), 10);
+}
+
+// Ground of no area (a collider of size zero, found by fuzzing) and ground at a point that is not
+// a number are refused before Recast reads past an empty grid.
+TEST(NavBuildInput, GroundOfNoAreaOrNotANumberIsRefused) {
+    struct Case {
+        Vector3 centre, size;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, "the ground is narrower than one cell (0.25 m): nothing to walk on"},
+        {{0, 0, 0}, {0.1f, 1, 40}, "the ground is narrower than one cell"},
+        {{std::nanf(""), 0, 0},
+         {10, 1, 10},
+         "the ground has a corner at a point that is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        NavGeometry geometry;
+        appendBoxTriangles(c.centre, c.size, Quaternion(1, 0, 0, 0), geometry.vertices,
+                           geometry.indices);
+        geometry.walkable.assign(geometry.indices.size() / 3, 1);
+        NavMeshData data;
+        std::string error;
+        EXPECT_FALSE(buildNavMeshData(geometry, NavMeshBuildSettings{}, data, error));
+        EXPECT_EQ(error.rfind(c.why, 0), 0u) << error;
+    }
 }
 
 }  // namespace
