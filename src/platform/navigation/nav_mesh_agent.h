@@ -54,6 +54,8 @@ protected:
 private:
     friend class NavigationWorld;
     void setDestinationNamed(Vector3 target) { (void)setDestination(target); }
+    // Steers around others as it walks (see the crowd's rules for when it does not).
+    bool avoiding() const { return !resting_ && !lastStretch_ && !crowdAhead_; }
 
     NavigationWorld* world_ = nullptr;
     int crowdIndex_ = -1;  // in the world's crowd; -1 when not on a mesh
@@ -62,6 +64,13 @@ private:
     bool hasPath_ = false;
     bool stopped_ = false;
     bool requestDue_ = false;  // a destination waits to be handed to the crowd
+    // Stands for its destination: arrived, or as near as the crowd around it lets it get.
+    bool resting_ = false;
+    Vector3 restedAt_{0, 0, 0};
+    bool lastStretch_ = false;  // straight on to its destination, and near it
+    bool crowdAhead_ = false;   // near the agents standing at its destination
+    float nearestYet_ = 0;      // the least remaining distance on the way so far
+    float stalledFor_ = 0;      // seconds without getting nearer than that
 };
 
 }  // namespace kestrel

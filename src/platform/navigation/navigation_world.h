@@ -62,6 +62,11 @@ private:
     struct Detour;  // the mesh, its query and the crowd
     void placeInCrowd(NavMeshAgent& agent);
     void writeBack(NavMeshAgent& agent, float deltaTime);
+    // How far the agent may look around it for others this frame.
+    float lookRange(const NavMeshAgent& agent);
+    // True when the agents standing or pressing around its goal keep it from getting nearer.
+    bool heldByCrowd(NavMeshAgent& agent, float remaining, float deltaTime);
+    void comeToRest(NavMeshAgent& agent);
 
     Engine& engine_;
     std::unique_ptr<Detour> detour_;
