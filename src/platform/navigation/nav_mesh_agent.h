@@ -54,8 +54,6 @@ protected:
 private:
     friend class NavigationWorld;
     void setDestinationNamed(Vector3 target) { (void)setDestination(target); }
-    // Steers around others as it walks (see the crowd's rules for when it does not).
-    bool avoiding() const { return !resting_ && !lastStretch_ && !crowdAhead_; }
 
     NavigationWorld* world_ = nullptr;
     int crowdIndex_ = -1;  // in the world's crowd; -1 when not on a mesh
@@ -71,6 +69,7 @@ private:
     bool crowdAhead_ = false;   // near the agents standing at its destination
     float nearestYet_ = 0;      // the least remaining distance on the way so far
     float stalledFor_ = 0;      // seconds without getting nearer than that
+    float touchingFor_ = 0;     // seconds touching the crowd standing at its destination
 };
 
 }  // namespace kestrel

@@ -29,9 +29,12 @@ constexpr float kNear = 1.5f;
 // avoidance: avoidance shies from standing bodies ever more the nearer it gets, so it would creep
 // up to the crowd for ever.
 constexpr float kCrowdAhead = 3;
+// Its top speed there, in its radii per second.
+constexpr float kCrowdPace = 2;
 // An agent pressing on the agents around its goal for this long without getting this much nearer
 // has got as near as it can.
 constexpr float kStallSeconds = 0.5f;
+constexpr float kSlideSeconds = 0.5f;
 constexpr float kProgress = 0.02f;
 
 // How far an agent looks for others to steer around and keep apart from, in its radii: as far as
@@ -77,19 +80,26 @@ void setSteering(dtCrowd& crowd) {
     crowd.setObstacleAvoidanceParams(0, &params);
 }
 
-namespace {
-dtCrowdAgentParams paramsOf(NavMeshAgent& agent, bool avoiding, float lookRange = 0) {
-    dtCrowdAgentParams p;
+void NavigationWorld::crowdParamsOf(const NavMeshAgent& agent, float lookRange,
+                                    dtCrowdAgentParams& p) {
     crowdAgentParams(agent.radius, agent.height, agent.acceleration, agent.speed, p);
     if (lookRange > 0) p.collisionQueryRange = lookRange;
     // Detour's avoidance keeps an agent's radius off the edges of the mesh, but the mesh is
     // already shrunk by that radius from every wall: a goal on its edge, where every goal off the
     // mesh lands, would stay out of reach. The last straight stretch is walked without it, and so
     // is standing still; bodies are still kept apart by the crowd's collisions.
+    const bool avoiding = !agent.resting_ && !agent.lastStretch_ && !agent.crowdAhead_;
     if (!avoiding) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.userData = &agent;
-    return p;
+    // Up to the crowd standing at its goal it walks, and slides past them into a gap rather than
+    // shoving them aside; keeping its distance from them would hold it off for ever.
+    if (agent.crowdAhead_) {
+        p.maxSpeed = std::min(p.maxSpeed, kCrowdPace * p.radius);
+        p.updateFlags &= ~DT_CROWD_SEPARATION;
+    }
+    p.userData = const_cast<NavMeshAgent*>(&agent);
 }
+
+namespace {
 bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
            a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags &&
@@ -106,7 +116,8 @@ void NavigationWorld::placeInCrowd(NavMeshAgent& agent) {
                               "\" is not on the navigation mesh; it stays where it is");
         return;
     }
-    dtCrowdAgentParams params = paramsOf(agent, agent.avoiding());
+    dtCrowdAgentParams params;
+    crowdParamsOf(agent, 0, params);
     agent.crowdIndex_ = detour_->crowd->addAgent(raw(start), &params);
     if (agent.crowdIndex_ < 0) {
         engine_.log().warning("navigation: more than 256 agents; the one on \"" +
@@ -135,6 +146,7 @@ void NavigationWorld::requestMove(NavMeshAgent& agent) {
     agent.crowdAhead_ = false;
     agent.nearestYet_ = INFINITY;
     agent.stalledFor_ = 0;
+    agent.touchingFor_ = 0;
 }
 
 void NavigationWorld::stopMove(NavMeshAgent& agent) {
@@ -187,7 +199,8 @@ void NavigationWorld::afterFrameHooks(float deltaTime) {
     dtCrowd& crowd = *detour_->crowd;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
-        dtCrowdAgentParams wanted = paramsOf(*agent, agent->avoiding(), lookRange(*agent));
+        dtCrowdAgentParams wanted;
+        crowdParamsOf(*agent, lookRange(*agent), wanted);
         if (!sameParams(crowd.getAgent(agent->crowdIndex_)->params, wanted))
             crowd.updateAgentParameters(agent->crowdIndex_, &wanted);
         if (!agent->requestDue_ || agent->stopped_) continue;
@@ -279,6 +292,10 @@ bool NavigationWorld::heldByCrowd(NavMeshAgent& agent, float remaining, float de
     const dtCrowdAgent* ca = crowd.getAgent(agent.crowdIndex_);
     const float mine = flatDistance(ca->npos, agent.destination_);
     const bool stalled = agent.stalledFor_ >= kStallSeconds;
+    // On the last stretch only other bodies keep it off its goal (the mesh's edges it slides
+    // along): the agents pressing on it there are as near as it will get.
+    if (stalled && agent.lastStretch_) return true;
+    bool touching = false;
     // Neighbours come nearest first.
     for (int i = 0; i < ca->nneis; ++i) {
         const dtCrowdAgent* other = crowd.getAgent(ca->neis[i].idx);
@@ -296,14 +313,17 @@ bool NavigationWorld::heldByCrowd(NavMeshAgent& agent, float remaining, float de
         if (theirs > mine + ca->params.radius) continue;
         if (them->resting_ && ahead) agent.crowdAhead_ = true;
         if (apart > bodies * kNear) continue;
-        // Against one that already stands there, it stands too, at once when it touches it and
-        // else once it stops getting nearer: the crowd fills outward from the goal. Against one
-        // still pressing on, only at the goal itself: two that reach it at once would otherwise
-        // push on each other for ever.
-        if (them->resting_ && ((ahead && apart <= bodies * kTouching) || stalled)) return true;
-        if (stalled && remaining <= agent.stoppingDistance + bodies) return true;
+        // Against one that already stands there, it stands too once it stops getting nearer:
+        // the crowd fills outward from the goal, each one sliding past those standing into the
+        // nearest gap it can.
+        if (!them->resting_) continue;
+        if (stalled) return true;
+        if (ahead && apart <= bodies * kTouching) touching = true;
     }
-    return false;
+    // Touching the crowd, it has a moment to slide into a gap nearer the goal; then it stands
+    // rather than burrow on through those standing and shove them about.
+    agent.touchingFor_ = touching ? agent.touchingFor_ + deltaTime : 0;
+    return agent.touchingFor_ >= kSlideSeconds;
 }
 
 void NavigationWorld::comeToRest(NavMeshAgent& agent) {

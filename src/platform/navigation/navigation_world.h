@@ -16,6 +16,8 @@
 #include "platform/core/subsystem.h"
 #include "platform/navigation/nav_mesh_settings.h"
 
+struct dtCrowdAgentParams;
+
 namespace kestrel {
 
 class Engine;
@@ -61,6 +63,8 @@ public:
 private:
     struct Detour;  // the mesh, its query and the crowd
     void placeInCrowd(NavMeshAgent& agent);
+    // The agent's crowd parameters as it walks now.
+    static void crowdParamsOf(const NavMeshAgent& agent, float lookRange, dtCrowdAgentParams& p);
     void writeBack(NavMeshAgent& agent, float deltaTime);
     // How far the agent may look around it for others this frame.
     float lookRange(const NavMeshAgent& agent);
