@@ -1,7 +1,6 @@
 #pragma once
 #ifndef KESTREL_BUILDING_PLATFORM_NAVIGATION
-#error \
-    "navigation_detour.h is private to its module: include platform/navigation/navigation_world.h"
+#error "navigation_detour.h is private to its module: include navigation_world.h"
 #endif
 // Private to navigation: the Detour objects behind the navigation world, shared by its mesh side
 // (navigation_world.cpp) and its crowd side (navigation_crowd.cpp).
