@@ -21,11 +21,18 @@ struct NavMeshData {
 };
 
 // The triangles of a scene, three indices each, with a flag per triangle: 1 for ground agents may
-// walk on (where its slope allows), 0 for an obstacle only.
+// walk on (where its slope allows), 0 for an obstacle only; and the upright solids among them, by
+// the run of vertices each one's triangles use.
 struct NavGeometry {
+    struct Solid {
+        int firstVertex = 0;
+        int vertexCount = 0;
+        bool walkable = false;  // its top is ground
+    };
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     std::vector<unsigned char> walkable;
+    std::vector<Solid> solids;
 };
 
 // False with `error` saying why (no walkable ground, a build step that failed).

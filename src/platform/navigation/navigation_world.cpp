@@ -44,10 +44,14 @@ bool NavigationWorld::rebuild(const NavMeshBuildSettings& settings, const std::s
     NavGeometry geometry;
     bool anyGround = false;
     for (NavMeshSource* source : sources_) {
+        const int firstVertex = int(geometry.vertices.size());
         source->appendTriangles(geometry.vertices, geometry.indices);
         const bool ground = source->walkable();
         anyGround = anyGround || ground;
         geometry.walkable.resize(geometry.indices.size() / 3, ground ? 1 : 0);
+        if (source->solid())
+            geometry.solids.push_back(
+                {firstVertex, int(geometry.vertices.size()) - firstVertex, ground});
     }
     for (NavMeshAgent* agent : agents_)
         agent->crowdIndex_ = -1;
