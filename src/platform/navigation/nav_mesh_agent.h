@@ -70,6 +70,7 @@ private:
     float nearestYet_ = 0;      // the least remaining distance on the way so far
     float stalledFor_ = 0;      // seconds without getting nearer than that
     float touchingFor_ = 0;     // seconds touching the crowd standing at its destination
+    float lookRange_ = 0;       // how far it looks for others this frame; 0: as far as it likes
 };
 
 }  // namespace kestrel

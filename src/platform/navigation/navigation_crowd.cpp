@@ -3,6 +3,7 @@
 // arrived.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -197,10 +198,11 @@ float NavigationWorld::remainingDistance(const NavMeshAgent& agent) const {
 void NavigationWorld::afterFrameHooks(float deltaTime) {
     if (!hasMesh()) return;
     dtCrowd& crowd = *detour_->crowd;
+    fitLookRanges();
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         dtCrowdAgentParams wanted;
-        crowdParamsOf(*agent, lookRange(*agent), wanted);
+        crowdParamsOf(*agent, agent->lookRange_, wanted);
         if (!sameParams(crowd.getAgent(agent->crowdIndex_)->params, wanted))
             crowd.updateAgentParameters(agent->crowdIndex_, &wanted);
         if (!agent->requestDue_ || agent->stopped_) continue;
@@ -220,40 +222,51 @@ void NavigationWorld::afterFrameHooks(float deltaTime) {
         if (agent->crowdIndex_ >= 0) writeBack(*agent, deltaTime);
 }
 
-float NavigationWorld::lookRange(const NavMeshAgent& agent) {
+void NavigationWorld::fitLookRanges() {
     // An agent whose search would see more agents than Detour takes in could miss the very ones
     // it touches, and walk into them: a dense crowd then collapses onto a few points. So each
     // agent looks as far as it can while the grid cells its search covers hold few enough.
     dtCrowd& crowd = *detour_->crowd;
-    const dtCrowdAgent* self = crowd.getAgent(agent.crowdIndex_);
-    const float cell = crowd.getGrid()->getCellSize();
-    const float radius = std::max(agent.radius, 0.01f);
-    auto cells = [cell](float low, float high) {
-        return std::pair<int, int>{int(std::floor(low / cell)), int(std::floor(high / cell))};
+    const float perCell = 1 / crowd.getGrid()->getCellSize();
+    // The first and last cell in x, then in z.
+    using Cells = std::array<int, 4>;
+    auto cells = [perCell](const float* at, float reach) {
+        return Cells{
+            int(std::floor((at[0] - reach) * perCell)), int(std::floor((at[0] + reach) * perCell)),
+            int(std::floor((at[2] - reach) * perCell)), int(std::floor((at[2] + reach) * perCell))};
     };
-    constexpr int kRanges = int(std::size(kLookRanges));
-    std::pair<int, int> searchX[kRanges], searchZ[kRanges];
-    int seen[kRanges] = {};
-    for (int k = 0; k < kRanges; ++k) {
-        const float range = radius * kLookRanges[k];
-        searchX[k] = cells(self->npos[0] - range, self->npos[0] + range);
-        searchZ[k] = cells(self->npos[2] - range, self->npos[2] + range);
-    }
     // Every agent is in the grid in each cell its body's square touches, as Detour files it.
-    for (const NavMeshAgent* other : agents_) {
-        if (other->crowdIndex_ < 0) continue;
-        const dtCrowdAgent* them = crowd.getAgent(other->crowdIndex_);
-        const float r = them->params.radius;
-        auto [x0, x1] = cells(them->npos[0] - r, them->npos[0] + r);
-        auto [z0, z1] = cells(them->npos[2] - r, them->npos[2] + r);
+    bodies_.clear();
+    for (const NavMeshAgent* agent : agents_)
+        if (agent->crowdIndex_ >= 0) {
+            const dtCrowdAgent* ca = crowd.getAgent(agent->crowdIndex_);
+            bodies_.push_back(cells(ca->npos, ca->params.radius));
+        }
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ca = crowd.getAgent(agent->crowdIndex_);
+        const float radius = std::max(agent->radius, 0.01f);
+        constexpr int kRanges = int(std::size(kLookRanges));
+        Cells search[kRanges];
+        int seen[kRanges] = {};
         for (int k = 0; k < kRanges; ++k)
-            if (x0 <= searchX[k].second && x1 >= searchX[k].first && z0 <= searchZ[k].second &&
-                z1 >= searchZ[k].first)
+            search[k] = cells(ca->npos, radius * kLookRanges[k]);
+        for (const Cells& body : bodies_) {
+            // The ranges nest: one outside a range is outside every shorter one.
+            for (int k = 0; k < kRanges; ++k) {
+                const Cells& box = search[k];
+                if (body[0] > box[1] || body[1] < box[0] || body[2] > box[3] || body[3] < box[2])
+                    break;
                 ++seen[k];
+            }
+        }
+        agent->lookRange_ = radius * kLookRanges[kRanges - 1];
+        for (int k = 0; k < kRanges; ++k)
+            if (seen[k] <= kNeighbourScan) {
+                agent->lookRange_ = radius * kLookRanges[k];
+                break;
+            }
     }
-    for (int k = 0; k < kRanges; ++k)
-        if (seen[k] <= kNeighbourScan) return radius * kLookRanges[k];
-    return radius * kLookRanges[kRanges - 1];
 }
 
 void NavigationWorld::writeBack(NavMeshAgent& agent, float deltaTime) {

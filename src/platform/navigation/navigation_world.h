@@ -7,6 +7,7 @@
 //
 // Detour stays behind this header.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,8 +67,8 @@ private:
     // The agent's crowd parameters as it walks now.
     static void crowdParamsOf(const NavMeshAgent& agent, float lookRange, dtCrowdAgentParams& p);
     void writeBack(NavMeshAgent& agent, float deltaTime);
-    // How far the agent may look around it for others this frame.
-    float lookRange(const NavMeshAgent& agent);
+    // How far each agent may look around it for others this frame.
+    void fitLookRanges();
     // True when the agents standing or pressing around its goal keep it from getting nearer.
     bool heldByCrowd(NavMeshAgent& agent, float remaining, float deltaTime);
     void comeToRest(NavMeshAgent& agent);
@@ -76,6 +77,8 @@ private:
     std::unique_ptr<Detour> detour_;
     std::vector<NavMeshSource*> sources_;
     std::vector<NavMeshAgent*> agents_;
+    // The grid cells each agent is filed in, for fitLookRanges.
+    std::vector<std::array<int, 4>> bodies_;
     std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache_;
     int polygons_ = 0;
     int builds_ = 0;

@@ -150,7 +150,7 @@ TEST_P(CrowdAtOnePoint, SettlesRoundItWithoutOverlapping) {
 INSTANTIATE_TEST_SUITE_P(Walking, CrowdAtOnePoint,
                          testing::Values(Crowd{2, 0.5f}, Crowd{16, 0.5f}, Crowd{64, 0.5f},
                                          Crowd{64, 0.4f}),
-                         [](const testing::TestParamInfo<Crowd>& info) {
-                             return std::to_string(info.param.agents) + "AgentsOfRadius" +
-                                    std::to_string(int(info.param.radius * 10)) + "Tenths";
+                         [](const testing::TestParamInfo<Crowd>& row) {
+                             return std::to_string(row.param.agents) + "AgentsOfRadius" +
+                                    std::to_string(int(row.param.radius * 10)) + "Tenths";
                          });
