@@ -4,9 +4,12 @@
 // every agent in one crowd each frame, after the frame hooks; the agent writes its object's
 // position and rotation there, so game code reads them like any other node.
 //
-// A destination off the mesh is replaced by the nearest point on it. Without a mesh (a scene
-// with no walkable ground) agents stay where they are. Paths are searched a few agents a frame,
-// so a squad that re-paths at once spreads the cost instead of spiking one frame.
+// A destination off the mesh is replaced by the nearest point on it, and the agent walks all the
+// way there. It arrives within its stopping distance of the destination; agents sent to one point
+// arrive as near as the ones already standing there let them, so a squad gathers round it
+// shoulder to shoulder and stands still. Without a mesh (a scene with no walkable ground) agents
+// stay where they are. Paths are searched a few agents a frame, so a squad that re-paths at once
+// spreads the cost instead of spiking one frame.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math_types.h"
@@ -32,7 +35,8 @@ public:
     void stop();
     void resume();
     bool isStopped() const { return stopped_; }
-    // True from setDestination until it arrives (or the path fails).
+    // True from setDestination until it arrives (or the path fails). Setting the destination it
+    // stands at again keeps it standing.
     bool hasPath() const { return hasPath_; }
     bool pathPending() const;
     // Along the path to the destination; 0 when it has none.

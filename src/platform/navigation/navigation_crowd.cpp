@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -33,13 +32,14 @@ constexpr float kCrowdAhead = 3;
 // Its top speed there, in its radii per second.
 constexpr float kCrowdPace = 2;
 // An agent pressing on the agents around its goal for this long without getting this much nearer
-// has got as near as it can.
+// has got as near as it can; so has one that has touched those standing there for the second
+// time, whatever it got.
 constexpr float kStallSeconds = 0.5f;
-constexpr float kSlideSeconds = 0.5f;
 constexpr float kProgress = 0.02f;
+constexpr float kSlideSeconds = 0.5f;
 
 // How far an agent looks for others to steer around and keep apart from, in its radii: as far as
-// the first of these that the crowd's neighbour search can take in (see lookRange).
+// the first of these that the crowd's neighbour search can take in (see fitLookRanges).
 constexpr float kLookRanges[] = {12, 6, 3, 2};
 // Detour's neighbour search takes no more than this many agents around each one, the agent
 // itself among them, and takes them cell by cell from its grid, not nearest first.
