@@ -302,16 +302,19 @@ struct TriangleVisitor : btTriangleCallback {
     void (*call)(void*, const Vec*);
 };
 
+// A little more than the radius, so float rounding of a search box loses no triangle.
+btVector3 searchReach(double radius) {
+    btScalar reach = btScalar(radius * (1 + 1e-5) + 1e-4);
+    return {reach, reach, reach};
+}
+
 // Bullet walks only the triangles whose boxes the swept box meets; `each(v)` sees them.
 template <class Each>
 void sweepTriangles(const btBvhTriangleMeshShape& mesh, const Ray& ray, double radius, Each each) {
     TriangleVisitor visitor(each);
     btVector3 from = toBt(ray.origin), to = toBt(ray.origin + ray.direction * ray.length);
-    // a little more than the radius, so float rounding of the swept box loses no triangle
-    btScalar reach = btScalar(radius * (1 + 1e-5) + 1e-4);
     auto& walked = const_cast<btBvhTriangleMeshShape&>(mesh);  // Bullet's walks are not const
-    walked.performConvexcast(&visitor, from, to, btVector3(-reach, -reach, -reach),
-                             btVector3(reach, reach, reach));
+    walked.performConvexcast(&visitor, from, to, -searchReach(radius), searchReach(radius));
 }
 
 // The mesh's nearest entry; none when a sphere cast starts touching any triangle.
@@ -332,6 +335,19 @@ Entry castMesh(const btBvhTriangleMeshShape& mesh, const Ray& ray, double radius
 
 // ---- shapes in their poses -----------------------------------------------------------------
 
+// `each(shape, frame, part)` for the shape itself, or for each child of a compound (the part).
+template <class Each>
+void eachPart(const btCollisionShape& shape, const Frame& frame, Each each) {
+    if (!shape.isCompound()) {
+        each(shape, frame, -1);
+        return;
+    }
+    auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        each(*compound.getChildShape(i), frame.then(frameOf(compound.getChildTransform(i))), i);
+}
+
+// The hit of the cast on one shape that is no compound.
 void castPart(const btCollisionShape& shape, const Frame& frame, const ShapeCast& cast, int part,
               std::vector<ShapeHit>& hits) {
     if (shape.isCompound()) {
@@ -359,16 +375,8 @@ void castPart(const btCollisionShape& shape, const Frame& frame, const ShapeCast
     hits.push_back({part, entry.t, toBt(normal), toBt(centre - normal * cast.radius)});
 }
 
-void partsNearPart(const btCollisionShape& shape, const Frame& frame, Vec centre, double radius,
-                   int part, std::vector<int>& parts) {
-    if (shape.isCompound()) {
-        auto& compound = static_cast<const btCompoundShape&>(shape);
-        for (int i = 0; i < compound.getNumChildShapes(); ++i)
-            partsNearPart(*compound.getChildShape(i),
-                          frame.then(frameOf(compound.getChildTransform(i))), centre, radius, i,
-                          parts);
-        return;
-    }
+// Whether a shape that is no compound lies within `radius` of the centre (touching counts).
+bool isNear(const btCollisionShape& shape, const Frame& frame, Vec centre, double radius) {
     Vec local = frame.pointToLocal(centre);
     if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
         bool near = false;
@@ -376,27 +384,28 @@ void partsNearPart(const btCollisionShape& shape, const Frame& frame, Vec centre
             near = near || distance2(local, closestOnTriangle(local, v)) <= radius * radius;
         };
         TriangleVisitor visitor(touches);
-        btScalar reach = btScalar(radius * (1 + 1e-5) + 1e-4);
         static_cast<const btBvhTriangleMeshShape&>(shape).processAllTriangles(
-            &visitor, toBt(local) - btVector3(reach, reach, reach),
-            toBt(local) + btVector3(reach, reach, reach));
-        if (near) parts.push_back(part);
-        return;
+            &visitor, toBt(local) - searchReach(radius), toBt(local) + searchReach(radius));
+        return near;
     }
     double gap = 0;
-    if (convexGap(shape, local, gap) && gap <= radius) parts.push_back(part);
+    return convexGap(shape, local, gap) && gap <= radius;
 }
 
 }  // namespace
 
 void castShape(const btCollisionShape& shape, const btTransform& pose, const ShapeCast& cast,
                std::vector<ShapeHit>& hits) {
-    castPart(shape, frameOf(pose), cast, -1, hits);
+    eachPart(shape, frameOf(pose), [&](const btCollisionShape& leaf, const Frame& frame, int part) {
+        castPart(leaf, frame, cast, part, hits);
+    });
 }
 
 void partsNear(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre,
                double radius, std::vector<int>& parts) {
-    partsNearPart(shape, frameOf(pose), toVec(centre), radius, -1, parts);
+    eachPart(shape, frameOf(pose), [&](const btCollisionShape& leaf, const Frame& frame, int part) {
+        if (isNear(leaf, frame, toVec(centre), radius)) parts.push_back(part);
+    });
 }
 
 }  // namespace kestrel
