@@ -287,19 +287,15 @@ bool enterConvex(const btCollisionShape& shape, const Ray& ray, double radius, E
 
 // ---- triangle meshes -----------------------------------------------------------------------
 
+// Hands each triangle Bullet finds to `each`, in double precision.
+template <class Each>
 struct TriangleVisitor : btTriangleCallback {
-    template <class Each>
-    explicit TriangleVisitor(Each& each) : each(&each), call(&invoke<Each>) {}
+    explicit TriangleVisitor(Each& each) : each(each) {}
     void processTriangle(btVector3* triangle, int, int) override {
         Vec v[3] = {toVec(triangle[0]), toVec(triangle[1]), toVec(triangle[2])};
-        call(each, v);
+        each(static_cast<const Vec*>(v));
     }
-    template <class Each>
-    static void invoke(void* each, const Vec* v) {
-        (*static_cast<Each*>(each))(v);
-    }
-    void* each;
-    void (*call)(void*, const Vec*);
+    Each& each;
 };
 
 // A little more than the radius, so float rounding of a search box loses no triangle.
@@ -311,7 +307,7 @@ btVector3 searchReach(double radius) {
 // Bullet walks only the triangles whose boxes the swept box meets; `each(v)` sees them.
 template <class Each>
 void sweepTriangles(const btBvhTriangleMeshShape& mesh, const Ray& ray, double radius, Each each) {
-    TriangleVisitor visitor(each);
+    TriangleVisitor<Each> visitor(each);
     btVector3 from = toBt(ray.origin), to = toBt(ray.origin + ray.direction * ray.length);
     auto& walked = const_cast<btBvhTriangleMeshShape&>(mesh);  // Bullet's walks are not const
     walked.performConvexcast(&visitor, from, to, -searchReach(radius), searchReach(radius));
@@ -350,13 +346,6 @@ void eachPart(const btCollisionShape& shape, const Frame& frame, Each each) {
 // The hit of the cast on one shape that is no compound.
 void castPart(const btCollisionShape& shape, const Frame& frame, const ShapeCast& cast, int part,
               std::vector<ShapeHit>& hits) {
-    if (shape.isCompound()) {
-        auto& compound = static_cast<const btCompoundShape&>(shape);
-        for (int i = 0; i < compound.getNumChildShapes(); ++i)
-            castPart(*compound.getChildShape(i), frame.then(frameOf(compound.getChildTransform(i))),
-                     cast, i, hits);
-        return;
-    }
     Ray ray{frame.pointToLocal(toVec(cast.from)),
             glm::normalize(frame.directionToLocal(toVec(cast.direction))), cast.length};
     Entry entry;
@@ -383,7 +372,7 @@ bool isNear(const btCollisionShape& shape, const Frame& frame, Vec centre, doubl
         auto touches = [&](const Vec* v) {
             near = near || distance2(local, closestOnTriangle(local, v)) <= radius * radius;
         };
-        TriangleVisitor visitor(touches);
+        TriangleVisitor<decltype(touches)> visitor(touches);
         static_cast<const btBvhTriangleMeshShape&>(shape).processAllTriangles(
             &visitor, toBt(local) - searchReach(radius), toBt(local) + searchReach(radius));
         return near;

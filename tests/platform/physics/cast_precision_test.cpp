@@ -391,6 +391,33 @@ TEST_F(CastPrecisionTest, ACastStartingInsideAColliderDoesNotSeeIt) {
     }
 }
 
+TEST_F(CastPrecisionTest, ARayFromInsideOnePartOfABodyStillHitsItsOtherParts) {
+    GameObject& body = build("Body", {0, 0, 0},
+                             [](GameObject& o) { o.addComponent<Rigidbody>().useGravity = false; });
+    auto part = [&](const char* name, Vector3 position) -> Collider* {
+        GameObject& made = build(
+            name, position,
+            [](GameObject& o) {
+                addBox(o, {1, 1, 1});
+            },
+            &body.transform());
+        return made.getComponent<Collider>();
+    };
+    Collider* chest = part("Chest", {0, 0, 0});
+    Collider* arm = part("Arm", {0, 0, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0.2f, 0.1f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, arm);
+    EXPECT_NEAR(hit.distance, 2.4f, 1e-5f);
+    std::vector<RaycastHit> all = world().raycastAll({0, 0.2f, 0.1f}, {0, 0, 1});
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].collider, arm);
+    // from outside, the nearer part is the one hit, and all hits name both
+    ASSERT_TRUE(world().raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, chest);
+    EXPECT_EQ(world().raycastAll({0, 0, -5}, {0, 0, 1}).size(), 2u);
+}
+
 TEST_F(CastPrecisionTest, SphereCastsHitAFaceHoweverNearTheyStart) {
     constexpr float kRadius = 0.25f;
     for (const Target& target : targets()) {
