@@ -170,8 +170,10 @@ def sandbox_walk():
 
 
 def write_sandbox():
-    write_json(CONTENT / "scenes" / "physics_sandbox.json",
-               scene_looks(physics_sandbox_scene(), eye=(0, 14, -26), target=(0, 0, 2)))
+    scene = scene_looks(physics_sandbox_scene(), eye=(0, 14, -26), target=(0, 0, 2))
+    # The player brings its own camera: the looks' overview camera is dropped, as in the yard.
+    scene["objects"] = [obj for obj in scene["objects"] if obj.get("name") != "View"]
+    write_json(CONTENT / "scenes" / "physics_sandbox.json", scene)
     for name, clip in soldier_clips().items():
         (CONTENT / "animations" / name).parent.mkdir(parents=True, exist_ok=True)
         write_json(CONTENT / "animations" / f"{name}.json", clip)
