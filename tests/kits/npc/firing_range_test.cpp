@@ -4,6 +4,7 @@
 
 #include "kits/npc/npc_fixture.h"
 #include "kits/npc/npc_spawner.h"
+#include "kits/weapons/ammo_pickup.h"
 #include "mission/gamemanager.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -27,6 +28,19 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     ASSERT_TRUE(engine->subsystem<NavigationWorld>().hasMesh()) << "the walkable boxes made it";
     auto* spawner = engine->findObjectOfType<NpcSpawner>();
     ASSERT_NE(spawner, nullptr);
+    // This watches the squads. The player standing at its start would be beaten in about half
+    // a minute and the range would start again, so it is given hit points to outlast the fight.
+    auto* player = engine->findObjectOfType<playercontroller>();
+    ASSERT_NE(player, nullptr);
+    player->maxhitpoints = player->hitpoints = 1e6f;
+    // Each side as it starts (the sentry stands with the red squad).
+    auto live = [&](int faction) {
+        int count = 0;
+        for (const Ref<NpcBrain>& brain : engine->subsystem<NpcRegistry>().liveNpcs())
+            count += brain->combatant && brain->factionNum == faction;
+        return count;
+    };
+    const int redAtStart = live(1), blueAtStart = live(2);
     seconds(40);
     EXPECT_GE(GameManager::EnemiesKill, 4);
     EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);
@@ -34,11 +48,8 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     EXPECT_LE(spawner->aliveCount(), spawner->maxAlive);
     EXPECT_LE(spawner->spawnedCount(), spawner->totalLimit);
     // Both sides lost soldiers to the other (the dead may be removed already).
-    int redLive = 0, blueLive = 0;
-    for (const Ref<NpcBrain>& brain : engine->subsystem<NpcRegistry>().liveNpcs())
-        if (brain->combatant) (brain->factionNum == 1 ? redLive : blueLive) += 1;
-    EXPECT_LT(redLive, 4 + spawner->spawnedCount());
-    EXPECT_LT(blueLive, 4);
+    EXPECT_LT(live(1), redAtStart + spawner->spawnedCount());
+    EXPECT_LT(live(2), blueAtStart);
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
     expectNoWarnings(log());
 }
@@ -61,10 +72,14 @@ TEST_F(NpcTest, ThePlayersRoundOnTheFiringRangeKillsTheSentry) {
     ASSERT_TRUE(sentry);
     auto* rifle = selector->Weapons[0]->gameObject().getComponent<genericShooter>();
     const Vector3 start = player->transform().position();
-    const int carried = rifle->currentammo + rifle->ammo;
+    // The ammunition box on the lane adds its cartridges on the way.
+    auto* box = engine->find("Pickups/Ammo box 0")->getComponent<AmmoPickup>();
+    ASSERT_NE(box, nullptr);
+    const int carried = rifle->currentammo + rifle->ammo + box->amount;
     const float coins = engine->profile().getFloat("CoinCollected");
     seconds(12);
     EXPECT_GT(glm::distance(player->transform().position(), start), 2) << "it walked";
+    EXPECT_EQ(engine->find("Pickups/Ammo box 0"), nullptr) << "and took the box on its way";
     EXPECT_LT(rifle->currentammo + rifle->ammo, carried) << "it fired";
     EXPECT_TRUE(!sentry || sentry->hitPoints < 2) << "the sentry in its line of fire is down";
     EXPECT_GT(GameManager::EnemiesKill, 0);
