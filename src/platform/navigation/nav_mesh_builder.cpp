@@ -40,7 +40,6 @@ constexpr unsigned short kWalkableFlag = 1;
 // from the outlines at a cost that grows with the cube of each outline's corners; the budget is
 // an outline of about 400 corners, a third of a second.
 constexpr long kMaxGridSide = 2048;
-constexpr long kMaxCells = kMaxGridSide * kMaxGridSide;
 constexpr double kMaxContourWork = 400.0 * 400.0 * 400.0;
 
 std::string shortNumber(double value) {
@@ -70,8 +69,10 @@ long contourCorners(const rcContourSet& contours) {
 bool groundFits(rcConfig& cfg, std::string& error) {
     const double spanX = double(cfg.bmax[0]) - cfg.bmin[0];
     const double spanZ = double(cfg.bmax[2]) - cfg.bmin[2];
-    const double cells = std::ceil(spanX / cfg.cs) * std::ceil(spanZ / cfg.cs);
-    if (std::isfinite(cells) && cells <= double(kMaxCells)) {
+    // Each side, not only the area: the outlines' cost follows their length, and a strip 20000
+    // cells long took as long as the largest square.
+    const double longest = std::ceil(std::max(spanX, spanZ) / cfg.cs);
+    if (std::isfinite(longest) && longest <= double(kMaxGridSide)) {
         rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
         // Recast reads past an empty grid's spans.
         if (cfg.width > 0 && cfg.height > 0) return true;
@@ -82,14 +83,13 @@ bool groundFits(rcConfig& cfg, std::string& error) {
     const std::string span =
         shortNumber(std::round(spanX)) + " x " + shortNumber(std::round(spanZ)) + " m";
     const double fitting = std::ceil(std::max(spanX, spanZ) / double(kMaxGridSide) * 100) / 100;
-    const std::string grid = std::to_string(kMaxGridSide) + " x " + std::to_string(kMaxGridSide);
+    const std::string grid = std::to_string(kMaxGridSide) + " cells a side";
     if (fitting <= kMaxCellSize) {
-        error = "the walkable ground spans " + span + ", more than " + grid +
-                " cells at cellSize " + shortNumber(cfg.cs) + "; raise cellSize to " +
-                shortNumber(fitting) + " or more";
+        error = "the walkable ground spans " + span + ", more than " + grid + " at cellSize " +
+                shortNumber(cfg.cs) + "; raise cellSize to " + shortNumber(fitting) + " or more";
     } else {
         error = "the walkable ground spans " + span + ", more than " + grid +
-                " cells even at the largest cellSize (" + shortNumber(kMaxCellSize) +
+                " even at the largest cellSize (" + shortNumber(kMaxCellSize) +
                 "); make less of it walkable (at most " +
                 shortNumber(kMaxCellSize * double(kMaxGridSide)) +
                 " m a side): mark the far ground not walkable";

@@ -36,8 +36,8 @@ TEST_F(NavBuildBounds, GroundTooWideEvenAtTheLargestCellIsRefusedWithAdviceAndTh
     openScene(fixtureFile("bad/navigation/ground-40km.json"));
     EXPECT_EQ(navigationLines("navigation: Wide Ground: the walkable ground spans"), 1);
     EXPECT_FALSE(world().hasMesh());
-    EXPECT_EQ(navigationLines("the walkable ground spans 40000 x 40000 m, more than 2048 x 2048 "
-                              "cells even at the largest cellSize (10); make less of it walkable "
+    EXPECT_EQ(navigationLines("the walkable ground spans 40000 x 40000 m, more than 2048 cells a "
+                              "side even at the largest cellSize (10); make less of it walkable "
                               "(at most 20480 m a side): mark the far ground not walkable"),
               1);
     frames(3);
@@ -51,8 +51,22 @@ TEST_F(NavBuildBounds, GroundTooWideForItsCellSizeNamesTheCellSizeThatFits) {
                                                  std::regex("\"cellSize\": 10"), "\"cellSize\": 1");
     openScene(scene);
     EXPECT_FALSE(world().hasMesh());
-    EXPECT_EQ(navigationLines("the walkable ground spans 5000 x 5000 m, more than 2048 x 2048 "
-                              "cells at cellSize 1; raise cellSize to 2.45 or more"),
+    EXPECT_EQ(navigationLines("the walkable ground spans 5000 x 5000 m, more than 2048 cells a "
+                              "side at cellSize 1; raise cellSize to 2.45 or more"),
+              1);
+}
+
+// A strip 5 km long and 2 m wide has few cells but outlines 20000 cells long, whose contours took
+// as long as the largest square ground (found by fuzzing): each side is bounded, not the area.
+TEST_F(NavBuildBounds, AStripLongerThanTheGridIsRefusedLikeWideGround) {
+    const std::string scene =
+        std::regex_replace(std::regex_replace(fixtureFile("bad/navigation/ground-5km.json"),
+                                              std::regex("\"cellSize\": 10"), "\"cellSize\": 0.25"),
+                           std::regex("5000, 1, 5000"), "5000, 1, 2");
+    openScene(scene);
+    EXPECT_FALSE(world().hasMesh());
+    EXPECT_EQ(navigationLines("the walkable ground spans 5000 x 2 m, more than 2048 cells a side "
+                              "at cellSize 0.25; raise cellSize to 2.45 or more"),
               1);
 }
 
