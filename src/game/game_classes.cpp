@@ -42,6 +42,7 @@
 #include "mission/gameplayscript.h"
 #include "mission/leveltutorialcontroller.h"
 #include "mission/mainactivator.h"
+#include "mission/missionnumber.h"
 #include "mission/obj_trigger1.h"
 #include "mission/playercontroll.h"
 #include "mission/reinforcements.h"
@@ -80,6 +81,7 @@ void registerGameClasses() {
     registry.add<Level9EnableScripts>("Level9EnableScripts");
     registry.add<level10Enemies>("level10Enemies");
     registry.add<mainactivator>("mainactivator");
+    registry.add<MissionNumber>("MissionNumber");
     registry.add<activaotr>("activaotr");
     registry.add<obj_trigger1>("obj_trigger1");
     registry.add<LevelTutorialController>("LevelTutorialController");
