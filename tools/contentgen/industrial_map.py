@@ -448,6 +448,11 @@ def industrial_map_scene():
     first = mission_starts()[0]["position"]
     scene = {"name": "Industrial_map", "objects": [
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
+        # Before the mission's set-up, which switches the fog on or off for the mission.
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {
+            "type": "directional", "intensity": 1.0, "shadows": True}}]},
+        {"name": "Fog", "components": [{"type": "SceneFog", "fields": {
+            "mode": "exponential", "density": 0.012, "color": [0.7, 0.74, 0.78, 1]}}]},
         *[area_objects(area) for area in AREA_ORIGINS],
         {"name": "Dance", "children": [celebration(area) for area in AREA_ORIGINS]},
         {"template": "Player", "name": PLAYER, "position": first, "set": [
@@ -466,10 +471,6 @@ def industrial_map_scene():
             "WarningBox": ref("HUD/WarningBox"),
             "levelTutorial": ref("HUD/Tutorial"),
             "TmerValue": limits}}]},
-        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {
-            "type": "directional", "intensity": 1.0, "shadows": True}}]},
-        {"name": "Fog", "components": [{"type": "SceneFog", "fields": {
-            "mode": "exponential", "density": 0.012, "color": [0.7, 0.74, 0.78, 1]}}]},
     ]}
     mission_hud_and_panels(scene)
     return scene
