@@ -3,8 +3,11 @@
 // and fog; its group holds enough enemies for the target; the player stands on the navigation
 // mesh; and with the player standing still, a minute of the mission never sets PeopleKill.
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "enemies/aitankheadybehaviour.h"
 #include "enemies/characterdamage.h"
@@ -130,11 +133,23 @@ TEST_F(IndustrialMap, AWokenGroupStoresItsMissionNumber) {
 // runs with scripts/mission-crossfire; these are the missions with civilians among soldiers,
 // tanks, helicopters and jets.
 TEST_F(IndustrialMap, AMinuteStandingStillSetsNoForbiddenKill) {
-    for (int mission : {3, 21, 36}) {
+    std::vector<int> missions{3, 21, 36};
+    // scripts/mission-crossfire asks for a range, "FIRST-LAST".
+    if (const char* range = std::getenv("KESTREL_CROSSFIRE_MISSIONS")) {
+        int first = 0, last = 47;
+        ASSERT_EQ(std::sscanf(range, "%d-%d", &first, &last), 2) << range;
+        missions.clear();
+        for (int n = first; n <= last; ++n)
+            missions.push_back(n);
+    }
+    for (int mission : missions) {
         SCOPED_TRACE("mission " + std::to_string(mission));
         load(mission);
         script->StartMission();
         frames(60 * 60);
         EXPECT_FALSE(GameManager::PeopleKill);
+        if (missions.size() > 3)
+            std::printf("mission %d: %d kills in the first minute, forbidden kill %s\n", mission,
+                        GameManager::EnemiesKill, GameManager::PeopleKill ? "yes" : "no");
     }
 }

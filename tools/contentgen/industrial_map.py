@@ -167,6 +167,20 @@ def spots(count, sx, sz, where, index_base=0):
     return [(max(-68, min(68, x)), max(-68, min(68, z))) for x, z in out]
 
 
+SOLDIER_RADIUS = {"near": 22.0, "far": 34.0, "flank": 28.0}
+BEARING_STEP = 8.0  # degrees between soldiers: 3 m apart at the nearest radius
+
+
+def bearing_spot(slot, sx, sz, where):
+    """Where the NPC kit's soldier number `slot` of a group stands: on an arc round the start,
+    every soldier on a bearing of its own (0, +8, -8, +16 ... degrees from straight ahead), so
+    no soldier stands in the line of fire from another to the player."""
+    side = 1 if slot % 2 == 0 else -1
+    angle = math.radians(side * BEARING_STEP * ((slot + 1) // 2))
+    radius = SOLDIER_RADIUS[where]
+    return sx + radius * math.sin(angle), sz + radius * math.cos(angle)
+
+
 def vehicle(kind, name, path, area, x, z, n_in_kind, waypoint_root):
     """A tank, turret, helicopter or jet placed from its template, with the fields this
     placement gives it (its loop, the player) and the loop's points."""
@@ -237,6 +251,7 @@ def mission_group(n, row):
     first, second, extra = [], [], []
     waypoints = []
     counts = {}
+    bearings = 0  # soldiers placed so far, each on a bearing of its own
     for kind, count, where, flags in group:
         if kind == "people":
             points, people = civilian_line(area, sx, sz, count, path)
@@ -248,6 +263,8 @@ def mission_group(n, row):
         for i, (x, z) in enumerate(spots(count, sx, sz, where, base)):
             name = f"{TEMPLATE_OF[kind]} {base + i}"
             if kind in ("soldier", "rival"):
+                x, z = bearing_spot(bearings, sx, sz, where)
+                bearings += 1
                 wave.append({"template": TEMPLATE_OF[kind], "name": name,
                              "position": at(area, x, 0, z), "rotation": [0, 180, 0]})
             elif kind == "raider":
@@ -318,9 +335,9 @@ def raider_template():
             "nv": ref("."), "eg": ref("."), "eai": ref("."), "attackdistance": 20,
             "muzzle": ref("Chest/Gun/MuzzleFlash")}},
         {"type": "mainactivator", "enabled": False, "fields": {"eg": ref("."), "ac": ref(".")}},
-        # The body parts reach the hit points through the brain's object; the brain itself
-        # stays off, the chaser and the striker do the moving and the fighting.
-        {"type": "NpcBrain", "enabled": False},
+        # The body parts reach the hit points through a live brain; a brain that fights nobody
+        # and walks no patrol leaves the moving to the chaser and the striking to the striker.
+        {"type": "NpcBrain", "fields": {"combatant": False}},
         {"type": "CharacterDamage", "fields": {
             "hitPoints": 100.0, "gunObj": ref("Chest/Gun"), "removeBody": True,
             "bodyStayTime": 10.0}},

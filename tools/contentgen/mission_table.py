@@ -14,8 +14,10 @@ The difficulty curve, read down the table:
   24 and 15 s by mission 46.
 
 One side fights the player in every mission: a group holds the NPC kit's soldiers of one
-faction only ("soldier" or "rival", never both), so no enemy turns on another and no stray shot
-of a fight between them can reach a civilian; civilians ("people", forbidden targets) walk a
+faction only ("soldier" or "rival", never both), so no enemy turns on another; it holds either
+those soldiers or raiders, never both, as raiders run at the player through the soldiers' fire;
+the soldiers stand on an arc round the start, each at its own bearing, so none stands in
+another's line of fire at the player; civilians ("people", forbidden targets) walk a
 line well to the side of the start, out of every line of fire between the player and the enemy.
 
 Enemy entries: (kind, count, where, flags).
@@ -66,29 +68,29 @@ MISSION_ROWS = [
     ("jungle", "clearing", 4, 300, "A patrol has made camp in the clearing. Clear it.",
      [E("soldier", 4, "near")], []),
     ("snow", "pass", 4, 300, "Soldiers hold the pass, two more are on their way down the slope.",
-     [E("soldier", 3, "near"), E("raider", 2, "far")], []),
+     [E("raider", 3, "near"), E("raider", 2, "far")], []),
     ("industrial", "dock", 5, 300, "Workers are still on the dock: kill the five gunmen and keep your fire off the civilians.",
      [E("soldier", 5, "near"), E("people", 2)], []),
     ("jungle", "river", 5, 280, "Raiders cross the river toward you while their guards cover them.",
-     [E("raider", 3, "near"), E("soldier", 3, "far")], []),
+     [E("raider", 3, "near"), E("raider", 3, "far")], []),
     ("snow", "camp", 6, 300, "The camp sleeps. Its guards wake as you come near: take them one by one.",
-     [E("soldier", 4, "near"), E("raider", 3, "far", "asleep")], []),
+     [E("raider", 4, "near"), E("raider", 3, "far", "asleep")], []),
     ("industrial", "depot", 6, 300, "Two kills and they will call for help: be ready for the second squad.",
      [E("soldier", 3, "near"), E("soldier", 4, "far", "wave2")], ["Level7Enemies"]),
     ("jungle", "ruins", 7, 300, "The ruins are held by a squad; at the fourth kill their raiders come out.",
-     [E("soldier", 4, "near"), E("raider", 4, "far", "wave2")], ["level8Control"]),
+     [E("raider", 4, "near"), E("raider", 4, "far", "wave2")], ["level8Control"]),
     ("snow", "ridge", 7, 300, "Fog on the ridge. Four kills will bring their second group over the top.",
      [E("soldier", 4, "near"), E("soldier", 4, "far", "wave2")], ["Level9EnableScripts"]),
     ("industrial", "yard", 8, 320, "The yard is theirs again. After five kills the rest of them come; a better gun would help.",
      [E("soldier", 5, "near"), E("soldier", 4, "far", "wave2")], ["level10Enemies"]),
     ("jungle", "clearing", 6, 260, "These raiders chase you down, then stand and shoot. Keep moving.",
-     [E("raider", 4, "near", "switch"), E("soldier", 3, "far")], []),
+     [E("raider", 4, "near", "switch"), E("raider", 3, "far")], []),
     ("snow", "pass", 7, 280, "A turret guards the pass road. Civilians are sheltering on the side track.",
      [E("soldier", 6, "near"), E("turret", 1, "far"), E("people", 2)], []),
     ("snow", "camp", 7, 270, "Two turrets and a sleeping guard post.",
-     [E("soldier", 4, "near"), E("turret", 2, "far"), E("raider", 2, "flank", "asleep")], []),
+     [E("raider", 4, "near"), E("turret", 2, "far"), E("raider", 2, "flank", "asleep")], []),
     ("jungle", "river", 8, 280, "A rival unit has moved into the river bend with its raiders.",
-     [E("rival", 6, "near"), E("raider", 3, "flank", "switch")], []),
+     [E("raider", 6, "near"), E("raider", 3, "flank", "switch")], []),
     ("jungle", "ruins", 8, 300, "A tank patrols the ruins. Villagers are on the path to the east.",
      [E("soldier", 7, "near"), E("tank", 1, "far"), E("people", 2)], []),
     ("industrial", "dock", 8, 280, "A tank and two turrets cover the dock.",
@@ -96,67 +98,67 @@ MISSION_ROWS = [
     ("industrial", "depot", 9, 300, "Two tanks at the depot; the night shift is still at work.",
      [E("soldier", 7, "near"), E("tank", 2, "far"), E("people", 3)], []),
     ("jungle", "clearing", 9, 270, "Sleeping raiders and a turret in the clearing.",
-     [E("raider", 5, "flank", "asleep"), E("soldier", 4, "near"), E("turret", 1, "far")], []),
+     [E("raider", 5, "flank", "asleep"), E("raider", 4, "near"), E("turret", 1, "far")], []),
     ("snow", "ridge", 9, 280, "Armour on the ridge: a tank and two turrets.",
      [E("soldier", 6, "near"), E("tank", 1, "far"), E("turret", 2, "flank")], []),
     ("jungle", "river", 10, 300, "A helicopter hunts along the river.",
-     [E("soldier", 6, "near"), E("helicopter", 1, "far"), E("raider", 4, "flank")], []),
+     [E("raider", 6, "near"), E("helicopter", 1, "far"), E("raider", 4, "flank")], []),
     ("snow", "pass", 10, 280, "Rivals hold the pass with air cover and two turrets.",
      [E("rival", 7, "near"), E("helicopter", 1, "far"), E("turret", 2, "flank")], []),
     ("industrial", "yard", 10, 290, "A helicopter and two tanks over the yard; workers on the loading bay.",
      [E("soldier", 7, "near"), E("helicopter", 1, "far"), E("tank", 2, "far"), E("people", 2)], []),
     ("jungle", "ruins", 10, 250, "Switchers everywhere in the ruins.",
-     [E("raider", 6, "near", "switch"), E("soldier", 5, "far")], []),
+     [E("raider", 6, "near", "switch"), E("raider", 5, "far")], []),
     ("snow", "camp", 11, 290, "The camp's armour: two tanks and a helicopter.",
      [E("soldier", 8, "near"), E("tank", 2, "far"), E("helicopter", 1, "far")], []),
     ("industrial", "dock", 11, 280, "Three turrets on the dock, a helicopter above, dock workers to spare.",
      [E("soldier", 7, "near"), E("turret", 3, "flank"), E("helicopter", 1, "far"), E("people", 3)], []),
     ("jungle", "clearing", 11, 280, "Two helicopters and a sleeping camp.",
-     [E("soldier", 6, "near"), E("raider", 4, "flank", "asleep"), E("helicopter", 2, "far")], []),
+     [E("raider", 6, "near"), E("raider", 4, "flank", "asleep"), E("helicopter", 2, "far")], []),
     ("snow", "ridge", 12, 290, "Rivals with tanks and a helicopter, in fog.",
      [E("rival", 9, "near"), E("tank", 2, "far"), E("helicopter", 1, "far")], []),
     ("industrial", "depot", 12, 290, "A jet makes passes over the depot while tanks hold it.",
      [E("soldier", 9, "near"), E("jet", 1, "far"), E("tank", 2, "far"), E("people", 2)], []),
     ("snow", "pass", 12, 280, "Jet, turrets and raiders in the pass.",
-     [E("soldier", 7, "near"), E("jet", 1, "far"), E("turret", 3, "flank"), E("raider", 2, "flank")], []),
+     [E("raider", 7, "near"), E("jet", 1, "far"), E("turret", 3, "flank"), E("raider", 2, "flank")], []),
     ("jungle", "river", 12, 260, "Switchers at the river with a helicopter.",
-     [E("raider", 6, "near", "switch"), E("soldier", 5, "far"), E("helicopter", 1, "far")], []),
+     [E("raider", 6, "near", "switch"), E("raider", 5, "far"), E("helicopter", 1, "far")], []),
     ("snow", "camp", 13, 300, "Every kind they have at the camp.",
      [E("soldier", 9, "near"), E("tank", 2, "far"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
     ("jungle", "ruins", 13, 270, "A sleeping garrison, and villagers still in the ruins.",
-     [E("soldier", 9, "near"), E("raider", 5, "flank", "asleep"), E("people", 3)], []),
+     [E("raider", 9, "near"), E("raider", 5, "flank", "asleep"), E("people", 3)], []),
     ("snow", "ridge", 13, 280, "Rivals, turrets, a jet and a helicopter on the ridge.",
      [E("rival", 9, "near"), E("turret", 3, "flank"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
     ("industrial", "yard", 14, 300, "Three tanks and two helicopters over the yard.",
      [E("soldier", 9, "near"), E("tank", 3, "far"), E("helicopter", 2, "far"), E("people", 2)], []),
     ("jungle", "clearing", 14, 280, "Switchers, a jet and a helicopter in the clearing.",
-     [E("soldier", 9, "near"), E("raider", 4, "flank", "switch"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
+     [E("raider", 9, "near"), E("raider", 4, "flank", "switch"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
     ("snow", "pass", 14, 280, "Tanks, turrets and a jet in the pass, in fog.",
      [E("soldier", 10, "near"), E("tank", 2, "far"), E("turret", 2, "flank"), E("jet", 1, "far")], []),
     ("industrial", "dock", 15, 300, "The whole dock is theirs: take it back without touching the workers.",
      [E("soldier", 10, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far"), E("people", 3)], []),
     ("jungle", "river", 15, 270, "A sleeping army along the river, two helicopters above.",
-     [E("raider", 8, "flank", "asleep"), E("soldier", 7, "near"), E("helicopter", 2, "far")], []),
+     [E("raider", 8, "flank", "asleep"), E("raider", 7, "near"), E("helicopter", 2, "far")], []),
     ("snow", "camp", 15, 280, "Rivals with three tanks and two jets.",
      [E("rival", 11, "near"), E("tank", 3, "far"), E("jet", 2, "far")], []),
     ("industrial", "depot", 16, 290, "Turrets, helicopters and a jet over the depot.",
      [E("soldier", 11, "near"), E("turret", 3, "flank"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("jungle", "ruins", 16, 280, "Switchers and tanks in the ruins, a jet above.",
-     [E("soldier", 10, "near"), E("raider", 5, "flank", "switch"), E("tank", 2, "far"), E("jet", 1, "far")], []),
+     [E("raider", 10, "near"), E("raider", 5, "flank", "switch"), E("tank", 2, "far"), E("jet", 1, "far")], []),
     ("snow", "ridge", 16, 290, "Two jets and two helicopters over the ridge, in fog.",
      [E("soldier", 11, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
     ("industrial", "yard", 17, 290, "The last stand at the yard; workers on the loading bay.",
      [E("soldier", 11, "near"), E("tank", 3, "far"), E("turret", 3, "flank"), E("jet", 1, "far"), E("people", 3)], []),
     ("jungle", "clearing", 17, 270, "Switchers, helicopters and a jet.",
-     [E("raider", 8, "near", "switch"), E("soldier", 8, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
+     [E("raider", 8, "near", "switch"), E("raider", 8, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("snow", "pass", 18, 290, "The rivals' full force in the pass, in fog.",
      [E("rival", 12, "near"), E("tank", 3, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
     ("industrial", "dock", 18, 280, "Every gun on the dock.",
      [E("soldier", 12, "near"), E("tank", 3, "far"), E("turret", 2, "flank"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("jungle", "river", 19, 280, "The river's whole garrison.",
-     [E("soldier", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
+     [E("raider", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("snow", "ridge", 12, 300, "Two bombs are set on the ridge: reach both bomb points and kill twelve of their guards.",
-     [E("soldier", 8, "near"), E("turret", 2, "flank"), E("helicopter", 1, "far"), E("raider", 4, "flank", "asleep")], ["bomb"]),
+     [E("raider", 8, "near"), E("turret", 2, "flank"), E("helicopter", 1, "far"), E("raider", 4, "flank", "asleep")], ["bomb"]),
 ]
 
 HOSTILE = KINDS - {"people"}
@@ -209,7 +211,10 @@ def check_rows(rows, templates, table="MISSION_ROWS", missions=MISSIONS):
                     fault(n, f"group[{k}].flags", f"no flag \"{flag}\"")
             if {"asleep", "switch"} & set(flags) and kind != "raider":
                 fault(n, f"group[{k}].flags", "only raiders sleep or switch")
-        if {"soldier", "rival"} <= {entry[0] for entry in group}:
+        kinds = {entry[0] for entry in group}
+        if "raider" in kinds and kinds & {"soldier", "rival"}:
+            fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
+        if {"soldier", "rival"} <= kinds:
             fault(n, "group", "soldiers and rivals in one group fight each other")
         size = hostile_count(group)
         if size == 0:
