@@ -17,6 +17,7 @@ from contentgen.soldiers import rig
 AREA_ORIGINS = {"industrial": (0.0, 0.0), "jungle": (220.0, 0.0), "snow": (440.0, 0.0)}
 AREA_SIZE = 150.0
 PLAYER = "Player"
+SKY = [0.66, 0.74, 0.82, 1]
 
 # Each area's palette: ground, cover, props, accents; and its lamps' colour.
 PALETTES = {
@@ -424,7 +425,7 @@ def mission_hud():
                 "anchoredPosition": [24, -24], "sizeDelta": [200, 40]}},
             {"type": "Text", "fields": {"text": "100", "fontSize": 28, "alignment": "Left"}}]},
         panel("Briefing", [
-            text("Description", [0.5, 0.5], [0, 60], [1000, 140], "", 30),
+            text("Description", [0.5, 0.5], [0, 70], [1240, 60], "", 20),
             button("StartButton", [0, -70], "START", [
                 {"target": ref("Mission"), "operation": "StartMission"},
                 {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False}],
@@ -461,6 +462,7 @@ def industrial_map_scene():
     check_rows(MISSION_ROWS, set(TEMPLATE_OF.values()))
     kills = [row[2] for row in MISSION_ROWS]
     limits = [float(row[3]) for row in MISSION_ROWS]
+    # One line each (a text draws one line): the longest fits the briefing at font size 20.
     descriptions = [f"Mission {n + 1}: {row[4]}" for n, row in enumerate(MISSION_ROWS)]
     first = mission_starts()[0]["position"]
     scene = {"name": "Industrial_map", "objects": [
@@ -469,11 +471,14 @@ def industrial_map_scene():
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {
             "type": "directional", "intensity": 1.0, "shadows": True}}]},
         {"name": "Fog", "components": [{"type": "SceneFog", "fields": {
-            "mode": "exponential", "density": 0.012, "color": [0.7, 0.74, 0.78, 1]}}]},
+            "mode": "exponential", "density": 0.012, "color": SKY}}]},
         *[area_objects(area) for area in AREA_ORIGINS],
         {"name": "Dance", "children": [celebration(area) for area in AREA_ORIGINS]},
         {"template": "Player", "name": PLAYER, "position": first, "set": [
-            {"type": "playercontroller", "fields": {"healthtext": ref("HUD/Health")}}]},
+            {"type": "playercontroller", "fields": {"healthtext": ref("HUD/Health")}},
+            # The sky behind the areas, the colour the fog fades into.
+            {"object": "Look/Main Camera", "type": "Camera",
+             "fields": {"clearColor": SKY, "farClipPlane": 600}}]},
         {"name": "StartPoints", "children": mission_starts()},
         {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
         mission_hud(),
