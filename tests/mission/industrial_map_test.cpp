@@ -85,10 +85,10 @@ const MissionCase kMissions[] = {
     {47, "snow", 12, 300, true},
 };
 
-// The areas lie side by side along x, each 150 m wide.
+// The areas lie side by side along x, each 150 m wide, their middles 160 m apart.
 std::string areaAt(Vector3 position) {
-    if (position.x < 110) return "industrial";
-    return position.x < 330 ? "jungle" : "snow";
+    if (position.x < 80) return "industrial";
+    return position.x < 240 ? "jungle" : "snow";
 }
 
 }  // namespace

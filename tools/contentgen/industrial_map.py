@@ -14,7 +14,9 @@ from contentgen.mission_table import (AREA_STARTS, MISSION_ROWS, MISSIONS, REINF
 from contentgen.looks import with_looks
 from contentgen.soldiers import rig
 
-AREA_ORIGINS = {"industrial": (0.0, 0.0), "jungle": (220.0, 0.0), "snow": (440.0, 0.0)}
+# Side by side with a 10 m gap: the navigation mesh is built over the three at once, and the
+# empty ground between them is build time for nothing.
+AREA_ORIGINS = {"industrial": (0.0, 0.0), "jungle": (160.0, 0.0), "snow": (320.0, 0.0)}
 AREA_SIZE = 150.0
 PLAYER = "Player"
 SKY = [0.66, 0.74, 0.82, 1]
@@ -141,7 +143,9 @@ def area_objects(area):
     lamps = [lamp(f"Lamp {n}", at(area, x, 6, z), palette["lamp"])
              for n, (x, z) in enumerate([(-40, -40), (40, -40), (0, 30)])]
     return {"name": f"Area {area}", "components": [
-        {"type": "NavMeshSettings", "fields": {"agentRadius": 0.4}}],
+        # Cells as wide as an agent's radius: fine enough for the cover, and the build over the
+        # three areas stays quick.
+        {"type": "NavMeshSettings", "fields": {"agentRadius": 0.4, "cellSize": 0.4}}],
         "children": [block("Ground", at(area, 0, -0.5, 0), [AREA_SIZE, 1, AREA_SIZE],
                            palette["ground"], tag="Terrain", walkable=True),
                      *[block(f"Edge {n}", at(area, x, 1.5, z), size, palette["prop"])
