@@ -9,9 +9,9 @@ props and lamps); the heaviest group (mission 46) adds 22 enemies."""
 import math
 
 from contentgen.common import CONTENT, ref, write_json
-from contentgen.mission_table import (AREA_STARTS, MISSION_ROWS, MISSIONS, REINFORCEMENT_AT,
-                                      TEMPLATE_OF, check_rows)
+from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
 from contentgen.looks import with_looks
+from contentgen.missions import gameplay_script
 from contentgen.soldiers import rig
 
 # Side by side with a 10 m gap: the navigation mesh is built over the three at once, and the
@@ -186,7 +186,7 @@ def bearing_spot(slot, sx, sz, where):
     return sx + radius * math.sin(angle), sz + radius * math.cos(angle)
 
 
-def vehicle(kind, name, path, area, x, z, n_in_kind, waypoint_root):
+def vehicle(kind, name, area, x, z, n_in_kind, waypoint_root):
     """A tank, turret, helicopter or jet placed from its template, with the fields this
     placement gives it (its loop, the player) and the loop's points."""
     points = []
@@ -220,7 +220,7 @@ def vehicle(kind, name, path, area, x, z, n_in_kind, waypoint_root):
     return placed, points
 
 
-def raider(name, path, position, flags):
+def raider(name, position, flags):
     """A chaser and close-range shooter placed from its template: asleep until the player comes
     near, or switching between chasing and shooting, as its flags say."""
     sleeping, switching = "asleep" in flags, "switch" in flags
@@ -264,7 +264,6 @@ def mission_group(n, row):
             continue
         base = counts.get(kind, 0)
         wave = second if "wave2" in flags else first
-        wave_path = f"{path}/Wave 2" if "wave2" in flags else path
         for i, (x, z) in enumerate(spots(count, sx, sz, where, base)):
             name = f"{TEMPLATE_OF[kind]} {base + i}"
             if kind in ("soldier", "rival"):
@@ -273,11 +272,10 @@ def mission_group(n, row):
                 wave.append({"template": TEMPLATE_OF[kind], "name": name,
                              "position": at(area, x, 0, z), "rotation": [0, 180, 0]})
             elif kind == "raider":
-                wave.append(raider(name, f"{wave_path}/{name}", at(area, x, 0, z), flags))
+                wave.append(raider(name, at(area, x, 0, z), flags))
             else:
                 loop = f"{path}/Waypoints/{name}"
-                placed, points = vehicle(kind, name, f"{wave_path}/{name}", area, x, z + 14,
-                                         base + i, loop)
+                placed, points = vehicle(kind, name, area, x, z + 14, base + i, loop)
                 wave.append(placed)
                 if points:
                     waypoints.append({"name": name, "children": points})
@@ -486,17 +484,7 @@ def industrial_map_scene():
         {"name": "StartPoints", "children": mission_starts()},
         {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
         mission_hud(),
-        {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
-            "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(MISSIONS)],
-            "PLayer": ref(PLAYER),
-            "Enemies": [ref(f"Missions/Mission {n}") for n in range(MISSIONS)],
-            "LevelEnemies": kills,
-            "CurLevelDesc": descriptions,
-            "curlvlText": ref("HUD/Briefing/Description"),
-            "WarningText": ref("HUD/WarningBox/WarningText"),
-            "WarningBox": ref("HUD/WarningBox"),
-            "levelTutorial": ref("HUD/Tutorial"),
-            "TmerValue": limits}}]},
+        gameplay_script(kills, limits, descriptions, "Missions/Mission {n}", PLAYER),
     ]}
     mission_hud_and_panels(scene)
     return scene
