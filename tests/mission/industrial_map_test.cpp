@@ -153,3 +153,38 @@ TEST_F(IndustrialMap, AMinuteStandingStillSetsNoForbiddenKill) {
                         GameManager::EnemiesKill, GameManager::PeopleKill ? "yes" : "no");
     }
 }
+
+// The chasers walk the navigation mesh up to a player at the start; sleeping ones stay where
+// they lie until the player comes near.
+TEST_F(IndustrialMap, ChasersReachTheStartAndSleepersWaitForThePlayer) {
+    auto raiders = [&](int mission) {
+        std::vector<GameObject*> found;
+        visit(*object("Missions/Mission " + std::to_string(mission)), [&](GameObject& o) {
+            if (o.name().starts_with("Raider ")) found.push_back(&o);
+        });
+        return found;
+    };
+    load(4);
+    script->StartMission();
+    frames(60 * 20);
+    const Vector3 player = engine->find("Player")->transform().position();
+    float nearest = 1e9f;
+    for (GameObject* raider : raiders(4))
+        nearest = std::min(nearest, glm::distance(raider->transform().position(), player));
+    EXPECT_LT(nearest, 5.0f) << "a chaser 20 m out reaches the player within 20 s";
+
+    load(5);
+    std::vector<GameObject*> sleepers;
+    for (GameObject* raider : raiders(5))
+        if (raider->transform().position().z >
+            object("StartPoints/Start 5")->transform().position().z + 30)
+            sleepers.push_back(raider);
+    ASSERT_EQ(sleepers.size(), 3u);
+    std::vector<Vector3> before;
+    for (GameObject* sleeper : sleepers)
+        before.push_back(sleeper->transform().position());
+    script->StartMission();
+    frames(60 * 10);
+    for (size_t i = 0; i < sleepers.size(); ++i)
+        EXPECT_LT(glm::distance(sleepers[i]->transform().position(), before[i]), 0.5f) << i;
+}
