@@ -95,6 +95,8 @@ const BadRow kBadRows[] = {
     {"ReinforcementsTooFewToWaitFor",
      "rows[9][5] = [E('soldier', 4), E('soldier', 5, 'far', 'wave2')]",
      "MISSION_ROWS[9].group: level10Enemies waits for 5 kills, the first wave has 4"},
+    {"SleepingSwitcher", "rows[10][5] = [E('raider', 4, 'near', 'asleep', 'switch')]",
+     "MISSION_ROWS[10].group[0].flags: a raider sleeps or switches, not both"},
     {"BombElsewhere", "rows[46][6] = ['bomb']",
      "MISSION_ROWS[46].scripts: the bomb mission is mission 47 (\"Levelnumber\" 47)"},
 };

@@ -211,6 +211,10 @@ def check_rows(rows, templates, table="MISSION_ROWS", missions=MISSIONS):
                     fault(n, f"group[{k}].flags", f"no flag \"{flag}\"")
             if {"asleep", "switch"} & set(flags) and kind != "raider":
                 fault(n, f"group[{k}].flags", "only raiders sleep or switch")
+            if {"asleep", "switch"} <= set(flags):
+                # Once awake, the sleeper's script turns the chaser back on every frame the
+                # player is near, so the switch could never make it stand and shoot.
+                fault(n, f"group[{k}].flags", "a raider sleeps or switches, not both")
         kinds = {entry[0] for entry in group}
         if "raider" in kinds and kinds & {"soldier", "rival"}:
             fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
