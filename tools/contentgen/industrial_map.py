@@ -427,8 +427,9 @@ def mission_hud():
                 "anchoredPosition": [24, -24], "sizeDelta": [200, 40]}},
             {"type": "Text", "fields": {"text": "100", "fontSize": 28, "alignment": "Left"}}]},
         panel("Briefing", [
-            text("Description", [0.5, 0.5], [0, 70], [1240, 60], "", 20),
-            button("StartButton", [0, -70], "START", [
+            # The canvas's y runs down the screen: the description above the start button.
+            text("Description", [0.5, 0.5], [0, -50], [1240, 60], "", 20),
+            button("StartButton", [0, 50], "START", [
                 {"target": ref("Mission"), "operation": "StartMission"},
                 {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False}],
                 "Submit")], active=True),
