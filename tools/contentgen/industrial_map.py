@@ -11,7 +11,6 @@ import math
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
 from contentgen.looks import with_looks
-from contentgen.missions import gameplay_script
 from contentgen.soldiers import rig
 
 # Side by side with a 10 m gap: the navigation mesh is built over the three at once, and the
@@ -461,6 +460,22 @@ def mission_hud_and_panels(scene):
         "children": [{"name": "Continue offer", "active": False}]})
 
 
+def gameplay_script(kills, time_limits, descriptions):
+    """The "Mission" object: GameplayScript with the 48 missions' tables, the start points, the
+    groups and the briefing, warning box and tutorial on the HUD."""
+    return {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
+        "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(len(kills))],
+        "PLayer": ref(PLAYER),
+        "Enemies": [ref(f"Missions/Mission {n}") for n in range(len(kills))],
+        "LevelEnemies": kills,
+        "CurLevelDesc": descriptions,
+        "curlvlText": ref("HUD/Briefing/Description"),
+        "WarningText": ref("HUD/WarningBox/WarningText"),
+        "WarningBox": ref("HUD/WarningBox"),
+        "levelTutorial": ref("HUD/Tutorial"),
+        "TmerValue": time_limits}}]}
+
+
 def industrial_map_scene():
     check_rows(MISSION_ROWS, set(TEMPLATE_OF.values()))
     kills = [row[2] for row in MISSION_ROWS]
@@ -485,7 +500,7 @@ def industrial_map_scene():
         {"name": "StartPoints", "children": mission_starts()},
         {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
         mission_hud(),
-        gameplay_script(kills, limits, descriptions, "Missions/Mission {n}", PLAYER),
+        gameplay_script(kills, limits, descriptions),
     ]}
     mission_hud_and_panels(scene)
     return scene

@@ -54,27 +54,20 @@ def mission_setup_scene():
                 {"name": "WarningBox", "active": False, "children": [
                     {"name": "WarningText", "components": [{"type": "Text"}]}]},
                 {"name": "Tutorial", "active": False}]},
-            gameplay_script(kills, time_limits, descriptions, "Enemies/Mission {n} enemies"),
+            {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
+                "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(MISSIONS)],
+                "PLayer": ref("Player"),
+                "Enemies": [ref(f"Enemies/Mission {n} enemies") for n in range(MISSIONS)],
+                "LevelEnemies": kills,
+                "CurLevelDesc": descriptions,
+                "curlvlText": ref("HUD/Briefing/Description"),
+                "WarningText": ref("HUD/WarningBox/WarningText"),
+                "WarningBox": ref("HUD/WarningBox"),
+                "levelTutorial": ref("HUD/Tutorial"),
+                "TmerValue": time_limits}}]},
         ],
     }
 
-
-
-def gameplay_script(kills, time_limits, descriptions, group_path, player="Player"):
-    """The "Mission" object: GameplayScript with the 48 missions' tables, the start points
-    "StartPoints/Start n", the groups at `group_path` (formatted with n) and the briefing,
-    warning box and tutorial on the HUD."""
-    return {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
-        "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(MISSIONS)],
-        "PLayer": ref(player),
-        "Enemies": [ref(group_path.format(n=n)) for n in range(MISSIONS)],
-        "LevelEnemies": kills,
-        "CurLevelDesc": descriptions,
-        "curlvlText": ref("HUD/Briefing/Description"),
-        "WarningText": ref("HUD/WarningBox/WarningText"),
-        "WarningBox": ref("HUD/WarningBox"),
-        "levelTutorial": ref("HUD/Tutorial"),
-        "TmerValue": time_limits}}]}
 
 
 def switch_sound(path):
