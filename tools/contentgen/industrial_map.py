@@ -454,7 +454,9 @@ def mission_hud():
 def mission_hud_and_panels(scene):
     """Where the mission controller's HUD widgets and result panels join the scene: the kill
     counter, the countdown, the coins, and the pause, continue-offer, failure and completion
-    panels, wired to PlayerControll. Today the controller carries the continue offer only."""
+    panels, wired to PlayerControll. Its `DanceObjects` are the areas' celebrations, in the
+    controller's order: "Dance/Celebration industrial", ".../jungle", ".../snow". Today the
+    controller carries the continue offer only."""
     scene["objects"].append({"name": "Controller", "components": [
         {"type": "PlayerControll", "fields": {"ExtraHealthPenal": ref("Controller/Continue offer")}}],
         "children": [{"name": "Continue offer", "active": False}]})
