@@ -39,7 +39,7 @@
 #include "kits/weapons/raycast_firer.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
-#include "mission/playercontroll.h"
+#include "mission/mission_classes.h"
 #include "mission/restart_when_down.h"
 #include "platform/platform_classes.h"
 #include "player/bulletrotation.h"
@@ -60,6 +60,7 @@
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
+    registerMissionClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
@@ -69,7 +70,6 @@ void registerGameClasses() {
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
-    registry.add<PlayerControll>("PlayerControll");
     registry.add<RestartWhenDown>("RestartWhenDown");
     registry.add<weaponselector>("weaponselector");
     registry.add<AutoDestruct>("AutoDestruct");
