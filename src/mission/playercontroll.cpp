@@ -37,6 +37,8 @@ constexpr std::array kCelebrationMasks = {
 constexpr unsigned kLastCelebratedMission = 30;
 
 constexpr int kMenuScene = 1;
+// "nextlevelplay": where the menu opens.
+constexpr int kMenuOnMainScreen = 0, kMenuOnGarage = 1;
 // "Levelnumber" of the bomb mission, which also needs both bomb points reached.
 constexpr int kBombMission = 47;
 constexpr int kBombPoints = 2;
@@ -234,13 +236,7 @@ void PlayerControll::OnButtonClick(std::string ClickName) {
         }
         setTimeScale(0);
     } else if (ClickName == "Home") {
-        engine().profile().setInt("nextlevelplay", 0);
-        loadScene(kMenuScene);
-        lockCursor();
-        show(LoadingPenal, true);
-        setTimeScale(1);
-        GameManager::PeopleKill = false;
-        GameManager::timer = false;
+        backToMenu(kMenuOnMainScreen);
     } else if (ClickName == "Restart") {
         setTimeScale(1);
         GameManager::timer = false;
@@ -253,13 +249,7 @@ void PlayerControll::OnButtonClick(std::string ClickName) {
         if (ads) ads->HideAdmobBannerRectangle();
     } else if (ClickName == "Next") {
         // The menu opens on the garage, where the player picks the next mission.
-        engine().profile().setInt("nextlevelplay", 1);
-        loadScene(kMenuScene);
-        lockCursor();
-        show(LoadingPenal, true);
-        setTimeScale(1);
-        GameManager::timer = false;
-        GameManager::PeopleKill = false;
+        backToMenu(kMenuOnGarage);
     } else if (ClickName == "Resume") {
         show(PausePenal, false);
         show(Gamecontrols, true);
@@ -269,7 +259,7 @@ void PlayerControll::OnButtonClick(std::string ClickName) {
         GameManager::timer = false;
         if (ads) ads->HideAdmobBannerRectangle();
     } else if (ClickName == "Exit") {
-        loadScene(engine().activeSceneBuildIndex() - 1);
+        engine().loadScene(engine().activeSceneBuildIndex() - 1);
     }
 }
 
@@ -323,10 +313,16 @@ void PlayerControll::lockCursor() {
     input.setCursorVisible(true);
 }
 
-// A plain load: it applies at the start of the next frame, so the rest of the click still runs
-// on this scene.
-void PlayerControll::loadScene(int buildIndex) {
-    engine().loadScene(buildIndex);
+// "Home" and "Next". The load is a plain one: it applies at the start of the next frame, so the
+// rest of the click still runs on this scene.
+void PlayerControll::backToMenu(int nextLevelPlay) {
+    engine().profile().setInt("nextlevelplay", nextLevelPlay);
+    engine().loadScene(kMenuScene);
+    lockCursor();
+    show(LoadingPenal, true);
+    setTimeScale(1);
+    GameManager::PeopleKill = false;
+    GameManager::timer = false;
 }
 
 // The same mission again (MainMenu::CurrentLevel is kept). A scene opened from a file outside

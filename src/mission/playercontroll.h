@@ -92,7 +92,7 @@ private:
     // The mission's coins, body shots and head shots into one panel's three texts.
     void fillFigures(kestrel::Text* coins, kestrel::Text* bodyShots, kestrel::Text* headShots);
     void lockCursor();
-    void loadScene(int buildIndex);
+    void backToMenu(int nextLevelPlay);
     void reloadScene();
     static void show(const kestrel::Ref<kestrel::GameObject>& object, bool shown);
     void setTimeScale(float scale);
