@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mission_scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/draw_list_2d.h"
 #include "platform/ui/ui_system.h"
 
@@ -62,7 +63,8 @@ TEST_F(MissionPanels, EveryPanelShowsItsTitleFiguresAndButtonsOnSmallAndLargeScr
             SCOPED_TRACE(std::string(c.panel) + " at " + std::to_string(int(screen.x)));
             ASSERT_NO_FATAL_FAILURE(openMission(0));
             frames(1);
-            at("HUD/Briefing").setActive(std::string(c.panel) == "HUD/Briefing");
+            if (std::string(c.panel) != "HUD/Briefing")
+                at("HUD/Briefing/StartButton").getComponent<Button>()->click();
             if (*c.panel) at(c.panel).setActive(true);
             if (std::string(c.panel) == "MissionHUD/Completepenal")
                 at("MissionHUD/Completepenal/Box/Bonus").setActive(true);

@@ -77,6 +77,9 @@ protected:
         ASSERT_NE(player, nullptr);
         player->regen = 0;  // hit points stay where a test puts them
         frames(1);
+        // The briefing's start control starts the mission and shows the game controls.
+        at("HUD/Briefing/StartButton").getComponent<Button>()->click();
+        ASSERT_TRUE(shown(kGameControls));
     }
     ListeningAds& addAds() {
         ClassRegistry::instance().add<ListeningAds>("ListeningAds");
@@ -519,4 +522,28 @@ TEST_F(MissionController, PanelFieldsLeftUnsetAreNamedOnceAtLoadAndTheOtherSteps
     EXPECT_TRUE(engine->find("Banner") != nullptr);
     engine->runSeconds(8);  // no celebration objects and no skip control: nothing to show
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
+
+TEST_F(MissionController, ThePauseKeyPausesAndResumesAndEnterTakesEachPanelsMainButton) {
+    ASSERT_NO_FATAL_FAILURE(start(8));
+    auto press = [&](const char* button) {
+        script->press(next(), button);
+        frames(2);
+    };
+    press("Pause");
+    EXPECT_TRUE(shown(kPause)) << "one press pauses, and the panel's Resume does not take it too";
+    EXPECT_EQ(timeScale(), 0.0f);
+    press("Pause");
+    EXPECT_FALSE(shown(kPause));
+    EXPECT_EQ(timeScale(), 1.0f);
+
+    GameManager::EnemiesKill = GameManager::EnemiesToBeKilled;
+    engine->runSeconds(7.2);
+    ASSERT_TRUE(shown(kSkip));
+    press("Submit");
+    EXPECT_TRUE(shown(kComplete)) << "Enter skips the celebration";
+    EXPECT_EQ(engine->activeSceneBuildIndex(), 2) << "and does not take the panel's Next as well";
+    press("Submit");
+    EXPECT_EQ(engine->activeSceneBuildIndex(), 1) << "the next Enter is Next";
+    EXPECT_EQ(engine->profile().getInt("nextlevelplay"), 1);
 }

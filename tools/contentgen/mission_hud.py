@@ -45,9 +45,14 @@ def label(name, words, position, size=(400, 40), font=24, colour=(1, 1, 1, 1), a
 
 
 def push_button(name, words, position, on_click, colour=BUTTON, size=(260, 60), anchor=CENTRE,
-                font=24, extra=()):
+                font=24, extra=(), key=None):
+    """A button with its label; `key` names the input button that also clicks it ("Submit" is
+    Enter, a panel's main button; "Pause" is Escape)."""
+    control = button(list(on_click))
+    if key:
+        control["fields"]["inputButton"] = key
     return {"name": name, "components": [rect(anchor, anchor, position, size), image(colour),
-                                         button(list(on_click)), *extra],
+                                         control, *extra],
             "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)),
                                                           text(words, font)]}]}
 
@@ -76,8 +81,9 @@ def figures(prefix, top):
 
 def game_controls():
     """What the player watches while fighting: the kill counter and the countdown at the top, the
-    pause control at the top right."""
-    return {"name": "Gamecontrols", "components": [rect((0, 0), (1, 1))], "children": [
+    pause control at the top right. Hidden under the briefing; its start control shows them
+    (start_bindings())."""
+    children = [
         {"name": "KillCounter", "components": [rect(TOP, TOP, (0, 38), (200, 56)),
                                                image((0, 0, 0, 0.45))],
          "children": [label("Count", "0/0", (0, 0), (200, 56), 36, anchor=CENTRE),
@@ -85,8 +91,10 @@ def game_controls():
         {"name": "Countdown", "components": [rect(TOP, TOP, (0, 112), (160, 44)),
                                              image((0, 0, 0, 0.35)), text("0:00", 30)]},
         push_button("PauseButton", "II", (-60, 52), [click("Pause")], BUTTON_QUIET, (72, 72),
-                    TOP_RIGHT, 32),
-    ]}
+                    TOP_RIGHT, 32, key="Pause"),
+    ]
+    return {"name": "Gamecontrols", "active": False, "components": [rect((0, 0), (1, 1))],
+            "children": children}
 
 
 def ingame_controls():
@@ -120,7 +128,7 @@ def celebrations():
 
 def pause_panel():
     return panel("PausePenal", "PAUSED", (1, 1, 1, 1), [
-        push_button("Resume", "Resume", (0, -90), [click("Resume")], BUTTON_GOOD),
+        push_button("Resume", "Resume", (0, -90), [click("Resume")], BUTTON_GOOD, key="Pause"),
         push_button("Restart", "Restart", (0, -10), [click("Restart")]),
         push_button("Home", "Home", (0, 70), [click("Home")]),
         push_button("Exit", "Exit", (0, 150), [click("Exit")], BUTTON_QUIET),
@@ -130,7 +138,8 @@ def pause_panel():
 def continue_offer():
     return panel("ExtraHealthPenal", "STILL IN THE FIGHT?", GOLD, [
         label("Offer", "Watch a video and get 800 health back", (0, -60), (560, 40), 26),
-        push_button("Watch", "Watch video", (0, 30), [call("XHealth")], BUTTON_GOOD, (320, 70)),
+        push_button("Watch", "Watch video", (0, 30), [call("XHealth")], BUTTON_GOOD, (320, 70),
+                    key="Submit"),
         push_button("Decline", "No thanks", (0, 130), [call("Levelfailed")], BUTTON_QUIET),
     ], size=(620, 420))
 
@@ -139,7 +148,8 @@ def fail_panel():
     return panel("FailPenal", "MISSION FAILED", RED, [
         label("Reason", "The enemy held out", (0, -110), (560, 40), 26),
         *figures("Fail", -40),
-        push_button("Restart", "Restart", (-140, 190), [click("Restart")], BUTTON_GOOD, (240, 60)),
+        push_button("Restart", "Restart", (-140, 190), [click("Restart")], BUTTON_GOOD, (240, 60),
+                    key="Submit"),
         push_button("Home", "Home", (140, 190), [click("Home")], BUTTON_QUIET, (240, 60)),
     ])
 
@@ -160,7 +170,8 @@ def complete_panel():
         label("Gift", "+400 coins", (0, -130), (400, 36), 22, GOLD),
         *figures("Complete", -75),
         bonus,
-        push_button("Next", "Next", (-140, 200), [click("Next")], BUTTON_GOOD, (240, 60)),
+        push_button("Next", "Next", (-140, 200), [click("Next")], BUTTON_GOOD, (240, 60),
+                    key="Submit"),
         push_button("Home", "Home", (140, 200), [click("Home")], BUTTON_QUIET, (240, 60)),
     ], extra=({"type": "RewardUser"},
               {"type": "ButtonEnable", "fields": {
@@ -172,7 +183,8 @@ def mission_hud():
     """The canvas with every HUD widget and panel; it draws over the player's own HUD."""
     skip = push_button("SkipButton", "Skip", (0, -80), [call("GameFinish"),
                                                        call("DestroyButton", path("SkipButton"))],
-                       BUTTON_QUIET, (200, 64), (0.5, 1), extra=({"type": "destroySkip"},))
+                       BUTTON_QUIET, (200, 64), (0.5, 1), extra=({"type": "destroySkip"},),
+                       key="Submit")
     skip["active"] = False
     banner = label("CompleteBanner", "MISSION COMPLETE", (0, -170), (900, 90), 64, GREEN)
     banner["active"] = False
@@ -223,6 +235,9 @@ def mission_controller():
     ]}
 
 
-def start_flash_binding():
-    """What the briefing's start control adds: the "GO!" flash, which hides itself."""
-    return {"target": ref(path("StartFlash")), "operation": "SetActive", "argument": True}
+def start_bindings():
+    """What the briefing's start control adds: the game controls, and the "GO!" flash, which
+    hides itself."""
+    return [{"target": ref(path("Safe", "Gamecontrols")), "operation": "SetActive",
+             "argument": True},
+            {"target": ref(path("StartFlash")), "operation": "SetActive", "argument": True}]

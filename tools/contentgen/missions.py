@@ -4,7 +4,7 @@ import math
 
 from contentgen.common import CONTENT, placed, ref, write_json, write_wav
 from contentgen.looks import scene_looks
-from contentgen.mission_hud import HEALTH_TEXT, mission_controller, mission_hud, start_flash_binding
+from contentgen.mission_hud import HEALTH_TEXT, mission_controller, mission_hud, start_bindings
 from contentgen.player import player_templates
 from contentgen.ui_gallery import image, rect, text
 
@@ -20,7 +20,7 @@ def briefing_hud():
     opens this scene afresh."""
     start = [{"target": ref("Mission"), "operation": "StartMission"},
              {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
-             start_flash_binding()]
+             *start_bindings()]
     return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         {"name": "AmmoText", "components": [
             rect((1, 1), (1, 1), (-150, -40), (260, 40)), text("", 26, "Right")]},
