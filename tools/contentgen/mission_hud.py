@@ -236,8 +236,7 @@ def mission_controller():
 
 
 def start_bindings():
-    """What the briefing's start control adds: the game controls, and the "GO!" flash, which
-    hides itself."""
-    return [{"target": ref(path("Safe", "Gamecontrols")), "operation": "SetActive",
-             "argument": True},
+    """What the briefing's start control adds: the game controls with the game's time
+    (ClickBtnDisplay), and the "GO!" flash, which hides itself."""
+    return [call("ClickBtnDisplay"),
             {"target": ref(path("StartFlash")), "operation": "SetActive", "argument": True}]

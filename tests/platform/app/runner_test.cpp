@@ -83,7 +83,7 @@ TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
     EXPECT_EQ(startControl["onClick"],
               nlohmann::json::parse(R"([{"target": "Mission", "operation": "StartMission"},
                                         {"target": "Briefing", "operation": "SetActive", "argument": false},
-                                        {"target": "Gamecontrols", "operation": "SetActive", "argument": true},
+                                        {"target": "MissionControl", "operation": "ClickBtnDisplay"},
                                         {"target": "StartFlash", "operation": "SetActive", "argument": true}])"));
     EXPECT_TRUE(fs::exists(folder / "p.profile")) << "an orderly exit saves the profile";
     EXPECT_TRUE(result["log"].is_array());
