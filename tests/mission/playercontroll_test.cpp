@@ -468,8 +468,8 @@ TEST_F(MissionController, TheControlsComeBackWithTheGamesTime) {
 
 TEST_F(MissionController, ThePauseControlAnswersATouch) {
     ASSERT_NO_FATAL_FAILURE(start(8));
-    // Its centre is 60 px from the right edge and 52 px from the top of a 1280 x 720 screen.
-    script->touch(next(), 1280 - 60, 720 - 52, ScriptedInput::For::frames(2));
+    // Its centre is 150 px right of the middle and 52 px from the top of a 1280 x 720 screen.
+    script->touch(next(), 640 + 150, 720 - 52, ScriptedInput::For::frames(2));
     frames(4);
     EXPECT_TRUE(shown(kPause));
     EXPECT_EQ(timeScale(), 0.0f);

@@ -81,7 +81,7 @@ def figures(prefix, top):
 
 def game_controls():
     """What the player watches while fighting: the kill counter and the countdown at the top, the
-    pause control at the top right. Hidden under the briefing; its start control shows them
+    pause control beside them. Hidden under the briefing; its start control shows them
     (start_bindings())."""
     children = [
         {"name": "KillCounter", "components": [rect(TOP, TOP, (0, 38), (200, 56)),
@@ -90,8 +90,9 @@ def game_controls():
                       label("Caption", "KILLS", (0, 40), (200, 24), 16, (0.8, 0.8, 0.8, 1))]},
         {"name": "Countdown", "components": [rect(TOP, TOP, (0, 112), (160, 44)),
                                              image((0, 0, 0, 0.35)), text("0:00", 30)]},
-        push_button("PauseButton", "II", (-60, 52), [click("Pause")], BUTTON_QUIET, (72, 72),
-                    TOP_RIGHT, 32, key="Pause"),
+        # Beside the counter: the corners are the player's own HUD's (health, ammunition).
+        push_button("PauseButton", "II", (150, 52), [click("Pause")], BUTTON_QUIET, (72, 72),
+                    TOP, 32, key="Pause"),
     ]
     return {"name": "Gamecontrols", "active": False, "components": [rect((0, 0), (1, 1))],
             "children": children}
