@@ -547,3 +547,22 @@ TEST_F(MissionController, ThePauseKeyPausesAndResumesAndEnterTakesEachPanelsMain
     EXPECT_EQ(engine->activeSceneBuildIndex(), 1) << "the next Enter is Next";
     EXPECT_EQ(engine->profile().getInt("nextlevelplay"), 1);
 }
+
+TEST_F(MissionController, ThePlayersRifleClearsTheFirstMissionsTargetsAndCompletesIt) {
+    struct Case {
+        bool fires;
+        int kills;
+    };
+    for (Case c : {Case{false, 0}, Case{true, 3}}) {
+        SCOPED_TRACE(c.fires ? "firing" : "standing still");
+        ASSERT_NO_FATAL_FAILURE(start(0));
+        ASSERT_EQ(GameManager::EnemiesToBeKilled, 3);
+        if (c.fires) script->hold(next(), ScriptedInput::For::seconds(6), "Fire1");
+        engine->runSeconds(6.5);
+        EXPECT_EQ(GameManager::EnemiesKill, c.kills);
+        EXPECT_EQ(shown(kBanner), c.fires);
+    }
+    engine->runSeconds(7.2);
+    at(kSkip).getComponent<Button>()->click();
+    EXPECT_TRUE(shown(kComplete));
+}

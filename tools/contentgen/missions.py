@@ -5,7 +5,7 @@ import math
 from contentgen.common import CONTENT, placed, ref, write_json, write_wav
 from contentgen.looks import scene_looks
 from contentgen.mission_hud import HEALTH_TEXT, mission_controller, mission_hud, start_bindings
-from contentgen.player import player_templates
+from contentgen.player import ammo_box, player_templates
 from contentgen.ui_gallery import image, rect, text
 
 
@@ -55,14 +55,24 @@ def briefing_hud():
                  20)]}]}
 
 
+def mission_targets(n, start, count):
+    """Mission n's group: as many targets as it asks kills, in a file straight ahead of its start
+    point (each falls flat when shot, clearing the way to the next), and an ammunition box on the
+    start point for the longer files."""
+    targets = [{"template": "Plane", "name": f"Target {k}", "position": [0, 0, 8 + 1.5 * k]}
+               for k in range(count)]
+    return {"name": f"Mission {n} enemies", "active": False, "position": list(start),
+            "children": targets + [ammo_box("Ammo box", [0, 0.5, 0], grenades=0)]}
+
+
 def mission_setup_scene():
-    """The 48 missions' tables, start points and enemy groups, the real player on open ground,
-    the briefing, and the mission controller with its HUD and panels."""
+    """The 48 missions' tables, start points and enemy groups (targets to shoot), the real player
+    on open ground, the briefing, and the mission controller with its HUD and panels."""
     starts = [{"name": f"Start {n}", "position": [float(n % 8) * 6.0, 0.0, float(n // 8) * 6.0]}
               for n in range(MISSIONS)]
-    groups = [{"name": f"Mission {n} enemies", "active": False} for n in range(MISSIONS)]
     # Every mission asks for a few more kills and a little more time than the one before.
     kills = [3 + n // 4 for n in range(MISSIONS)]
+    groups = [mission_targets(n, starts[n]["position"], kills[n]) for n in range(MISSIONS)]
     time_limits = [float(180 + 10 * (n // 6) * 6) for n in range(MISSIONS)]
     descriptions = [f"Mission {n + 1}: kill {kills[n]} enemies before the time runs out."
                     for n in range(MISSIONS)]
