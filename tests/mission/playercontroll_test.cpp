@@ -566,3 +566,24 @@ TEST_F(MissionController, ThePlayersRifleClearsTheFirstMissionsTargetsAndComplet
     at(kSkip).getComponent<Button>()->click();
     EXPECT_TRUE(shown(kComplete));
 }
+
+TEST_F(MissionController, TheMissionsSceneSetsEveryPanelFieldAndCelebratesInItsAreas) {
+    MainMenu::CurrentLevel = 1;
+    Status status = engine->openScene("Industrial_map");
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_FALSE(log().contains("PlayerControll on")) << "no panel field left unset";
+    PlayerControll* missions = PlayerControll::Instance();
+    ASSERT_NE(missions, nullptr);
+    ASSERT_EQ(missions->DanceObjects.size(), 3u);
+    const char* areas[] = {"Celebration industrial", "Celebration jungle", "Celebration snow"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(missions->DanceObjects[i].get(), nullptr) << areas[i];
+        EXPECT_EQ(missions->DanceObjects[i]->name(), areas[i]);
+    }
+    frames(1);
+    at("HUD/Briefing/StartButton").getComponent<Button>()->click();
+    EXPECT_TRUE(shown(kGameControls)) << "the briefing's start control shows the game controls";
+    GameManager::EnemiesKill = GameManager::EnemiesToBeKilled;
+    engine->runSeconds(2.2);
+    EXPECT_TRUE(missions->DanceObjects[1]->activeSelf()) << "mission 1 ends in the jungle";
+}

@@ -105,13 +105,13 @@ def ingame_controls():
                                              image((0.15, 0.05, 0.05, 0.8))],
          "children": [
              {"name": "Fill", "components": [rect((0, 0), (1, 1)), image(RED, fill=1.0)]},
-             label("Caption", "100", (0, 0), (300, 26), 18, anchor=CENTRE)]},
+             label("Caption", "HEALTH", (0, 0), (300, 26), 18, anchor=CENTRE)]},
         {"name": "Coins", "components": [rect(TOP_LEFT, TOP_LEFT, (130, 146), (180, 40)),
                                          image((0, 0, 0, 0.35)), text("0", 26, color=GOLD)]},
     ]}
 
 
-def celebrations():
+def celebration_bands():
     """The three maps' celebrations: bands of their colours across the screen while the banner
     shows (industrial, jungle, snow, in the controller's order)."""
     looks = (("Industrial", (0.95, 0.6, 0.15, 0.85), (0.5, 0.5, 0.55, 0.85)),
@@ -180,8 +180,10 @@ def complete_panel():
                   "CloseButton": ref(path("Completepenal", "Box", "Bonus", "Close"))}}))
 
 
-def mission_hud():
-    """The canvas with every HUD widget and panel; it draws over the player's own HUD."""
+def mission_hud(celebrations=True):
+    """The canvas with every HUD widget and panel; it draws over the player's own HUD. A scene
+    with celebrations of its own (objects in its map areas) leaves out the HUD's bands of
+    colour."""
     skip = push_button("SkipButton", "Skip", (0, -80), [call("GameFinish"),
                                                        call("DestroyButton", path("SkipButton"))],
                        BUTTON_QUIET, (200, 64), (0.5, 1), extra=({"type": "destroySkip"},),
@@ -199,12 +201,14 @@ def mission_hud():
             "children": [
                 {"name": "Safe", "components": [rect((0, 0), (1, 1), safe=True)], "children": [
                     game_controls(), ingame_controls()]},
-                *celebrations(), banner, start_flash, skip,
+                *(celebration_bands() if celebrations else []), banner, start_flash, skip,
                 pause_panel(), continue_offer(), fail_panel(), complete_panel(), loading]}
 
 
-def mission_controller():
-    """The mission controller and the widgets' behaviours, wired to mission_hud()'s objects."""
+def mission_controller(dances=None):
+    """The mission controller and the widgets' behaviours, wired to mission_hud()'s objects.
+    `dances` are the references of the scene's own celebrations (industrial, jungle, snow), when
+    it has some; else the HUD's bands."""
     box = lambda name, *rest: ref(path(name, "Box", *rest))
     return {"name": CONTROLLER, "components": [
         {"type": "PlayerControll", "fields": {
@@ -215,8 +219,8 @@ def mission_controller():
             "IngameControls": ref(path("Safe", "IngameControls")),
             "LoadingPenal": ref(path("LoadingPenal")),
             "ExtraHealthPenal": ref(path("ExtraHealthPenal")),
-            "DanceObjects": [ref(path(f"Celebration {name}"))
-                             for name in ("Industrial", "Jungle", "Snow")],
+            "DanceObjects": dances or [ref(path(f"Celebration {name}"))
+                                       for name in ("Industrial", "Jungle", "Snow")],
             "levelCompleteText": ref(path("CompleteBanner")),
             "SkipButton": ref(path("SkipButton")),
             "_CompleteEarnCoin": box("Completepenal", "CompleteCoins"),
