@@ -284,6 +284,9 @@ DeviceBindings DeviceBindings::defaults() {
         {"Jump", {key(KeyCode::Space)}},
         {"Fire2", {key(KeyCode::LeftShift), key(KeyCode::RightShift)}},
         {"CycleWeapons", {key(KeyCode::E)}},
+        // The panels' controls: Escape pauses and resumes, Enter takes a panel's main button.
+        {"Pause", {key(KeyCode::Escape)}},
+        {"Submit", {key(KeyCode::Enter)}},
     };
     table.axes = {
         {"Horizontal",
