@@ -5,17 +5,18 @@ tests/fixtures/bad/mesh_file/.
 Each PNG is a few dozen bytes and shows one way a PNG can be wrong. A header may claim any size
 without the file holding the pixels, which is all a reader that trusts headers needs to fall.
 Each composed model breaks one of the limits a model has.
-Run from the repository's root: python3 tools/make_bad_assets.py
+Run from the repository's root: python3 tools/make_bad_assets.py; with --out DIR it writes png/
+and mesh_file/ under DIR instead of tests/fixtures/bad/.
 """
 
+import argparse
 import json
 import os
 import struct
 import zlib
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
-FOLDER = os.path.join("tests", "fixtures", "bad", "png")
-MESH_FOLDER = os.path.join("tests", "fixtures", "bad", "mesh_file")
+BAD = os.path.join("tests", "fixtures", "bad")
 
 
 def chunk(kind: bytes, data: bytes) -> bytes:
@@ -73,13 +74,19 @@ MESHES = {
 
 
 def main() -> None:
-    os.makedirs(FOLDER, exist_ok=True)
+    parser = argparse.ArgumentParser(description="Writes the loaders' broken test assets.")
+    parser.add_argument("--out", metavar="DIR", default=BAD,
+                        help="write png/ and mesh_file/ under DIR (default: tests/fixtures/bad)")
+    out_folder = parser.parse_args().out
+    folder = os.path.join(out_folder, "png")
+    os.makedirs(folder, exist_ok=True)
     for name, data in FILES.items():
-        with open(os.path.join(FOLDER, name), "wb") as out:
+        with open(os.path.join(folder, name), "wb") as out:
             out.write(data)
-    os.makedirs(MESH_FOLDER, exist_ok=True)
+    mesh_folder = os.path.join(out_folder, "mesh_file")
+    os.makedirs(mesh_folder, exist_ok=True)
     for name, text in MESHES.items():
-        with open(os.path.join(MESH_FOLDER, name), "w", encoding="utf-8") as out:
+        with open(os.path.join(mesh_folder, name), "w", encoding="utf-8") as out:
             out.write(text)
 
 

@@ -10,12 +10,23 @@ scene of the 48 designed missions, from tools/contentgen/mission_table.py), the 
 
 Run from the repository root: tools/make_content.py. The generators live in tools/contentgen/,
 one module a scene or family. The output is committed; rerun after changing them.
+tools/make_content.py --out DIR writes the same files under DIR instead of content/.
 """
+import argparse
+import os
 import shutil
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+# The output folder must be known before contentgen.common is imported: every generator takes
+# CONTENT from it at import time.
+_parser = argparse.ArgumentParser(description="Writes the committed content (content/).")
+_parser.add_argument("--out", metavar="DIR", help="write under DIR instead of content/")
+_arguments = _parser.parse_args()
+if _arguments.out:
+    os.environ["KESTREL_CONTENT_OUT"] = str(Path(_arguments.out).resolve())
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402

@@ -7,8 +7,9 @@ sound, so the files come out the same on every run. Mono 16-bit at 22,050 Hz (th
 stereo), a fraction of a second each: the game plays many at once and keeps them all in memory.
 
 Run from the repository root: tools/make_sounds.py. The output is committed; rerun after changing
-this file.
+this file. tools/make_sounds.py --out DIR writes the sounds in DIR instead of content/sounds/.
 """
+import argparse
 import math
 import random
 import struct
@@ -203,6 +204,13 @@ def music_loop():
 
 
 def main():
+    global SOUNDS
+    parser = argparse.ArgumentParser(description="Writes the game's sounds (content/sounds/).")
+    parser.add_argument("--out", metavar="DIR", type=Path,
+                        help="write the sounds in DIR instead of content/sounds/")
+    arguments = parser.parse_args()
+    if arguments.out:
+        SOUNDS = arguments.out
     SOUNDS.mkdir(parents=True, exist_ok=True)
     # weapons
     mono("shot_pistol", gunshot(11, 0.35, 2500, 2200, 14, 140))

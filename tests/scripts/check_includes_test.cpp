@@ -8,28 +8,17 @@
 #include <string>
 
 #include "platform/profile/profile_test_files.h"
+#include "support/run_command.h"
 
 namespace {
 
 using kestrel::TempFolder;
 using kestrel::writeFile;
-
-struct CheckResult {
-    int exitCode = -1;
-    std::string output;
-};
+using CheckResult = kestrel::CommandResult;
 
 CheckResult checkIncludes(const std::string& root) {
-    std::string command = "'" KESTREL_SOURCE_DIR "/scripts/check-includes' '" + root + "' 2>&1";
-    CheckResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        result.output += buffer;
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return kestrel::runCommand("'" KESTREL_SOURCE_DIR "/scripts/check-includes' '" + root +
+                               "' 2>&1");
 }
 
 // A tree that keeps the layers; a case spoils it with one file.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/profile/profile_test_files.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-struct Checked {
-    int exitCode = -1;
-    std::string output;
-};
+using Checked = kestrel::CommandResult;
 
 // Runs the table's check once for every change (Python statements on `rows`, a copy of the
 // shipped table as lists, and `templates`, the template names the scene can place), each on a
@@ -54,15 +52,7 @@ Checked checkTable(const std::vector<std::string>& changes) {
     TempFolder folder("kestrel-mission-table-test");
     const std::string path = folder.path() + "/check.py";
     writeFile(path, program);
-    Checked result;
-    FILE* pipe = ::popen(("python3 '" + path + "' 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        result.output += buffer;
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return kestrel::runCommand("python3 '" + path + "' 2>&1");
 }
 
 struct BadRow {

@@ -3,13 +3,17 @@ and writing JSON and PNG files."""
 import copy
 import json
 import math
+import os
 import struct
 import wave
 import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent.parent
-CONTENT = ROOT / "content"
+# The folder the generators write: the checkout's content/, or the folder KESTREL_CONTENT_OUT
+# names (set by make_content.py --out before the generators are imported), which is how
+# scripts/check-content compares fresh output with what is committed.
+CONTENT = Path(os.environ.get("KESTREL_CONTENT_OUT") or ROOT / "content")
 
 
 def ref(path):
