@@ -45,7 +45,8 @@ void simulatedSeconds(benchmark::State& state) {
 }
 BENCHMARK(simulatedSeconds)->UseManualTime()->Iterations(1);
 
-const bool goals = addRatioGoal({"wall time / simulated time", "crowdedVehicleRange/iterations:3",
-                                 "simulatedSeconds/iterations:1/manual_time", 0.005});
+const bool goals = addRatioGoal(
+    {"Vehicle Range crowded with 40 vehicles, wall time / simulated time",
+     "crowdedVehicleRange/iterations:3", "simulatedSeconds/iterations:1/manual_time", 0.005});
 
 }  // namespace

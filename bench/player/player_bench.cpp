@@ -50,7 +50,7 @@ void simulatedSecond(benchmark::State& state) {
 BENCHMARK(simulatedSecond)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 const bool registered =
-    addRatioGoal({"wall time / simulated time, player and 40 soldiers",
+    addRatioGoal({"the player and 40 soldiers in the Firing Range, wall time / simulated time",
                   "playerAndFortySoldiersForASimulatedSecond/iterations:20/manual_time",
                   "simulatedSecond/iterations:20/manual_time", 0.01});
 

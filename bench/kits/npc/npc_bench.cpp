@@ -62,9 +62,10 @@ void oneBrainUpdate(benchmark::State& state) {
 }
 BENCHMARK(oneBrainUpdate)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-const bool registered = addRatioGoal({"wall time / simulated time, 40 soldiers",
-                                      "fortySoldiersFightForASimulatedSecond/iterations:20/"
-                                      "manual_time",
-                                      "oneSimulatedSecond/iterations:20/manual_time", 0.01});
+const bool registered =
+    addRatioGoal({"40 soldiers fighting in the Firing Range, wall time / simulated time",
+                  "fortySoldiersFightForASimulatedSecond/iterations:20/"
+                  "manual_time",
+                  "oneSimulatedSecond/iterations:20/manual_time", 0.01});
 
 }  // namespace

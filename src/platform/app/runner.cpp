@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/app/dump.h"
 #include "platform/app/options.h"
@@ -48,6 +49,11 @@ bool pathsFit(const Options& options, std::string& error) {
             return false;
         }
     return true;
+}
+
+// "1 log line", "2 log lines": a count and its noun as the summary line shows them.
+std::string counted(size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // "GameManager.EnemiesToBeKilled 0 -> 3": a run-state value as the summary line shows it.
@@ -184,12 +190,12 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     if (opened) {
         const std::string changes = changesSince(startState, game);
         std::printf(
-            "kestrel: %ld frames of \"%s\", %.2f s of game time, %zu sounds played, %zu log "
-            "lines (%zu errors); %s%s\n",
-            engine.time().frameCount(), engine.activeScene()->name().c_str(),
-            engine.time().timeAsDouble(), soundsStarted(engine),
-            engine.log().lines().size() + engine.log().droppedLines(),
-            engine.log().count(LogLevel::Error),
+            "kestrel: %s of \"%s\", %.2f s of game time, %s played, %s (%s); %s%s\n",
+            counted(size_t(engine.time().frameCount()), "frame").c_str(),
+            engine.activeScene()->name().c_str(), engine.time().timeAsDouble(),
+            counted(soundsStarted(engine), "sound").c_str(),
+            counted(engine.log().lines().size() + engine.log().droppedLines(), "log line").c_str(),
+            counted(engine.log().count(LogLevel::Error), "error").c_str(),
             changes.empty() ? "the run state did not change" : "run state: ", changes.c_str());
     }
     if (!options.dumpPath.empty() && !writeDump(options.dumpPath, engine, game)) {

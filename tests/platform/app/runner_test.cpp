@@ -263,6 +263,6 @@ TEST_F(Runner, TheUiGalleryAnswersATimelineOfTaps) {
                   "/input/ui_gallery_taps.json"),
               0)
         << output();
-    EXPECT_NE(output().find("4 sounds played, 1 log lines (0 errors)"), std::string::npos)
+    EXPECT_NE(output().find("4 sounds played, 1 log line (0 errors)"), std::string::npos)
         << output();
 }
