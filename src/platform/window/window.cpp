@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -197,6 +198,15 @@ float Window::pixelDensity() const {
 
 const std::string& Window::contextName() const {
     return state_->contextName;
+}
+
+bool Window::hasTouchScreen() const {
+    return SDL_GetNumTouchDevices() > 0;
+}
+
+bool Window::offscreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "offscreen";
 }
 
 }  // namespace kestrel
