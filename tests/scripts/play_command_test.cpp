@@ -1,6 +1,6 @@
 // What scripts/play runs (scripts/play-command prints it): the window on a desktop with the
 // options as given, the headless autoplay without a display or with --headless, a picture drawn
-// offscreen without a display, and files named from the caller's own folder.
+// offscreen without a display.
 
 #include <gtest/gtest.h>
 
@@ -63,10 +63,10 @@ TEST(PlayCommand, WindowOnADesktopAutoplayWithoutOneOrWithHeadless) {
          true,
          {"--scene", "Player Yard"},
          {kGame, "--scene", "Player Yard"}},
-        {"a desktop's picture: the last of 1200 frames, saved where the caller is",
+        {"a desktop's picture: of the last of 1200 frames",
          true,
          {"--screenshot", "shot.png"},
-         {kGame, "--frames", "1200", "--screenshot", here + "/shot.png"}},
+         {kGame, "--frames", "1200", "--screenshot", "shot.png"}},
         {"--headless on a desktop: the autoplay",
          true,
          {"--headless"},
@@ -84,8 +84,8 @@ TEST(PlayCommand, WindowOnADesktopAutoplayWithoutOneOrWithHeadless) {
         {"an option replaces only its own default",
          false,
          {"--input", "mine.json", "--dump", "out/d.json"},
-         withAutoplay({"--headless", "--frames", "1200", "--input", here + "/mine.json", "--dump",
-                       here + "/out/d.json"})},
+         withAutoplay(
+             {"--headless", "--frames", "1200", "--input", "mine.json", "--dump", "out/d.json"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
