@@ -4,22 +4,16 @@
 
 #include <memory>
 
-#include "platform/core/engine.h"
 #include "platform/input/device_input.h"
-#include "platform/input/input.h"
-#include "platform/profile/profile_store.h"
-#include "player/genericshooter.h"
-#include "player/weaponselector.h"
-#include "support/engine_fixture.h"
+#include "player/template_player_fixture.h"
 
 using namespace kestrel;
 
 namespace {
 
-class FireRelease : public EngineTest {
+class FireRelease : public TemplatePlayerTest {
 protected:
     void SetUp() override {
-        engine->profile().setInt("Gunslteded", 0);
         auto source = std::make_unique<DeviceInput>();
         mouse = source.get();
         ASSERT_TRUE(mouse->loadBindingsFile(engine->contentPath("input/bindings.json")).ok());
@@ -28,34 +22,30 @@ protected:
             {"name": "Floor", "position": [0, -0.5, 0],
              "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},
             {"template": "Player", "name": "Player", "position": [0, 0.05, 0]}]})");
-        auto* selector = engine->findObjectOfType<weaponselector>();
-        ASSERT_NE(selector, nullptr);
-        rifle = selector->Weapons[0]->gameObject().getComponent<genericShooter>();
-        ASSERT_NE(rifle, nullptr);
+        ASSERT_NO_FATAL_FAILURE(findPlayer());
         engine->runSeconds(1);  // the rifle is in hand
     }
     DeviceInput* mouse = nullptr;
-    genericShooter* rifle = nullptr;
 };
 
 TEST_F(FireRelease, TheRifleStopsFiringTheFrameTheMouseButtonIsReleased) {
-    const int loaded = rifle->currentammo;
+    const int loaded = rifle().currentammo;
     mouse->mouseButtonDown(MouseButton::Left, 0.5f, 0.5f);
     engine->runSeconds(0.5);
-    const int fired = loaded - rifle->currentammo;
+    const int fired = loaded - rifle().currentammo;
     EXPECT_GE(fired, 3) << "the rifle fires while the button is held";
     ASSERT_LT(fired, loaded - 1) << "the clip lasts the test: no reload in the way";
 
-    const int held = rifle->currentammo;
+    const int held = rifle().currentammo;
     mouse->mouseButtonUp(MouseButton::Left, 0.5f, 0.5f);
     engine->runFrame();
     const Input& input = engine->input();
     EXPECT_FALSE(input.button("Fire1"));
     EXPECT_EQ(input.axis("Fire1"), 0) << "a button's axis falls with the button, not smoothed";
-    EXPECT_EQ(rifle->currentammo, held) << "no shot on the release frame";
+    EXPECT_EQ(rifle().currentammo, held) << "no shot on the release frame";
     // The rifle's shots are 0.12 s apart: a trigger that ran on would fire again within this.
     engine->runSeconds(0.5);
-    EXPECT_EQ(rifle->currentammo, held) << "nor after it";
+    EXPECT_EQ(rifle().currentammo, held) << "nor after it";
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
 }
 
