@@ -20,7 +20,6 @@
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
 #include "enemies/radar.h"
-#include "enemies/range_player.h"
 #include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bullet_hit_receiver.h"
@@ -38,6 +37,7 @@
 #include "kits/weapons/melee_strike.h"
 #include "kits/weapons/pain_fade.h"
 #include "kits/weapons/raycast_firer.h"
+#include "kits/weapons/rocket.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "platform/platform_classes.h"
@@ -53,6 +53,7 @@
 #include "player/playercollisionscript.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
+#include "player/rocket_launcher.h"
 #include "player/standinplayer.h"
 #include "player/weaponselector.h"
 
@@ -86,7 +87,6 @@ void registerGameClasses() {
     registry.add<HeliRocketBehaviour>("HeliRocketBehaviour");
     registry.add<F16Behaviour>("F16Behaviour");
     registry.add<FighterMissileBehaviour>("FighterMissileBehaviour");
-    registry.add<RangePlayer>("RangePlayer");
     registry.add<BlastDamage>("BlastDamage");
     registry.add<CharacterDamage>("CharacterDamage");
     registry.add<LocationDamage>("LocationDamage");
@@ -102,6 +102,8 @@ void registerGameClasses() {
     registry.add<kestrel::Ladder>("Ladder");
     registry.add<kestrel::GrenadeThrower>("GrenadeThrower");
     registry.add<kestrel::GrenadeFuse>("GrenadeFuse");
+    registry.add<kestrel::Rocket>("Rocket");
+    registry.add<RocketLauncher>("RocketLauncher");
     registry.add<kestrel::MeleeStrike>("MeleeStrike");
     registry.add<kestrel::AmmoPickup>("AmmoPickup");
     registry.add<FPSWeaponInputController>("FPSWeaponInputController");

@@ -1,0 +1,86 @@
+// The player destroys a turret, a tank, a helicopter and a jet of the Vehicle Range with the
+// rocket launcher it carries there: four kills, each vehicle leaving its wreck and explosion. A
+// player who never fires kills nothing (nothing else in the range hurts a vehicle).
+
+#include <string>
+
+#include "enemies/aitankheadybehaviour.h"
+#include "mission/gamemanager.h"
+#include "vehicle_range_player.h"
+
+using namespace kestrel;
+
+namespace {
+
+struct Target {
+    const char* name;
+    Vector3 aimAbove;  // the point aimed at, from the vehicle's root
+    const char* wreck;
+};
+
+class VehicleKills : public VehicleRangePlayer {
+protected:
+    // Aims and fires at one vehicle until it is gone or `seconds` have passed; returns whether
+    // it is gone.
+    bool destroy(const Target& target, double seconds) {
+        Ref<GameObject> vehicle = engine->find(target.name);
+        if (!vehicle.get()) return false;
+        Vector3 last = vehicle->transform().position();
+        const double end = engine->time().timeAsDouble() + seconds;
+        while (vehicle.get() && engine->time().timeAsDouble() < end) {
+            const Vector3 at = vehicle->transform().position();
+            const float dt = std::max(engine->time().deltaTime(), 1e-3f);
+            aimAndFire(at + target.aimAbove, (at - last) / dt);
+            last = at;
+            if (vehicle.get() && !wokenTurret)
+                if (auto* turret = vehicle->getComponent<AITankHeadyBehaviour>())
+                    wokenTurret = turret->currentType == AITankHeadyBehaviour::AIType::Guarder;
+        }
+        frames(1);
+        return !vehicle.get();
+    }
+
+    int wrecks(const char* name) {
+        int count = 0;
+        engine->forEachObject([&](GameObject& object) { count += object.name() == name; }, false);
+        return count;
+    }
+
+    bool wokenTurret = false;
+};
+
+const Target kTargets[] = {
+    {"Turret 2", {0, -0.6f, 0}, "Turret wreck"},  // the turret that patrols: asleep until hit
+    {"Tank 0", {0, 1, 0}, "Tank wreck"},
+    {"Helicopter 0", {0, 0, 0}, "Helicopter wreck"},
+    {"Jet 0", {0, 0, 0}, "Jet wreck"},
+};
+
+}  // namespace
+
+TEST_F(VehicleKills, TheLauncherDestroysATurretATankAHelicopterAndAJet) {
+    openRange();
+    takeUpTheLauncher();
+    ASSERT_TRUE(launcher->gameObject().activeInHierarchy()) << "the launcher is in hand";
+    ASSERT_EQ(GameManager::EnemiesKill, 0);
+    int kills = 0;
+    for (const Target& target : kTargets) {
+        SCOPED_TRACE(target.name);
+        EXPECT_TRUE(destroy(target, 60));
+        EXPECT_EQ(GameManager::EnemiesKill, ++kills) << "counted once";
+        EXPECT_EQ(wrecks(target.wreck), 1);
+    }
+    EXPECT_TRUE(wokenTurret) << "the first hit woke the patrolling turret";
+    EXPECT_EQ(GameManager::EnemiesKill, 4);
+    EXPECT_GE(launcher->rocketsFired(), 8) << "3 for the tank, 2 each for turret and helicopter";
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
+
+TEST_F(VehicleKills, APlayerWhoNeverFiresKillsNothing) {
+    openRange();
+    takeUpTheLauncher();
+    engine->runSeconds(120);
+    EXPECT_EQ(GameManager::EnemiesKill, 0);
+    for (const Target& target : kTargets)
+        EXPECT_TRUE(engine->find(target.name)) << target.name;
+}
