@@ -1,11 +1,13 @@
 // The player destroys a turret, a tank, a helicopter and a jet of the Vehicle Range with the
 // rocket launcher it carries there: four kills, each vehicle leaving its wreck and explosion. A
-// player who never fires kills nothing (nothing else in the range hurts a vehicle).
+// player who never fires kills nothing (nothing else in the range hurts a vehicle). And the
+// launcher's reload from its reserve, with no weapon change meanwhile.
 
 #include <string>
 
 #include "enemies/aitankheadybehaviour.h"
 #include "mission/gamemanager.h"
+#include "player/weaponselector.h"
 #include "vehicle_range_player.h"
 
 using namespace kestrel;
@@ -83,4 +85,30 @@ TEST_F(VehicleKills, APlayerWhoNeverFiresKillsNothing) {
     EXPECT_EQ(GameManager::EnemiesKill, 0);
     for (const Target& target : kTargets)
         EXPECT_TRUE(engine->find(target.name)) << target.name;
+}
+
+TEST_F(VehicleKills, TheLauncherReloadsFromItsReserveAndHoldsTheWeaponChangeMeanwhile) {
+    openRange();
+    auto* selector = player->getComponent<weaponselector>();
+    takeUpTheLauncher();
+    const int capacity = launcher->currentammo, reserve = launcher->ammo;
+    ASSERT_EQ(capacity, 4);
+    const int last = int(selector->Weapons.size()) - 1;
+    EXPECT_EQ(selector->currentWeapon, last) << "the last weapon of the list";
+    EXPECT_EQ(selector->WeaponsAmmo[last], reserve) << "its reserve handed to the selector";
+    // Into the sky, where nothing is hit: four rockets, then the reload starts by itself.
+    for (int frame = 0; frame < 600 && !launcher->reloading(); ++frame) {
+        script->motion(next(), "Mouse Y", 1, ScriptedInput::For::frames(1));
+        script->hold(next(), ScriptedInput::For::frames(1), "Fire1");
+        engine->runFrame();
+    }
+    EXPECT_EQ(launcher->rocketsFired(), capacity);
+    ASSERT_TRUE(launcher->reloading());
+    EXPECT_FALSE(selector->canswitch) << "no weapon change during a reload";
+    engine->runSeconds(launcher->reloadTime + 0.1);
+    EXPECT_FALSE(launcher->reloading());
+    EXPECT_TRUE(selector->canswitch);
+    EXPECT_EQ(launcher->currentammo, capacity);
+    EXPECT_EQ(launcher->ammo, reserve - capacity);
+    EXPECT_EQ(selector->WeaponsAmmo[last], reserve - capacity);
 }

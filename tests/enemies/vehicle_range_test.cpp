@@ -15,7 +15,7 @@ using namespace kestrel;
 namespace {
 
 // Counts the "Damage" messages the player receives.
-class DamageProbe : public Behaviour {
+class RangeDamageProbe : public Behaviour {
 public:
     int hits = 0;
     float taken = 0;
@@ -23,12 +23,12 @@ public:
         ++hits;
         taken += amount;
     }
-    static void describe(Describe<DamageProbe>& d) { d.op("Damage", &DamageProbe::Damage); }
+    static void describe(Describe<RangeDamageProbe>& d) { d.op("Damage", &RangeDamageProbe::Damage); }
 };
 
 class VehicleRange : public EngineTest {
 protected:
-    VehicleRange() { ClassRegistry::instance().add<DamageProbe>("DamageProbe"); }
+    VehicleRange() { ClassRegistry::instance().add<RangeDamageProbe>("RangeDamageProbe"); }
 
     GameObject& player() {
         GameObject* found = engine->find("MainPlayer");
@@ -48,7 +48,7 @@ protected:
 TEST_F(VehicleRange, EveryVehicleFiresAtThePlayerAndTheExplosionsHurt) {
     ASSERT_TRUE(engine->openScene("Vehicle Range").ok());
     EXPECT_NE(engine->activeSceneBuildIndex(), 0);
-    auto& probe = player().addComponent<DamageProbe>();
+    auto& probe = player().addComponent<RangeDamageProbe>();
     engine->runSeconds(60);
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
     for (TankBehaviour* tank : engine->findObjectsOfType<TankBehaviour>())
