@@ -2,8 +2,8 @@
 """Generates Kestrel's committed content: the mission set-up scene (48 missions' tables, start
 points and enemy groups in one scene), the physics sandbox scene with its templates and walk,
 the Showcase scene with its model and texture, the UI gallery scene and its sprites, the vehicle
-range (scene, vehicle and projectile templates, the stand-in player's walk), the firing range
-with its soldier, corpse, gun, target and civilian templates and the player's round (also the
+range (scene, vehicle, wreck and projectile templates, the player's rocket launcher and its
+round), the firing range with its soldier, corpse, gun, target and civilian templates and the player's round (also the
 autoplay), the player template with its sixteen guns and their models, the scene list and the weapon-switch sound (the other sounds come from tools/make_sounds.py).
 
 Run from the repository root: tools/make_content.py. The generators live in tools/contentgen/,

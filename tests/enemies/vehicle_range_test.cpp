@@ -23,7 +23,9 @@ public:
         ++hits;
         taken += amount;
     }
-    static void describe(Describe<RangeDamageProbe>& d) { d.op("Damage", &RangeDamageProbe::Damage); }
+    static void describe(Describe<RangeDamageProbe>& d) {
+        d.op("Damage", &RangeDamageProbe::Damage);
+    }
 };
 
 class VehicleRange : public EngineTest {
@@ -86,10 +88,12 @@ TEST_F(VehicleRange, TanksKeepOffTheBuildingsAndTheTurrets) {
     ASSERT_EQ(tanks.size(), 2u);
     // A tank's hull is 3 by 5: nothing of it is farther than this from its centre.
     const float tankReach = std::hypot(1.5f, 2.5f);
-    float closest = 1e9f;
+    float closest = 1e9f, tanksApart = 1e9f;
     std::string where;
     for (int frame = 0; frame < 60 * 180; ++frame) {
         engine->runFrame();
+        tanksApart = std::min(tanksApart, glm::distance(tanks[0]->transform().position(),
+                                                        tanks[1]->transform().position()));
         for (TankBehaviour* tank : tanks)
             for (const Obstacle& obstacle : obstacles) {
                 float gap = distanceToFootprint(tank->transform().position(), obstacle.centre,
@@ -102,6 +106,7 @@ TEST_F(VehicleRange, TanksKeepOffTheBuildingsAndTheTurrets) {
             }
     }
     EXPECT_GT(closest, 1) << where;
+    EXPECT_GT(tanksApart, 2 * tankReach) << "nor do they drive through each other";
 }
 
 TEST_F(VehicleRange, EveryJetPassComesOverThePlayer) {

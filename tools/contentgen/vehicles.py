@@ -217,8 +217,8 @@ def launcher_model():
     dark = [0.1, 0.1, 0.1]
     return {"parts": [
         {"primitive": "cylinder", "position": [0, 0, 0], "rotation": [90, 0, 0],
-         "scale": [0.11, 0.5, 0.11], "color": LAUNCHER_LOOK},
-        {"primitive": "box", "position": [-0.07, 0.07, 0.1], "scale": [0.03, 0.06, 0.1],
+         "scale": [0.09, 0.45, 0.09], "color": LAUNCHER_LOOK},
+        {"primitive": "box", "position": [-0.06, 0.05, 0.1], "scale": [0.02, 0.04, 0.06],
          "color": dark},
         {"primitive": "box", "position": [0, -0.1, -0.05], "rotation": [15, 0, 0],
          "scale": [0.04, 0.12, 0.05], "color": dark}]}
@@ -278,10 +278,10 @@ def arc(radius, height, bearings):
              round(radius * math.sin(math.radians(b)), 2)] for b in bearings]
 
 
-# The range's plan, the player at the centre facing north (+z). Tanks keep to the north: their
-# loops run from 40 to 145 degrees, and charging the player they come no nearer than about 25
-# units before they turn away, so their ground (bearings 35 to 150, 24 to 95 units out) holds no
-# building and no turret. The buildings (cover, and walls that stop rockets) and the turrets
+# The range's plan, the player at the centre facing north (+z). Tanks keep to the north, each on
+# a loop of its own sector, and charging the player they come no nearer than about 27 units
+# before they turn away, so their ground (bearings 5 to 165, 25 to 95 units out) holds no
+# building and no turret, and the two tanks never meet. The buildings (cover, and walls that stop rockets) and the turrets
 # stand in the south, no building on a turret's line of fire to the player's start. Jets make
 # their passes along the north-south line through the player.
 BUILDINGS = [(0, -24), (-14, -44), (14, -44), (-44, -36)]
@@ -310,12 +310,14 @@ def vehicle_range_scene(name, tanks, turrets, helicopters, jets):
     ]
     loops = []
     for n in range(tanks):
+        # Two sectors of the north, one tank each: bearings 100 to 130 and 10 to 40 (a crowd
+        # shares them, each tank a little farther out).
         points = [f"Waypoints/Tank {n}/{k}" for k in range(4)]
-        radius, turn = 70 + 4 * (n % 3), 5 * (n % 2) - 5 * (n // 2 % 2)
-        bearings = [40 + turn, 75 + turn, 110 + turn, 145 + turn]
+        radius, first = 70 + 4 * (n // 2), 100 if n % 2 == 0 else 10
+        bearings = [first + 10 * k for k in range(4)]
         loops.append({"name": f"Tank {n}", "children": [
             {"name": str(k), "position": p} for k, p in enumerate(arc(radius, 0, bearings))]})
-        start = arc(radius, 0, [60 + 65 * (n % 2) + turn])[0]
+        start = arc(radius, 0, [first + 15])[0]
         objects.append(tank_object(f"Tank {n}", f"Tank {n}", start, points, player))
     for n in range(helicopters):
         points = [f"Waypoints/Helicopter {n}/{k}" for k in range(5)]
