@@ -8,6 +8,7 @@
 #include "enemies/f16behaviour.h"
 #include "enemies/helibehaviour.h"
 #include "enemies/tankbehaviour.h"
+#include "player/playercontroller.h"
 #include "support/engine_fixture.h"
 
 using namespace kestrel;
@@ -31,6 +32,13 @@ public:
 class VehicleRange : public EngineTest {
 protected:
     VehicleRange() { ClassRegistry::instance().add<RangeDamageProbe>("RangeDamageProbe"); }
+
+    // For the tests of where the vehicles go: a player beaten in the open would start the range
+    // anew, so this one outheals the fire.
+    void openRangeWithAPlayerWhoStaysUp() {
+        ASSERT_TRUE(engine->openScene("Vehicle Range").ok());
+        player().getComponent<playercontroller>()->regen = 1e6f;
+    }
 
     GameObject& player() {
         GameObject* found = engine->find("MainPlayer");
@@ -72,7 +80,7 @@ TEST_F(VehicleRange, EveryVehicleFiresAtThePlayerAndTheExplosionsHurt) {
 }
 
 TEST_F(VehicleRange, TanksKeepOffTheBuildingsAndTheTurrets) {
-    ASSERT_TRUE(engine->openScene("Vehicle Range").ok());
+    openRangeWithAPlayerWhoStaysUp();
     struct Obstacle {
         std::string name;
         Vector3 centre, half;
@@ -110,7 +118,7 @@ TEST_F(VehicleRange, TanksKeepOffTheBuildingsAndTheTurrets) {
 }
 
 TEST_F(VehicleRange, EveryJetPassComesOverThePlayer) {
-    ASSERT_TRUE(engine->openScene("Vehicle Range").ok());
+    openRangeWithAPlayerWhoStaysUp();
     F16Behaviour* jet = engine->findObjectOfType<F16Behaviour>();
     ASSERT_TRUE(jet);
     const Vector3 player = this->player().transform().position();

@@ -302,11 +302,11 @@ def vehicle_range_scene(name, tanks, turrets, helicopters, jets):
             {"name": f"Building {n}", "tag": "Terrain", "position": [x, 4, z],
              "components": [box_collider((8, 8, 8))]}
             for n, (x, z) in enumerate(BUILDINGS)]},
-        {"name": "Ammo box", "position": [3, 0.5, -3], "components": [
-            box_collider((1, 1, 1), trigger=True),
-            {"type": "AmmoPickup", "fields": {"amount": 8, "weapon": -1}}]},
+        # Rockets for the launcher in hand (or cartridges for a gun), and grenades.
+        range_ammo_box("Ammo box", [3, 0.5, -3]),
         range_player([0, 0.05, 0], [0, 0, 0]),
         health_hud(),
+        down_notice(player),
     ]
     loops = []
     for n in range(tanks):
@@ -342,6 +342,16 @@ def vehicle_range_scene(name, tanks, turrets, helicopters, jets):
 def health_hud():
     from contentgen.player import health_hud as hud  # as range_player
     return hud()
+
+
+def down_notice(player):
+    from contentgen.player import down_notice as notice  # as range_player
+    return notice(player)
+
+
+def range_ammo_box(name, position):
+    from contentgen.player import ammo_box  # as range_player
+    return ammo_box(name, position, grenades=3, amount=8)
 
 
 def player_scene_looks(scene):
