@@ -177,19 +177,22 @@ def jet_object(name="Jet", root=".", position=(0, 30, -200), player=None, speed=
 
 
 WRECK_LOOK = [0.16, 0.15, 0.14, 1]
-WRECK_SIZES = {"tank": (3, 1.8, 5), "turret": (2.5, 1.2, 2.5), "helicopter": (2, 2, 6),
-               "jet": (1.5, 1.5, 10)}
+# The burnt-out hull of each kind, its size and its centre from the vehicle's root (so a tank's
+# or a turret's stands on the ground the vehicle stood on).
+WRECKS = {"tank": ((3, 1.8, 5), (0, 0.9, 0)),
+          "turret": ((2.5, 1.2, 2.5), (0, round(0.6 - TURRET_HEAD, 3), 0)),
+          "helicopter": ((2, 2, 6), (0, 0, 0)), "jet": ((1.5, 1.5, 10), (0, 0, 0))}
 
 
 def wreck_template(kind):
     """What a destroyed vehicle leaves: a burnt-out hull that falls where it was, and the
     explosion that goes up from it."""
-    size = WRECK_SIZES[kind]
+    size, center = WRECKS[kind]
     return {"name": f"{kind.capitalize()} wreck", "components": [
-        box_collider(size),
+        box_collider(size, center),
         {"type": "Rigidbody", "fields": {"mass": 500.0}}],
         "children": [
-            {"name": "Shape", "scale": list(size), "components": [
+            {"name": "Shape", "position": list(center), "scale": list(size), "components": [
                 {"type": "MeshRenderer", "fields": {"mesh": "box", "color": WRECK_LOOK}}]},
             {"template": "explosion", "name": "Explosion"}]}
 
@@ -262,7 +265,7 @@ def vehicle_templates():
                  "explosion": explosion_template()}
     for template in templates.values():
         with_looks(template)
-    templates.update({f"{kind}_wreck": wreck_template(kind) for kind in WRECK_SIZES})
+    templates.update({f"{kind}_wreck": wreck_template(kind) for kind in WRECKS})
     templates["PlayerRocket"] = player_rocket_template()
     return templates
 
