@@ -1,6 +1,6 @@
-// The vehicle range as shipped: every vehicle fires at the player and the explosions hurt; the
-// tanks keep off the buildings and turrets; the jets' passes come over the player. Also the
-// templates on their own.
+// The vehicle range as shipped: every vehicle fires at the player and the explosions hurt, and a
+// player who stands in the open is beaten; the tanks keep off the buildings, the turrets and each
+// other; the jets' passes come over the player. Also the templates on their own.
 
 #include <cmath>
 
@@ -8,6 +8,7 @@
 #include "enemies/f16behaviour.h"
 #include "enemies/helibehaviour.h"
 #include "enemies/tankbehaviour.h"
+#include "platform/ui/text.h"
 #include "player/playercontroller.h"
 #include "support/engine_fixture.h"
 
@@ -77,6 +78,20 @@ TEST_F(VehicleRange, EveryVehicleFiresAtThePlayerAndTheExplosionsHurt) {
     EXPECT_GE(jets[0]->missilesFired(), 2);
     EXPECT_GT(probe.hits, 0);
     EXPECT_GT(probe.taken, 0);
+}
+
+TEST_F(VehicleRange, APlayerWhoStandsInTheOpenIsBeatenAndTheRangeSaysSo) {
+    ASSERT_TRUE(engine->openScene("Vehicle Range").ok());
+    auto* controller = player().getComponent<playercontroller>();
+    double downAt = -1;
+    for (int frame = 0; frame < 60 * 300 && downAt < 0; ++frame) {
+        engine->runFrame();
+        if (controller->hitpoints <= 0) downAt = engine->time().timeAsDouble();
+    }
+    ASSERT_GE(downAt, 0) << "vehicle fire outpaces the regeneration";
+    frames(2);
+    auto* line = engine->find("Down notice/Line")->getComponent<Text>();
+    EXPECT_EQ(line->text, "you are down");
 }
 
 TEST_F(VehicleRange, TanksKeepOffTheBuildingsAndTheTurrets) {
