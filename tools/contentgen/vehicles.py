@@ -365,12 +365,11 @@ def player_scene_looks(scene):
 
 
 def vehicle_range_round():
-    """A round for the range's player (kestrel --input input/vehicle_range.json): takes up the
-    launcher, looks up toward the north where the tanks and the helicopter come from and fires,
-    throws a grenade, and walks off to the south-west."""
+    """A round for the range's player (kestrel --scene "Vehicle Range" --input
+    content/input/vehicle_range.json): takes up the launcher, fires north at the tanks as they
+    come, throws a grenade, and walks off to the south-west."""
     return {"events": [
-        {"time": 1.0, "axis": "CycleWeapons", "value": -1, "for": 0.1},
-        {"time": 2.5, "motion": "Mouse Y", "value": 1, "for": 0.2},
+        {"time": 2.5, "axis": "CycleWeapons", "value": -1, "for": 0.1},
         {"time": 3.0, "hold": "Fire1", "for": 6.0},
         {"time": 10.0, "hold": "ThrowGrenade", "for": 0.1},
         {"time": 12.0, "axis": "Horizontal", "value": -1, "for": 3.0},
