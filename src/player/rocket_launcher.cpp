@@ -90,9 +90,24 @@ Vector3 RocketLauncher::aimPoint(Vector3 from) const {
     return glm::distance(point, from) < kNearest ? from + look * range : point;
 }
 
+// The muzzle, unless something stands between the eye and it (the player pressed against a
+// wall): a rocket starting inside the wall would not see it, so it starts from the eye instead.
+Vector3 RocketLauncher::launchPoint() const {
+    const Vector3 tip = (muzzle.get() ? *muzzle.get() : transform()).position();
+    const Transform* eye = aim.get();
+    if (!eye) return tip;
+    const Vector3 toTip = tip - eye->position();
+    const float reach = glm::length(toTip);
+    RaycastHit hit;
+    if (reach > 0 &&
+        engine().subsystem<PhysicsWorld>().raycast(eye->position(), toTip / reach, hit, reach,
+                                                   kDefaultRaycastLayers, QueryTriggers::Ignore))
+        return eye->position();
+    return tip;
+}
+
 void RocketLauncher::fire() {
-    const Transform& spawn = muzzle.get() ? *muzzle.get() : transform();
-    const Vector3 from = spawn.position();
+    const Vector3 from = launchPoint();
     const Vector3 direction = glm::normalize(aimPoint(from) - from);
     if (!engine().instantiate(rocket.name, from, math::lookRotation(direction))) return;
     --currentammo;

@@ -4,6 +4,7 @@
 // (its reserve at first activation and after each reload, the loaded count every frame, no
 // weapon change while it reloads, the crosshair while it is ready) and answers "doRetract",
 // "doNormal" and "pickAmmo". Put away in the middle of a reload, it comes back and reloads anew.
+// Pressed against a wall, with the muzzle in it, the rocket leaves from the eye and meets the wall.
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
@@ -43,6 +44,7 @@ private:
     void fire();
     void reload();
     kestrel::Sequence reloadSequence();
+    kestrel::Vector3 launchPoint() const;
     kestrel::Vector3 aimPoint(kestrel::Vector3 from) const;
     void play(const kestrel::AudioClipRef& clip);
 

@@ -112,3 +112,20 @@ TEST_F(VehicleKills, TheLauncherReloadsFromItsReserveAndHoldsTheWeaponChangeMean
     EXPECT_EQ(launcher->ammo, reserve - capacity);
     EXPECT_EQ(selector->WeaponsAmmo[last], reserve - capacity);
 }
+
+TEST_F(VehicleKills, PressedAgainstAWallTheLauncherHitsTheWallNotWhatIsBehindIt) {
+    openRange();
+    // The north face of the building south of the start is at z = -20; the launcher's muzzle,
+    // a metre ahead of the eye, is inside the wall.
+    player->transform().setPosition({0, 0.05f, -19.4f});
+    takeUpTheLauncher();
+    player->transform().setLocalEulerAngles({0, 180, 0});
+    script->hold(next(), ScriptedInput::For::frames(1), "Fire1");
+    Ref<GameObject> blast;
+    for (int frame = 0; frame < 120 && !blast.get(); ++frame) {
+        engine->runFrame();
+        blast = engine->find("GrenadeBlast");
+    }
+    ASSERT_TRUE(blast.get()) << "the rocket went off";
+    EXPECT_GT(blast->transform().position().z, -20.5f) << "at the wall's face, not beyond it";
+}
