@@ -16,6 +16,7 @@ namespace {
 
 struct Tally {
     int launched = 0, onGroundOrWall = 0, onTarget = 0, timedOut = 0, passedThrough = 0;
+    int inFlight = 0;  // still flying when the count stops
 };
 
 class VehicleProjectiles : public VehicleRangePlayer {
@@ -80,6 +81,8 @@ protected:
                 ++it;
             }
         }
+        for (const auto& [key, flight] : flights)
+            if (!flight.exploded && !flight.passed) ++tallies[flight.kind].inFlight;
     }
 
     std::vector<Bounds> buildings;
@@ -92,11 +95,12 @@ TEST_F(VehicleProjectiles, EveryRocketShellAndMissileThatReachesTheGroundOrAWall
     openRange();
     follow(60);
     Tally all;
-    std::printf("%-18s %8s %14s %9s %9s %14s\n", "kind", "launched", "ground / wall", "on target",
-                "timed out", "passed through");
+    std::printf("%-18s %8s %14s %9s %9s %14s %9s\n", "kind", "launched", "ground / wall",
+                "on target", "timed out", "passed through", "in flight");
     for (const auto& [kind, tally] : tallies) {
-        std::printf("%-18s %8d %14d %9d %9d %14d\n", kind.c_str(), tally.launched,
-                    tally.onGroundOrWall, tally.onTarget, tally.timedOut, tally.passedThrough);
+        std::printf("%-18s %8d %14d %9d %9d %14d %9d\n", kind.c_str(), tally.launched,
+                    tally.onGroundOrWall, tally.onTarget, tally.timedOut, tally.passedThrough,
+                    tally.inFlight);
         all.launched += tally.launched;
         all.passedThrough += tally.passedThrough;
         all.onGroundOrWall += tally.onGroundOrWall;
