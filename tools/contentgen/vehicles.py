@@ -243,12 +243,11 @@ def launcher_node(player):
 
 def range_player(position, rotation):
     """The player template placed in full as "MainPlayer" (the name the turrets look for), with
-    grenades, its health text on the range's HUD and the rocket launcher as its last weapon."""
+    grenades and the rocket launcher as its last weapon. Its HUD is the template's own."""
     from contentgen.player import player_templates  # the player module builds on the soldiers'
     name = "MainPlayer"
     player = placed(player_templates()["Player"], name, position, rotation,
-                    {"playercontroller": {"healthtext": ref("HUD/Health")},
-                     "weaponselector": {"grenade": 8}})
+                    {"weaponselector": {"grenade": 8}})
     look = next(child for child in player["children"] if child["name"] == "Look")
     camera = next(child for child in look["children"] if child["name"] == "Main Camera")
     camera["children"].append(launcher_node(name))
@@ -308,7 +307,6 @@ def vehicle_range_scene(name, tanks, turrets, helicopters, jets):
         # Rockets for the launcher in hand (or cartridges for a gun), and grenades.
         range_ammo_box("Ammo box", [3, 0.5, -3]),
         range_player([0, 0.05, 0], [0, 0, 0]),
-        health_hud(),
         down_notice(player),
     ]
     loops = []
@@ -340,11 +338,6 @@ def vehicle_range_scene(name, tanks, turrets, helicopters, jets):
                                   start_x=start_x, height=30.0 + 3 * n))
     objects.append({"name": "Waypoints", "children": loops})
     return {"name": name, "objects": objects}
-
-
-def health_hud():
-    from contentgen.player import health_hud as hud  # as range_player
-    return hud()
 
 
 def down_notice(player):
