@@ -203,6 +203,10 @@ def wreck_template(kind):
 # the weapon kit's rocket, which strikes what it meets and goes off in a grenade's blast.
 
 LAUNCHER_LOOK = [0.3, 0.34, 0.24]
+# The layer of the weapons held before the player's eye, which the player's weapon camera draws;
+# the launcher is held where the template's guns are.
+HELD_WEAPON_LAYER = 8
+HELD_AT = [0.22, -0.2, 0.95]
 
 
 def player_rocket_template():
@@ -230,15 +234,16 @@ def launcher_model():
 def launcher_node(player):
     """The launcher under the player's main camera, with its references from the scene's root."""
     camera = f"{player}/Look/Main Camera"
-    return {"name": "Launcher", "position": [0.25, -0.22, 0.45], "components": [
+    return {"name": "Launcher", "position": HELD_AT, "components": [
         {"type": "AudioSource"},
         {"type": "RocketLauncher", "fields": {
             "rocket": "PlayerRocket", "muzzle": ref(f"{camera}/Launcher/Muzzle"),
             "aim": ref(camera), "player": ref(player), "ammo": 16, "currentammo": 4,
             "fireSound": "explosion", "reloadSound": "reload", "audio": ref(f"{camera}/Launcher")}}],
         "children": [{"name": "Muzzle", "position": [0, 0, 0.6]},
-                     {"name": "Model", "components": [{"type": "MeshRenderer",
-                                                       "fields": {"mesh": "launcher"}}]}]}
+                     {"name": "Model", "layer": HELD_WEAPON_LAYER, "components": [
+                         {"type": "MeshRenderer", "fields": {"mesh": "launcher",
+                                                             "castShadows": False}}]}]}
 
 
 def range_player(position, rotation):
