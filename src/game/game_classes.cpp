@@ -26,6 +26,7 @@
 #include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/bulletcam/slow_motion_bullet.h"
 #include "kits/bulletcam/slow_motion_hits.h"
+#include "kits/markers/objective_marker.h"
 #include "kits/npc/npc_classes.h"
 #include "kits/weapons/ammo_pickup.h"
 #include "kits/weapons/camera_look.h"
@@ -37,8 +38,16 @@
 #include "kits/weapons/melee_strike.h"
 #include "kits/weapons/pain_fade.h"
 #include "kits/weapons/raycast_firer.h"
+#include "mission/activaotr.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
+#include "mission/level10enemies.h"
+#include "mission/level7enemies.h"
+#include "mission/level8control.h"
+#include "mission/level9enablescripts.h"
+#include "mission/leveltutorialcontroller.h"
+#include "mission/mainactivator.h"
+#include "mission/obj_trigger1.h"
 #include "mission/playercontroll.h"
 #include "mission/restart_when_down.h"
 #include "platform/platform_classes.h"
@@ -71,6 +80,15 @@ void registerGameClasses() {
     registry.add<GameplayScript>("GameplayScript");
     registry.add<PlayerControll>("PlayerControll");
     registry.add<RestartWhenDown>("RestartWhenDown");
+    registry.add<Level7Enemies>("Level7Enemies");
+    registry.add<level8Control>("level8Control");
+    registry.add<Level9EnableScripts>("Level9EnableScripts");
+    registry.add<level10Enemies>("level10Enemies");
+    registry.add<mainactivator>("mainactivator");
+    registry.add<activaotr>("activaotr");
+    registry.add<obj_trigger1>("obj_trigger1");
+    registry.add<LevelTutorialController>("LevelTutorialController");
+    registry.add<kestrel::ObjectiveMarker>("ObjectiveMarker");
     registry.add<weaponselector>("weaponselector");
     registry.add<AutoDestruct>("AutoDestruct");
     registry.add<enemy>("enemy");
