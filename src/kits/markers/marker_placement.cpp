@@ -35,6 +35,7 @@ MarkerPlacement placeMarker(const Camera& camera, Vector3 point, Vector2 screen,
     }
     if (glm::length(way) < 1e-6f) way = {0, 1};
     placed.arrowDegrees = glm::degrees(std::atan2(way.y, way.x));
+    if (placed.arrowDegrees <= -180) placed.arrowDegrees += 360;  // -0 up or down: left is 180
     // Out along the way to the first side of the margin's rectangle it meets.
     const Vector2 half = centre - Vector2(margin);
     float reach = std::numeric_limits<float>::infinity();

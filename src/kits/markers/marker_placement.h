@@ -16,7 +16,7 @@ class Camera;
 struct MarkerPlacement {
     Vector2 position{0, 0};  // the marker's centre, screen pixels from the top left, y down
     bool onScreen = false;   // false: clamped to the edge, with the arrow
-    float arrowDegrees = 0;  // the way to the point on screen: 0 right, 90 down (y down)
+    float arrowDegrees = 0;  // the way to the point on screen, (-180, 180]: 0 right, 90 down
     float distance = 0;      // from the camera to the point, metres
 };
 
