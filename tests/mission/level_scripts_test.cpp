@@ -8,15 +8,19 @@
 
 #include "enemies/enemyagent.h"
 #include "enemies/enemyai.h"
+#include "frontend/mainmenu.h"
 #include "kits/markers/objective_marker.h"
 #include "mission/activaotr.h"
 #include "mission/gamemanager.h"
+#include "mission/gameplayscript.h"
 #include "mission/level10enemies.h"
 #include "mission/mainactivator.h"
+#include "mission/obj_trigger1.h"
 #include "platform/core/messages.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/profile/profile_store.h"
+#include "platform/ui/button.h"
 #include "player/template_player_fixture.h"
 #include "state/maingameinfo.h"
 
@@ -333,4 +337,99 @@ TEST_F(BombPoints, TheTipControlHidesItsTip) {
     frames(1);
     ASSERT_EQ(sendMessage(*engine->find("Bomb"), "hide_tpx"), 1);
     EXPECT_EQ(engine->find("HUD/Tip"), nullptr);
+}
+
+namespace {
+
+// The scripts where the shipped mission scene places them.
+class ShippedMissionScripts : public LevelScripts {
+protected:
+    void start(int mission) {
+        MainMenu::CurrentLevel = mission;
+        Status status = engine->openScene("MissionSetup");
+        ASSERT_TRUE(status.ok()) << status.message();
+        GameplayScript* script = engine->findObjectOfType<GameplayScript>();
+        ASSERT_NE(script, nullptr);
+        frames(1);
+        script->StartMission();
+        frames(1);
+    }
+    std::string group(int mission) {
+        return "Enemies/Mission " + std::to_string(mission) + " enemies";
+    }
+};
+
+struct ShippedWave {
+    int mission;
+    int count;
+};
+
+}  // namespace
+
+TEST_F(ShippedMissionScripts, TheSeventhToTenthMissionsBringTheirReinforcementsAtTheirCounts) {
+    for (ShippedWave c : {ShippedWave{6, 2}, {7, 4}, {8, 4}, {9, 5}}) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        ASSERT_NO_FATAL_FAILURE(start(c.mission));
+        const std::string wave = group(c.mission) + "/Reinforcements";
+        EXPECT_FALSE(shown(wave.c_str()));
+        GameManager::EnemiesKill = c.count;
+        frames(1);
+        EXPECT_TRUE(shown(wave.c_str()));
+        EXPECT_EQ(log().count(LogLevel::Error), 0u);
+        EXPECT_EQ(log().count(LogLevel::Warning), 0u);
+    }
+}
+
+TEST_F(ShippedMissionScripts, TheTenthMissionsGunHintOpensAndClosesByItsControl) {
+    engine->profile().setInt("Levelnumber", 9);
+    ASSERT_NO_FATAL_FAILURE(start(9));
+    GlobalInfo::MainGameInfo::isFired = true;
+    frames(1);
+    EXPECT_TRUE(shown("HUD/Gun hint"));
+    EXPECT_TRUE(shown("HUD/Switch gun"));
+    object("HUD/Gun hint/Close").getComponent<Button>()->click();
+    frames(1);
+    EXPECT_FALSE(shown("HUD/Gun hint"));
+}
+
+TEST_F(ShippedMissionScripts, SleepersOfTheEleventhMissionSleepAndSwitchersOfTheTwelfthChase) {
+    ASSERT_NO_FATAL_FAILURE(start(10));
+    for (int k = 0; k < 3; ++k) {
+        GameObject& sleeper = object((group(10) + "/Sleeper " + std::to_string(k)).c_str());
+        EXPECT_FALSE(sleeper.getComponent<enemyagent>()->enabled()) << k;
+        EXPECT_FALSE(sleeper.getComponent<activaotr>()->enabled()) << k;
+    }
+    ASSERT_NO_FATAL_FAILURE(start(11));
+    for (int k = 0; k < 2; ++k) {
+        GameObject& switcher = object((group(11) + "/Switcher " + std::to_string(k)).c_str());
+        EXPECT_TRUE(switcher.getComponent<activaotr>()->enabled()) << k;
+        EXPECT_FALSE(switcher.getComponent<activaotr>()->shooting()) << "far from the player";
+    }
+}
+
+TEST_F(ShippedMissionScripts, TheBombMissionHasTwoPointsEachWithItsMarker) {
+    ASSERT_NO_FATAL_FAILURE(start(47));
+    for (int k = 0; k < 2; ++k) {
+        const std::string point = group(47) + "/Bomb point " + std::to_string(k);
+        obj_trigger1* bomb = object(point.c_str()).getComponent<obj_trigger1>();
+        ASSERT_NE(bomb, nullptr);
+        ObjectiveMarker* marker = bomb->hud.get();
+        ASSERT_NE(marker, nullptr) << k;
+        EXPECT_EQ(marker->target.get(), &object(point.c_str()).transform());
+    }
+}
+
+TEST_F(ShippedMissionScripts, TheFirstMissionsTutorialStepsThroughItsControls) {
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    EXPECT_TRUE(shown("HUD/Tutorial/Swipe"));
+    for (const char* step : {"Swipe", "Zoom", "Fire"}) {
+        SCOPED_TRACE(step);
+        const std::string panel = std::string("HUD/Tutorial/") + step;
+        ASSERT_TRUE(shown(panel.c_str()));
+        object((panel + "/Next").c_str()).getComponent<Button>()->click();
+        EXPECT_FALSE(shown(panel.c_str()));
+        engine->runSeconds(0.3);
+    }
+    EXPECT_FALSE(shown("HUD/Tutorial/Zoom"));
+    EXPECT_FALSE(shown("HUD/Tutorial/Fire"));
 }
