@@ -15,7 +15,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from contentgen.common import CONTENT, write_json  # noqa: E402
+from contentgen.common import CONTENT, ROOT, write_json  # noqa: E402
+from contentgen.level_scripts import write_level_script_fixtures  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
 from contentgen.player import write_player_content, write_player_yard  # noqa: E402
 from contentgen.sandbox import write_sandbox  # noqa: E402
@@ -45,6 +46,8 @@ def main():
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},
         indent=2)
+    # The level scripts' scenario tests play in scenes made of what the missions get.
+    write_level_script_fixtures(ROOT / "tests" / "fixtures" / "levels")
     # The headless autoplay (scripts/play) drives build index 0 with the timeline of that scene.
     shutil.copyfile(CONTENT / "input" / "firing_range.json", CONTENT / "input" / "autoplay.json")
 

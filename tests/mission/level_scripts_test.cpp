@@ -2,10 +2,15 @@
 // (once, or again in every frame while the count holds), the tenth mission's gun hint, sleeping
 // enemies woken by the player's approach, the chase-or-shoot switch with and without a wall in
 // the way, bomb points reached by the real player (and not by an enemy's body), and the
-// tutorial's three steps on game time.
+// tutorial's three steps on game time; then the same scripts where the shipped mission scene
+// places them, and a sleeping foot soldier that the real player wakes, is chased and shot at by,
+// and kills.
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "enemies/characterdamage.h"
 #include "enemies/enemyagent.h"
 #include "enemies/enemyai.h"
 #include "frontend/mainmenu.h"
@@ -432,4 +437,56 @@ TEST_F(ShippedMissionScripts, TheFirstMissionsTutorialStepsThroughItsControls) {
     }
     EXPECT_FALSE(shown("HUD/Tutorial/Zoom"));
     EXPECT_FALSE(shown("HUD/Tutorial/Fire"));
+}
+
+namespace {
+
+// The real player walks up to a sleeping foot soldier of the missions' kind.
+class SleeperYard : public TemplatePlayerTest {
+protected:
+    void open() {
+        std::ifstream file(KESTREL_TEST_FIXTURES "/levels/sleeper_yard.json");
+        std::stringstream json;
+        json << file.rdbuf();
+        openScene(json.str());
+        ASSERT_NO_FATAL_FAILURE(findPlayer());
+        sleeper = engine->find("Enemies/Sleeper");
+        ASSERT_NE(sleeper, nullptr);
+    }
+    GameObject* sleeper = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SleeperYard, TheSoldierWakesAsThePlayerNearsChasesShootsAndFallsOnlyToThePlayersFire) {
+    for (bool fires : {true, false}) {
+        SCOPED_TRACE(fires ? "the player fires" : "the player only walks");
+        GameManager::EnemiesKill = 0;
+        ASSERT_NO_FATAL_FAILURE(open());
+        const Vector3 start = sleeper->transform().position();
+        engine->runSeconds(1);
+        EXPECT_FALSE(sleeper->getComponent<enemyagent>()->enabled()) << "asleep at 30 m";
+        EXPECT_EQ(sleeper->transform().position(), start);
+
+        // Toward it: within 20 m it wakes and comes on, not yet shooting from beyond 15 m.
+        script->axis(next(), "Vertical", 1, ScriptedInput::For::seconds(2.8));
+        engine->runSeconds(3);
+        ASSERT_LT(glm::distance(position(), start), 20.0f);
+        EXPECT_TRUE(sleeper->getComponent<activaotr>()->enabled()) << "woken";
+        engine->runSeconds(0.5);
+        EXPECT_LT(sleeper->transform().position().z, start.z - 0.5f) << "it chases";
+        EXPECT_FALSE(sleeper->getComponent<activaotr>()->shooting());
+        engine->runSeconds(3);
+        EXPECT_TRUE(sleeper->getComponent<activaotr>()->shooting()) << "near, and in sight";
+        EXPECT_TRUE(engine->find("Enemies/Sleeper/Chest/Gun/MuzzleFlash"));
+
+        if (fires) {
+            // The eye is level with the soldier's head: aim down at its chest, as a player does.
+            script->motion(next(), "Mouse Y", -0.65f, ScriptedInput::For::frames(1));
+            frames(1);
+            hold("Fire1", 4);
+        }
+        engine->runSeconds(4.5);
+        EXPECT_EQ(GameManager::EnemiesKill, fires ? 1 : 0);
+    }
 }

@@ -84,9 +84,10 @@ def soldier_on_foot(name, path, position, player, rotation=(0, 0, 0), slider=Non
             "player": ref(player)}},
         {"type": "CharacterDamage", "fields": {"hitPoints": hit_points,
                                                "deadReplacement": "SoldierCorpse"}},
-        # Its body parts reach its CharacterDamage through an NPC brain; this one stays off, as
-        # the chaser and the switch drive the soldier.
-        {"type": "NpcBrain", "enabled": False},
+        # Its body parts reach its CharacterDamage through an NPC brain, which also tells the
+        # player's shots that it lives (the brain goes off as it dies). As no combatant the brain
+        # picks no target and, without patrol points, no way: the chaser and the switch drive it.
+        {"type": "NpcBrain", "fields": {"combatant": False}},
     ]
     if not awake:
         components.append({"type": "mainactivator", "fields": {
@@ -241,7 +242,7 @@ def mission_scripts(scripts, group, player, hud, origin, camera=None, slider=Non
             out["components"].append(reinforcements(script, [wave], hint))
         elif script == "mainactivator":
             out["children"] += [foot(f"Sleeper {k}", -6 + 6 * k, 25 + 5 * k, awake=False,
-                                     wake_distance=12.0) for k in range(3)]
+                                     wake_distance=20.0) for k in range(3)]
         elif script == "activaotr":
             out["children"] += [foot(f"Switcher {k}", -8 + 16 * k, 22) for k in range(2)]
         elif script == "obj_trigger1":
@@ -255,3 +256,36 @@ def mission_scripts(scripts, group, player, hud, origin, camera=None, slider=Non
         else:
             raise ValueError(f"no level script named {script!r}")
     return out
+
+
+# ---- a test yard for the scripts with the real player ---------------------------------------------
+
+def sleeper_yard_scene(player):
+    """A walkable yard with the player template (`player`, placed in full) at the south end
+    facing north and one sleeping foot soldier 30 m ahead of it, woken within 20 m: the scene
+    of the scenario test in which the player walks up, wakes it, is chased, shot at and kills
+    it."""
+    return {"name": "Sleeper Yard", "objects": [
+        {"name": "GameManager", "components": [{"type": "GameManager"}]},
+        {"name": "Yard", "components": [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.4}}],
+         "children": [{"name": "Ground", "position": [0, -0.5, 0], "components": [
+             {"type": "BoxCollider", "fields": {"size": [60, 1, 60], "walkable": True}}]}]},
+        player,
+        {"name": "Enemies", "children": [
+            soldier_on_foot("Sleeper", "Enemies/Sleeper", [0, 0, 30], "Player",
+                            rotation=(0, 180, 0), slider="HUD/Health", awake=False,
+                            wake_distance=20.0)]},
+        {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Health", "components": [
+                {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                                                     "pivot": [0, 0], "sizeDelta": [240, 24]}},
+                {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100}}]}]}]}
+
+
+def write_level_script_fixtures(folder):
+    """The scenario tests' scenes made of what this module gives the missions, into `folder`."""
+    from contentgen.common import placed, write_json
+    from contentgen.player import player_templates
+    folder.mkdir(parents=True, exist_ok=True)
+    player = placed(player_templates()["Player"], "Player", [0, 0.05, 0])
+    write_json(folder / "sleeper_yard.json", sleeper_yard_scene(player))
