@@ -47,6 +47,7 @@
 #include "mission/level9enablescripts.h"
 #include "mission/leveltutorialcontroller.h"
 #include "mission/mainactivator.h"
+#include "mission/missionnumber.h"
 #include "mission/obj_trigger1.h"
 #include "mission/playercontroll.h"
 #include "mission/restart_when_down.h"
@@ -79,6 +80,7 @@ void registerGameClasses() {
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
     registry.add<PlayerControll>("PlayerControll");
+    registry.add<MissionNumber>("MissionNumber");
     registry.add<RestartWhenDown>("RestartWhenDown");
     registry.add<Level7Enemies>("Level7Enemies");
     registry.add<level8Control>("level8Control");

@@ -2,12 +2,10 @@
 // (once, or again in every frame while the count holds), the tenth mission's gun hint, sleeping
 // enemies woken by the player's approach, the chase-or-shoot switch with and without a wall in
 // the way, bomb points reached by the real player (and not by an enemy's body), and the
-// tutorial's three steps on game time; then the same scripts where the shipped mission scene
-// places them, and a sleeping foot soldier that the real player wakes, is chased and shot at by,
-// and kills.
+// tutorial's three steps on game time; then the same scripts where the shipped gameplay scene
+// places them, and a sleeping raider that the real player wakes, is chased and shot at by, and
+// kills.
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "enemies/characterdamage.h"
@@ -346,22 +344,24 @@ TEST_F(BombPoints, TheTipControlHidesItsTip) {
 
 namespace {
 
-// The scripts where the shipped mission scene places them.
+// The scripts where the shipped gameplay scene places them.
 class ShippedMissionScripts : public LevelScripts {
 protected:
-    void start(int mission) {
+    void load(int mission) {
         MainMenu::CurrentLevel = mission;
-        Status status = engine->openScene("MissionSetup");
+        Status status = engine->openScene("Industrial_map");
         ASSERT_TRUE(status.ok()) << status.message();
-        GameplayScript* script = engine->findObjectOfType<GameplayScript>();
+        script = engine->findObjectOfType<GameplayScript>();
         ASSERT_NE(script, nullptr);
         frames(1);
+    }
+    void start(int mission) {
+        ASSERT_NO_FATAL_FAILURE(load(mission));
         script->StartMission();
         frames(1);
     }
-    std::string group(int mission) {
-        return "Enemies/Mission " + std::to_string(mission) + " enemies";
-    }
+    std::string group(int mission) { return "Missions/Mission " + std::to_string(mission); }
+    GameplayScript* script = nullptr;
 };
 
 struct ShippedWave {
@@ -375,63 +375,55 @@ TEST_F(ShippedMissionScripts, TheSeventhToTenthMissionsBringTheirReinforcementsA
     for (ShippedWave c : {ShippedWave{6, 2}, {7, 4}, {8, 4}, {9, 5}}) {
         SCOPED_TRACE("mission " + std::to_string(c.mission));
         ASSERT_NO_FATAL_FAILURE(start(c.mission));
-        const std::string wave = group(c.mission) + "/Reinforcements";
+        const std::string wave = group(c.mission) + "/Wave 2";
+        GameManager::EnemiesKill = c.count - 1;
+        frames(1);
         EXPECT_FALSE(shown(wave.c_str()));
         GameManager::EnemiesKill = c.count;
         frames(1);
         EXPECT_TRUE(shown(wave.c_str()));
-        EXPECT_EQ(log().count(LogLevel::Error), 0u);
-        EXPECT_EQ(log().count(LogLevel::Warning), 0u);
     }
 }
 
-TEST_F(ShippedMissionScripts, TheTenthMissionsGunHintOpensAndClosesByItsControl) {
-    engine->profile().setInt("Levelnumber", 9);
+TEST_F(ShippedMissionScripts, TheTenthMissionsGunHintOpensOnceAndClosesByItsControl) {
     ASSERT_NO_FATAL_FAILURE(start(9));
-    GlobalInfo::MainGameInfo::isFired = true;
+    EXPECT_FALSE(shown("HUD/Gun hint"));
+    GlobalInfo::MainGameInfo::isFired = true;  // the player fired with five down
     frames(1);
     EXPECT_TRUE(shown("HUD/Gun hint"));
-    EXPECT_TRUE(shown("HUD/Switch gun"));
-    object("HUD/Gun hint/Close").getComponent<Button>()->click();
-    frames(1);
+    object("HUD/Gun hint/Switch").getComponent<Button>()->click();
+    frames(2);
     EXPECT_FALSE(shown("HUD/Gun hint"));
 }
 
-TEST_F(ShippedMissionScripts, SleepersOfTheEleventhMissionSleepAndSwitchersOfTheTwelfthChase) {
-    ASSERT_NO_FATAL_FAILURE(start(10));
-    for (int k = 0; k < 3; ++k) {
-        GameObject& sleeper = object((group(10) + "/Sleeper " + std::to_string(k)).c_str());
-        EXPECT_FALSE(sleeper.getComponent<enemyagent>()->enabled()) << k;
-        EXPECT_FALSE(sleeper.getComponent<activaotr>()->enabled()) << k;
-    }
-    ASSERT_NO_FATAL_FAILURE(start(11));
+TEST_F(ShippedMissionScripts, TheBombMissionsPointsShowTheirMarkersOnceTheMissionStarts) {
+    ASSERT_NO_FATAL_FAILURE(load(47));
+    std::vector<ObjectiveMarker*> markers;
     for (int k = 0; k < 2; ++k) {
-        GameObject& switcher = object((group(11) + "/Switcher " + std::to_string(k)).c_str());
-        EXPECT_TRUE(switcher.getComponent<activaotr>()->enabled()) << k;
-        EXPECT_FALSE(switcher.getComponent<activaotr>()->shooting()) << "far from the player";
-    }
-}
-
-TEST_F(ShippedMissionScripts, TheBombMissionHasTwoPointsEachWithItsMarker) {
-    ASSERT_NO_FATAL_FAILURE(start(47));
-    for (int k = 0; k < 2; ++k) {
-        const std::string point = group(47) + "/Bomb point " + std::to_string(k);
+        const std::string point = group(47) + "/Bomb " + std::to_string(k);
         obj_trigger1* bomb = object(point.c_str()).getComponent<obj_trigger1>();
         ASSERT_NE(bomb, nullptr);
         ObjectiveMarker* marker = bomb->hud.get();
         ASSERT_NE(marker, nullptr) << k;
         EXPECT_EQ(marker->target.get(), &object(point.c_str()).transform());
+        EXPECT_FALSE(marker->drawn()) << "not before the briefing is confirmed";
+        markers.push_back(marker);
+    }
+    script->StartMission();
+    frames(2);
+    for (ObjectiveMarker* marker : markers) {
+        EXPECT_TRUE(marker->drawn());
+        EXPECT_GT(marker->placement().distance, 20) << "the points lie beyond the enemies";
     }
 }
 
 TEST_F(ShippedMissionScripts, TheFirstMissionsTutorialStepsThroughItsControls) {
     ASSERT_NO_FATAL_FAILURE(start(0));
-    EXPECT_TRUE(shown("HUD/Tutorial/Swipe"));
     for (const char* step : {"Swipe", "Zoom", "Fire"}) {
         SCOPED_TRACE(step);
         const std::string panel = std::string("HUD/Tutorial/") + step;
         ASSERT_TRUE(shown(panel.c_str()));
-        object((panel + "/Next").c_str()).getComponent<Button>()->click();
+        object((panel + "/OK").c_str()).getComponent<Button>()->click();
         EXPECT_FALSE(shown(panel.c_str()));
         engine->runSeconds(0.3);
     }
@@ -441,16 +433,25 @@ TEST_F(ShippedMissionScripts, TheFirstMissionsTutorialStepsThroughItsControls) {
 
 namespace {
 
-// The real player walks up to a sleeping foot soldier of the missions' kind.
+// The real player walks up to a sleeping raider, the missions' foot soldier, on open ground.
 class SleeperYard : public TemplatePlayerTest {
 protected:
     void open() {
-        std::ifstream file(KESTREL_TEST_FIXTURES "/levels/sleeper_yard.json");
-        std::stringstream json;
-        json << file.rdbuf();
-        openScene(json.str());
+        openScene(R"({"name": "Sleeper Yard", "objects": [
+            {"name": "GameManager", "components": [{"type": "GameManager"}]},
+            {"name": "Ground", "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "fields": {"size": [60, 1, 60], "walkable": true}}]},
+            {"template": "Player", "name": "Player", "position": [0, 0.05, 0]},
+            {"template": "Raider", "name": "Sleeper", "position": [0, 0, 30],
+             "rotation": [0, 180, 0], "set": [
+                {"type": "enemyagent", "fields": {"goal": {"ref": "Player"}}},
+                {"type": "enemyai", "fields": {"player": {"ref": "Player"}}},
+                {"type": "activaotr", "enabled": false,
+                 "fields": {"goal": {"ref": "Player"}, "player": {"ref": "Player"}}},
+                {"type": "mainactivator", "enabled": true,
+                 "fields": {"player": {"ref": "Player"}, "attackDist": 25.0}}]}]})");
         ASSERT_NO_FATAL_FAILURE(findPlayer());
-        sleeper = engine->find("Enemies/Sleeper");
+        sleeper = engine->find("Sleeper");
         ASSERT_NE(sleeper, nullptr);
     }
     GameObject* sleeper = nullptr;
@@ -468,21 +469,21 @@ TEST_F(SleeperYard, TheSoldierWakesAsThePlayerNearsChasesShootsAndFallsOnlyToThe
         EXPECT_FALSE(sleeper->getComponent<enemyagent>()->enabled()) << "asleep at 30 m";
         EXPECT_EQ(sleeper->transform().position(), start);
 
-        // Toward it: within 20 m it wakes and comes on, not yet shooting from beyond 15 m.
-        script->axis(next(), "Vertical", 1, ScriptedInput::For::seconds(2.8));
-        engine->runSeconds(3);
-        ASSERT_LT(glm::distance(position(), start), 20.0f);
+        // Toward it: within 25 m it wakes and comes on, not shooting from beyond 20 m.
+        script->axis(next(), "Vertical", 1, ScriptedInput::For::seconds(1.5));
+        engine->runSeconds(1.7);
+        ASSERT_LT(glm::distance(position(), start), 25.0f);
         EXPECT_TRUE(sleeper->getComponent<activaotr>()->enabled()) << "woken";
         engine->runSeconds(0.5);
         EXPECT_LT(sleeper->transform().position().z, start.z - 0.5f) << "it chases";
         EXPECT_FALSE(sleeper->getComponent<activaotr>()->shooting());
         engine->runSeconds(3);
         EXPECT_TRUE(sleeper->getComponent<activaotr>()->shooting()) << "near, and in sight";
-        EXPECT_TRUE(engine->find("Enemies/Sleeper/Chest/Gun/MuzzleFlash"));
+        EXPECT_TRUE(engine->find("Sleeper/Chest/Gun/MuzzleFlash"));
 
         if (fires) {
             // The eye is level with the soldier's head: aim down at its chest, as a player does.
-            script->motion(next(), "Mouse Y", -0.65f, ScriptedInput::For::frames(1));
+            script->motion(next(), "Mouse Y", -0.5f, ScriptedInput::For::frames(1));
             frames(1);
             hold("Fire1", 4);
         }

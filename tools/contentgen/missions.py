@@ -3,32 +3,17 @@ the weapon-switch sound."""
 import math
 
 from contentgen.common import CONTENT, ref, write_json, write_wav
-from contentgen.level_scripts import mission_scripts
 
 
 MISSIONS = 48
 WEAPONS = 16
-# The missions' own scripts (see contentgen.level_scripts), by mission index: the tutorial in
-# the first, the four reinforcement scripts in the seventh to tenth, sleepers, switchers and the
-# bomb mission's two points.
-MISSION_SCRIPTS = {0: ["LevelTutorialController"], 6: ["Level7Enemies"], 7: ["level8Control"],
-                   8: ["Level9EnableScripts"], 9: ["level10Enemies"], 10: ["mainactivator"],
-                   11: ["activaotr"], 47: ["obj_trigger1"]}
 
 
 
 def mission_setup_scene():
     starts = [{"name": f"Start {n}", "position": [float(n % 8) * 6.0, 0.0, float(n // 8) * 6.0]}
               for n in range(MISSIONS)]
-    groups, hud_extras = [], []
-    for n in range(MISSIONS):
-        group = {"name": f"Mission {n} enemies", "active": False}
-        if n in MISSION_SCRIPTS:
-            made = mission_scripts(MISSION_SCRIPTS[n], f"Enemies/{group['name']}", "Player", "HUD",
-                                   starts[n]["position"])
-            group.update({"components": made["components"], "children": made["children"]})
-            hud_extras += made["hud"]
-        groups.append(group)
+    groups = [{"name": f"Mission {n} enemies", "active": False} for n in range(MISSIONS)]
     weapons = [{"name": f"Gun{n}", "position": [0.25, -0.2, 0.5]} for n in range(WEAPONS)]
     # Every mission asks for a few more kills and a little more time than the one before.
     kills = [3 + n // 4 for n in range(MISSIONS)]
@@ -68,7 +53,7 @@ def mission_setup_scene():
                         "inputButton": "Submit"}}]}]},
                 {"name": "WarningBox", "active": False, "children": [
                     {"name": "WarningText", "components": [{"type": "Text"}]}]},
-                *hud_extras]},
+                {"name": "Tutorial", "active": False}]},
             {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
                 "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(MISSIONS)],
                 "PLayer": ref("Player"),

@@ -65,7 +65,9 @@ void ObjectiveMarker::onGui() {
     const Transform* point = target.get();
     const Camera* view = camera.get();
     if (!view) view = engine().subsystem<Renderer>().mainCamera();
-    if (!shown || !point || !view) return;
+    // An objective not in play (its object hidden, as a mission's group is before the mission
+    // starts) shows no marker.
+    if (!shown || !point || !view || !point->gameObject().activeInHierarchy()) return;
 
     UiSystem& ui = engine().subsystem<UiSystem>();
     const Vector2 screen = ui.screenSize();

@@ -4,7 +4,8 @@
 // ("35 m"), and, when the target is off screen or behind the camera, keeps the diamond on the
 // screen's edge with an arrow pointing the way to it (see marker_placement.h). It draws in the
 // 2D pass, over the retained widgets and under the immediate-mode GUI. Hide() takes it off the
-// screen until Show(); a marker whose target is gone, or that has no camera, draws nothing.
+// screen until Show(); a marker whose target is gone or hidden, or that has no camera, draws
+// nothing.
 //
 // Sizes are screen pixels for a 720-pixel-high screen and scale with the screen's height.
 
