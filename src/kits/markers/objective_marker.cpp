@@ -1,6 +1,7 @@
 #include "kits/markers/objective_marker.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/state_writer.h"
@@ -13,6 +14,8 @@ namespace {
 
 // Sizes are given for a screen of this height.
 constexpr float kReferenceHeight = 720;
+// Under the diamond and the distance, so that both read on a pale sky or snow as on dark ground.
+const Color kShadow{0, 0, 0, 0.65f};
 
 Vector2 turned(Vector2 v, float degrees) {
     const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
@@ -79,6 +82,7 @@ void ObjectiveMarker::onGui() {
     DrawList2D& list = ui.drawList();
     const std::string& source = gameObject().name();
     const float half = size * scale / 2;
+    diamond(list, placement_.position, half + 2 * scale, kShadow, source);
     diamond(list, placement_.position, half, color, source);
     if (!placement_.onScreen)
         arrow(list, placement_.position, half, placement_.arrowDegrees, color, source);
@@ -89,11 +93,14 @@ void ObjectiveMarker::onGui() {
     const float lineY = above ? placement_.position.y - half - fontSize * 1.4f
                               : placement_.position.y + half + fontSize * 0.2f;
     const UiRect line{placement_.position.x - 60 * scale, lineY, 120 * scale, fontSize * 1.2f};
-    DrawCommand2D& text = list.begin(DrawCommand2D::Kind::Text, line, color);
-    text.text = distanceText(placement_.distance);
-    text.fontSize = fontSize;
-    text.alignment = TextAlignment::Center;
-    text.source = source;
+    const UiRect shadowLine{line.x + 1.5f * scale, line.y + 1.5f * scale, line.width, line.height};
+    for (const auto& [rect, tint] : {std::pair{shadowLine, kShadow}, std::pair{line, color}}) {
+        DrawCommand2D& text = list.begin(DrawCommand2D::Kind::Text, rect, tint);
+        text.text = distanceText(placement_.distance);
+        text.fontSize = fontSize;
+        text.alignment = TextAlignment::Center;
+        text.source = source;
+    }
 }
 
 void ObjectiveMarker::describeState(StateWriter& out) const {

@@ -110,21 +110,23 @@ TEST_F(Markers, AMarkerDrawsInTheTwoDimensionalPassUntilHiddenOrItsTargetIsGone)
             "target": {"ref": "Cache"}, "offset": [0, -2, 0]}}]}]})");
     engine->subsystem<UiSystem>().setScreenSize({1280, 720});
     frames(1);
-    // In front: a diamond and its distance, no arrow.
+    // In front: a diamond on its shadow and the distance on its shadow, no arrow.
     auto bomb = drawnBy("Bomb marker");
-    ASSERT_EQ(bomb.size(), 2u);
-    EXPECT_EQ(bomb[0]->kind, DrawCommand2D::Kind::Rectangle);
-    EXPECT_NEAR(bomb[0]->rect.center().x, 640, 0.5f);
-    EXPECT_NEAR(bomb[0]->rect.center().y, 360, 0.5f);
-    EXPECT_EQ(bomb[1]->kind, DrawCommand2D::Kind::Text);
-    EXPECT_EQ(bomb[1]->text, "20 m");
+    ASSERT_EQ(bomb.size(), 4u);
+    EXPECT_EQ(bomb[1]->kind, DrawCommand2D::Kind::Rectangle);
+    EXPECT_GT(bomb[0]->rect.width, bomb[1]->rect.width) << "the shadow stands out round it";
+    EXPECT_NEAR(bomb[1]->rect.center().x, 640, 0.5f);
+    EXPECT_NEAR(bomb[1]->rect.center().y, 360, 0.5f);
+    EXPECT_EQ(bomb[3]->kind, DrawCommand2D::Kind::Text);
+    EXPECT_EQ(bomb[3]->text, "20 m");
+    EXPECT_EQ(bomb[2]->text, "20 m");
     // Behind: on the bottom edge with an arrow, the distance above it so it stays on screen.
     auto cache = drawnBy("Cache marker");
-    ASSERT_EQ(cache.size(), 3u);
-    EXPECT_NEAR(cache[0]->rect.center().y, 720 - 48, 0.5f);
-    EXPECT_GT(engine->subsystem<UiSystem>().drawList().coveredArea(*cache[1]), 50);
-    EXPECT_EQ(cache[2]->text, "30 m");
-    EXPECT_LT(cache[2]->rect.y + cache[2]->rect.height, 720);
+    ASSERT_EQ(cache.size(), 5u);
+    EXPECT_NEAR(cache[1]->rect.center().y, 720 - 48, 0.5f);
+    EXPECT_GT(engine->subsystem<UiSystem>().drawList().coveredArea(*cache[2]), 50);
+    EXPECT_EQ(cache[4]->text, "30 m");
+    EXPECT_LT(cache[4]->rect.y + cache[4]->rect.height, 720);
 
     GameObject* marker = engine->find("Bomb marker");
     marker->getComponent<ObjectiveMarker>()->Hide();
@@ -135,7 +137,7 @@ TEST_F(Markers, AMarkerDrawsInTheTwoDimensionalPassUntilHiddenOrItsTargetIsGone)
     engine->destroy(*engine->find("Bomb"));
     frames(2);
     EXPECT_TRUE(drawnBy("Bomb marker").empty()) << "its target is gone";
-    EXPECT_EQ(drawnBy("Cache marker").size(), 3u);
+    EXPECT_EQ(drawnBy("Cache marker").size(), 5u);
 }
 
 TEST_F(Markers, AMarkerScalesWithTheScreen) {
@@ -148,8 +150,8 @@ TEST_F(Markers, AMarkerScalesWithTheScreen) {
         engine->subsystem<UiSystem>().setScreenSize({width, height});
         frames(1);
         auto drawn = drawnBy("Bomb marker");
-        ASSERT_EQ(drawn.size(), 2u);
-        EXPECT_NEAR(drawn[0]->rect.width, 30 * height / 720, 0.01f);
-        EXPECT_NEAR(drawn[0]->rect.center().x, width / 2, 0.5f);
+        ASSERT_EQ(drawn.size(), 4u);
+        EXPECT_NEAR(drawn[1]->rect.width, 30 * height / 720, 0.01f);
+        EXPECT_NEAR(drawn[1]->rect.center().x, width / 2, 0.5f);
     }
 }
