@@ -2,28 +2,23 @@
 // (once, or again in every frame while the count holds), the tenth mission's gun hint, sleeping
 // enemies woken by the player's approach, the chase-or-shoot switch with and without a wall in
 // the way, bomb points reached by the real player (and not by an enemy's body), and the
-// tutorial's three steps on game time; then the same scripts where the shipped gameplay scene
-// places them, and a sleeping raider that the real player wakes, is chased and shot at by, and
-// kills.
+// tutorial's three steps on game time; and a sleeping raider that the real player wakes, is
+// chased and shot at by, and kills (the scripts in the shipped scene: industrial_map_test.cpp).
 
 #include <string>
 
 #include "enemies/characterdamage.h"
 #include "enemies/enemyagent.h"
 #include "enemies/enemyai.h"
-#include "frontend/mainmenu.h"
 #include "kits/markers/objective_marker.h"
 #include "mission/activaotr.h"
 #include "mission/gamemanager.h"
-#include "mission/gameplayscript.h"
 #include "mission/level10enemies.h"
 #include "mission/mainactivator.h"
-#include "mission/obj_trigger1.h"
 #include "platform/core/messages.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/profile/profile_store.h"
-#include "platform/ui/button.h"
 #include "player/template_player_fixture.h"
 #include "state/maingameinfo.h"
 
@@ -340,95 +335,6 @@ TEST_F(BombPoints, TheTipControlHidesItsTip) {
     frames(1);
     ASSERT_EQ(sendMessage(*engine->find("Bomb"), "hide_tpx"), 1);
     EXPECT_EQ(engine->find("HUD/Tip"), nullptr);
-}
-
-namespace {
-
-// The scripts where the shipped gameplay scene places them.
-class ShippedMissionScripts : public LevelScripts {
-protected:
-    void load(int mission) {
-        MainMenu::CurrentLevel = mission;
-        Status status = engine->openScene("Industrial_map");
-        ASSERT_TRUE(status.ok()) << status.message();
-        script = engine->findObjectOfType<GameplayScript>();
-        ASSERT_NE(script, nullptr);
-        frames(1);
-    }
-    void start(int mission) {
-        ASSERT_NO_FATAL_FAILURE(load(mission));
-        script->StartMission();
-        frames(1);
-    }
-    std::string group(int mission) { return "Missions/Mission " + std::to_string(mission); }
-    GameplayScript* script = nullptr;
-};
-
-struct ShippedWave {
-    int mission;
-    int count;
-};
-
-}  // namespace
-
-TEST_F(ShippedMissionScripts, TheSeventhToTenthMissionsBringTheirReinforcementsAtTheirCounts) {
-    for (ShippedWave c : {ShippedWave{6, 2}, {7, 4}, {8, 4}, {9, 5}}) {
-        SCOPED_TRACE("mission " + std::to_string(c.mission));
-        ASSERT_NO_FATAL_FAILURE(start(c.mission));
-        const std::string wave = group(c.mission) + "/Wave 2";
-        GameManager::EnemiesKill = c.count - 1;
-        frames(1);
-        EXPECT_FALSE(shown(wave.c_str()));
-        GameManager::EnemiesKill = c.count;
-        frames(1);
-        EXPECT_TRUE(shown(wave.c_str()));
-    }
-}
-
-TEST_F(ShippedMissionScripts, TheTenthMissionsGunHintOpensOnceAndClosesByItsControl) {
-    ASSERT_NO_FATAL_FAILURE(start(9));
-    EXPECT_FALSE(shown("HUD/Gun hint"));
-    GlobalInfo::MainGameInfo::isFired = true;  // the player fired with five down
-    frames(1);
-    EXPECT_TRUE(shown("HUD/Gun hint"));
-    object("HUD/Gun hint/Switch").getComponent<Button>()->click();
-    frames(2);
-    EXPECT_FALSE(shown("HUD/Gun hint"));
-}
-
-TEST_F(ShippedMissionScripts, TheBombMissionsPointsShowTheirMarkersOnceTheMissionStarts) {
-    ASSERT_NO_FATAL_FAILURE(load(47));
-    std::vector<ObjectiveMarker*> markers;
-    for (int k = 0; k < 2; ++k) {
-        const std::string point = group(47) + "/Bomb " + std::to_string(k);
-        obj_trigger1* bomb = object(point.c_str()).getComponent<obj_trigger1>();
-        ASSERT_NE(bomb, nullptr);
-        ObjectiveMarker* marker = bomb->hud.get();
-        ASSERT_NE(marker, nullptr) << k;
-        EXPECT_EQ(marker->target.get(), &object(point.c_str()).transform());
-        EXPECT_FALSE(marker->drawn()) << "not before the briefing is confirmed";
-        markers.push_back(marker);
-    }
-    script->StartMission();
-    frames(2);
-    for (ObjectiveMarker* marker : markers) {
-        EXPECT_TRUE(marker->drawn());
-        EXPECT_GT(marker->placement().distance, 20) << "the points lie beyond the enemies";
-    }
-}
-
-TEST_F(ShippedMissionScripts, TheFirstMissionsTutorialStepsThroughItsControls) {
-    ASSERT_NO_FATAL_FAILURE(start(0));
-    for (const char* step : {"Swipe", "Zoom", "Fire"}) {
-        SCOPED_TRACE(step);
-        const std::string panel = std::string("HUD/Tutorial/") + step;
-        ASSERT_TRUE(shown(panel.c_str()));
-        object((panel + "/OK").c_str()).getComponent<Button>()->click();
-        EXPECT_FALSE(shown(panel.c_str()));
-        engine->runSeconds(0.3);
-    }
-    EXPECT_FALSE(shown("HUD/Tutorial/Zoom"));
-    EXPECT_FALSE(shown("HUD/Tutorial/Fire"));
 }
 
 namespace {
