@@ -47,9 +47,9 @@
 #include "mission/level9enablescripts.h"
 #include "mission/leveltutorialcontroller.h"
 #include "mission/mainactivator.h"
+#include "mission/mission_classes.h"
 #include "mission/missionnumber.h"
 #include "mission/obj_trigger1.h"
-#include "mission/playercontroll.h"
 #include "mission/restart_when_down.h"
 #include "platform/platform_classes.h"
 #include "player/bulletrotation.h"
@@ -70,6 +70,7 @@
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
+    registerMissionClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
@@ -79,7 +80,6 @@ void registerGameClasses() {
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
-    registry.add<PlayerControll>("PlayerControll");
     registry.add<MissionNumber>("MissionNumber");
     registry.add<RestartWhenDown>("RestartWhenDown");
     registry.add<Level7Enemies>("Level7Enemies");
