@@ -95,6 +95,9 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
         auto now = Clock::now();
         double delta = background.frameDelta(std::chrono::duration<double>(now - last).count());
         last = now;
+        // A picture of frame N is the same picture every run, however fast the machine draws:
+        // its frames advance as headless ones do.
+        if (!options.screenshotPath.empty()) delta = Engine::kHeadlessFrame;
         engine.runFrame(delta);
         ++frame;
         window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,

@@ -32,6 +32,7 @@ Status loadMeshFile(const std::string& path, MeshData& out) {
         root["parts"].empty())
         return fail("", "a mesh file holds {\"parts\": [...]} with one part or more");
     out = {};
+    out.closed = true;
     const Json& parts = root["parts"];
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string at = jsonChild("/parts", i);
@@ -66,6 +67,7 @@ Status loadMeshFile(const std::string& path, MeshData& out) {
             glm::mat4_cast(math::fromEuler(rotation[0], rotation[1], rotation[2])) *
             glm::scale(glm::mat4(1), Vector3(scale[0], scale[1], scale[2]));
         appendMesh(out, primitive, placement, {color[0], color[1], color[2], color[3]});
+        out.closed = out.closed && primitive.closed;
     }
     return Status::success();
 }

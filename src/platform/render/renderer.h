@@ -116,6 +116,7 @@ private:
     std::vector<TextMesh*> texts_;
     std::map<std::string, std::pair<bool, int>, std::less<>> meshNames_, textureNames_;
     int meshCount_ = 0, textureCount_ = 0;
+    std::vector<bool> meshClosed_;  // by mesh index
     int fontTexture_ = -1;
     int guiFontTexture_ = -1;
     std::map<std::string, int, std::less<>> spriteTextures_;
