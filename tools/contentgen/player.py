@@ -43,7 +43,7 @@ def player_templates():
             "fireSound": "shot_rifle", "reloadSound": "reload", "readySound": "ready",
             "emptySound": "empty", "fireAnim": "rifle_fire", "reloadAnim": "rifle_reload",
             "readyAnim": "rifle_ready", "hideAnim": "rifle_hide",
-            "normalposition": HIP, "aimposition": [0, -0.06, 0.8],
+            "normalposition": HIP, "aimposition": [0, -0.08, 0.85],
             "retractPos": [0.22, -0.6, 0.7], "runposition": [0.18, -0.28, 0.85]}}],
         "children": [{"name": "Flash", "active": False}, {"name": "Magazine"},
                      {"name": "Barrel", "components": [{"type": "AudioSource"}]}]}

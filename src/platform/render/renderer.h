@@ -7,6 +7,7 @@
 //
 // A mesh is named by a primitive ("box", "sphere", "capsule", "cylinder", "plane") or by a
 // composed model, content/meshes/NAME.json; a texture by its PNG file under content/textures/.
+// Closed meshes are drawn with their back faces culled, open ones (the plane) with both faces.
 // A missing or bad one is one log line naming the file, and the object is drawn as a magenta
 // placeholder.
 //
