@@ -218,7 +218,8 @@ def grenade_templates():
 
 def bulletcam_template():
     """The slow-motion bullet of a far shot: a small bright sphere, the behaviour that slows time
-    and flies it, and a camera a little behind and above it that shows the flight."""
+    and flies it, and a camera a little behind and above it that shows the flight (the world and
+    the player's body, not the guns held before the player's eye)."""
     return {"name": "BulletCam", "components": [
         {"type": "SlowMotionBullet", "fields": {"followCamera": {"ref": "Cam"}}}],
         "children": [
@@ -226,7 +227,8 @@ def bulletcam_template():
                 {"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [1, 0.85, 0.3, 1]}}]},
             {"name": "Cam", "position": [0, 0.3, -1.5], "rotation": [10, 0, 0], "components": [
                 {"type": "Camera", "enabled": False,
-                 "fields": {"depth": 10, "fieldOfView": 50, "nearClipPlane": 0.05}}]}]}
+                 "fields": {"depth": 10, "fieldOfView": 50, "nearClipPlane": 0.05,
+                            "cullingMask": ~WEAPON_MASK}}]}]}
 
 
 def write_player_content():
