@@ -373,10 +373,22 @@ Sequence genericShooter::setreload() {
     if (inventory) inventory->UpdateCurrentWeaponAmmo(ammo);
     co_await wait(half);
     playOn(myAudioSource.get(), readySound);
+    endReload();
+}
+
+void genericShooter::endReload() {
     if (playercontrol) playercontrol->canclimb = true;
     isreloading = false;
     canaim = true;
     if (inventory) inventory->canswitch = true;
+}
+
+void genericShooter::onDisable() {
+    // Hiding the weapon (the selector does it while the player climbs a ladder) stops the reload
+    // sequence halfway. Left set, its flags would lock the gun for good: no shot, no reload and
+    // no weapon change. So the cut reload is called off here, the clip keeping what it held when
+    // it was cut, and the gun comes back ready at its next activation.
+    if (isreloading && !gameObject().activeInHierarchy()) endReload();
 }
 
 Sequence genericShooter::flashthemuzzle() {

@@ -38,6 +38,8 @@ void PrintTo(const SeatCase& seat, std::ostream* out) {
 const SeatCase kSeats[] = {
     {"Firing Range", "firing_range.json", "Yard/Ground/Shape", 150},
     {"Player Yard", "player_yard.json", "Ground/Shape", 150},
+    // The sandbox round starts facing the floor's edge; by 9 s it has backed off across the floor.
+    {"Physics Sandbox", "sandbox.json", "Floor/Shape", 540},
 };
 
 constexpr int kWidth = 640, kHeight = 360;

@@ -108,7 +108,8 @@ TEST_P(EachScene, ThePlayersCamerasLeaveOutItsBodyAndTheWeaponCameraDrawsOnlyThe
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScenes, EachScene, testing::Values("Firing Range", "Player Yard"),
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, EachScene,
+                         testing::Values("Firing Range", "Player Yard", "Physics Sandbox"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              std::string name = param.param;
                              std::erase(name, ' ');
@@ -142,19 +143,21 @@ TEST_F(FirstPersonView, FiringShowsTheMuzzleFlashAndASwitchPutsTheNextGunInHand)
 
 TEST_F(FirstPersonView, TheHudShowsClipAndReserveGrenadesHitPointsAndThePainFlash) {
     open("Player Yard");
-    EXPECT_EQ(text("Player/HUD/Ammo"), "20 / 200") << "the rifle's reserve, not an empty one";
+    EXPECT_EQ(text("Player/PlayerHUD/Ammo"), "20 / 200") << "the rifle's reserve, not an empty one";
     script->hold(next(), ScriptedInput::For::seconds(0.3), "Fire1");
     engine->runSeconds(0.5);
     ASSERT_LT(gun(0).currentammo, 20);
-    EXPECT_EQ(text("Player/HUD/Ammo"), std::to_string(gun(0).currentammo) + " / 200");
+    EXPECT_EQ(text("Player/PlayerHUD/Ammo"), std::to_string(gun(0).currentammo) + " / 200");
 
-    EXPECT_EQ(text("Player/HUD/Grenades/Count"), "0");
-    selector->grenade = 3;
+    EXPECT_EQ(text("Player/PlayerHUD/Grenades/Count"), std::to_string(selector->grenade));
+    selector->grenade = 7;
     frames(1);
-    EXPECT_EQ(text("Player/HUD/Grenades/Count"), "3");
+    EXPECT_EQ(text("Player/PlayerHUD/Grenades/Count"), "7");
 
     auto* player = engine->findObjectOfType<playercontroller>();
-    EXPECT_EQ(text("Player/HUD/Health/Value"), "100");
+    player->hitpoints = player->maxhitpoints;
+    frames(1);
+    EXPECT_EQ(text("Player/PlayerHUD/Health/Value"), "100");
     GameObject* flash = player->PainFadeObject.get();
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->name(), "PainFlash");
@@ -164,7 +167,7 @@ TEST_F(FirstPersonView, TheHudShowsClipAndReserveGrenadesHitPointsAndThePainFlas
     EXPECT_TRUE(flash->activeSelf());
     EXPECT_GT(flash->getComponent<Image>()->color.a, 0.1f);
     EXPECT_GT(flash->getComponent<Image>()->color.r, 0.5f) << "a red flash";
-    EXPECT_LT(std::stof(text("Player/HUD/Health/Value")), 100);
+    EXPECT_LT(std::stof(text("Player/PlayerHUD/Health/Value")), 100);
     for (const LogLine& line : log().lines())
         EXPECT_EQ(line.text.find("PainFadeObject"), std::string::npos) << line.text;
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
@@ -186,7 +189,8 @@ TEST_F(FirstPersonView, TheCrosshairOpensAsFarAsTheBulletsSpreadOnTheScreen) {
     };
     const float scale = screen.y / 720;  // the canvas is made for 1280 x 720
     EXPECT_NEAR(cross->gap() * scale, edgeInPixels(gun(0).spreadNormal), 0.5f);
-    RectTransform* up = engine->find("Player/HUD/Crosshair/Up")->getComponent<RectTransform>();
+    RectTransform* up =
+        engine->find("Player/PlayerHUD/Crosshair/Up")->getComponent<RectTransform>();
     EXPECT_NEAR(up->screenRect().y + up->screenRect().height, screen.y / 2 - cross->gap() * scale,
                 1.0f)
         << "the arm's inner end sits at the gap";

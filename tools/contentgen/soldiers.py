@@ -214,8 +214,25 @@ def firing_range_scene():
             # toward it and shoots it down.
             soldier("Sentry", 1, "Sentry", position=[14, 0, 16], rotation=[0, 0, 0]),
             the_player([14, 0.05, 29], [0, 180, 0]),
+            {"name": "Pickups", "children": range_pickups()},
+            the_down_notice(),
         ],
     }
+
+
+def range_pickups():
+    """Health packs and ammunition boxes (with grenades) on the east lane, where the player's
+    round walks from its start toward the sentry, and beside the lane's cover."""
+    from contentgen.player import ammo_box  # as the_player
+    packs = [{"template": "HealthPack", "name": f"Health pack {n}", "position": p}
+             for n, p in enumerate([[14, 1, 22], [16, 1, 10]])]
+    boxes = [ammo_box(f"Ammo box {n}", p) for n, p in enumerate([[14, 0.5, 25], [10, 0.5, 18]])]
+    return packs + boxes
+
+
+def the_down_notice():
+    from contentgen.player import down_notice  # as the_player
+    return down_notice()
 
 
 def the_player(position, rotation):

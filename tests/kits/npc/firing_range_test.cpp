@@ -4,6 +4,7 @@
 
 #include "kits/npc/npc_fixture.h"
 #include "kits/npc/npc_spawner.h"
+#include "kits/weapons/ammo_pickup.h"
 #include "mission/gamemanager.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -27,6 +28,11 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     ASSERT_TRUE(engine->subsystem<NavigationWorld>().hasMesh()) << "the walkable boxes made it";
     auto* spawner = engine->findObjectOfType<NpcSpawner>();
     ASSERT_NE(spawner, nullptr);
+    // This watches the squads. The player standing at its start would be beaten in about half
+    // a minute and the range would start again, so it is given hit points to outlast the fight.
+    auto* player = engine->findObjectOfType<playercontroller>();
+    ASSERT_NE(player, nullptr);
+    player->maxhitpoints = player->hitpoints = 1e6f;
     seconds(40);
     EXPECT_GE(GameManager::EnemiesKill, 4);
     EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);
@@ -61,10 +67,14 @@ TEST_F(NpcTest, ThePlayersRoundOnTheFiringRangeKillsTheSentry) {
     ASSERT_TRUE(sentry);
     auto* rifle = selector->Weapons[0]->gameObject().getComponent<genericShooter>();
     const Vector3 start = player->transform().position();
-    const int carried = rifle->currentammo + rifle->ammo;
+    // The ammunition box on the lane adds its cartridges on the way.
+    auto* box = engine->find("Pickups/Ammo box 0")->getComponent<AmmoPickup>();
+    ASSERT_NE(box, nullptr);
+    const int carried = rifle->currentammo + rifle->ammo + box->amount;
     const float coins = engine->profile().getFloat("CoinCollected");
     seconds(12);
     EXPECT_GT(glm::distance(player->transform().position(), start), 2) << "it walked";
+    EXPECT_EQ(engine->find("Pickups/Ammo box 0"), nullptr) << "and took the box on its way";
     EXPECT_LT(rifle->currentammo + rifle->ammo, carried) << "it fired";
     EXPECT_TRUE(!sentry || sentry->hitPoints < 2) << "the sentry in its line of fire is down";
     EXPECT_GT(GameManager::EnemiesKill, 0);
