@@ -33,6 +33,14 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     auto* player = engine->findObjectOfType<playercontroller>();
     ASSERT_NE(player, nullptr);
     player->maxhitpoints = player->hitpoints = 1e6f;
+    // Each side as it starts (the sentry stands with the red squad).
+    auto live = [&](int faction) {
+        int count = 0;
+        for (const Ref<NpcBrain>& brain : engine->subsystem<NpcRegistry>().liveNpcs())
+            count += brain->combatant && brain->factionNum == faction;
+        return count;
+    };
+    const int redAtStart = live(1), blueAtStart = live(2);
     seconds(40);
     EXPECT_GE(GameManager::EnemiesKill, 4);
     EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);
@@ -40,11 +48,8 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     EXPECT_LE(spawner->aliveCount(), spawner->maxAlive);
     EXPECT_LE(spawner->spawnedCount(), spawner->totalLimit);
     // Both sides lost soldiers to the other (the dead may be removed already).
-    int redLive = 0, blueLive = 0;
-    for (const Ref<NpcBrain>& brain : engine->subsystem<NpcRegistry>().liveNpcs())
-        if (brain->combatant) (brain->factionNum == 1 ? redLive : blueLive) += 1;
-    EXPECT_LT(redLive, 4 + spawner->spawnedCount());
-    EXPECT_LT(blueLive, 4);
+    EXPECT_LT(live(1), redAtStart + spawner->spawnedCount());
+    EXPECT_LT(live(2), blueAtStart);
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
     expectNoWarnings(log());
 }
