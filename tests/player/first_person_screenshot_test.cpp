@@ -4,6 +4,7 @@
 // in hand in its lower right quarter and the crosshair at its centre. A scene that gets the
 // player is one more row of the table.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screenshot_fixture.h"
+#include "player/crosshair.h"
 #include "player/genericshooter.h"
 #include "player/weaponselector.h"
 
@@ -86,18 +88,20 @@ Expected expectedOf(const SeatCase& seat) {
     const nlohmann::json body = nlohmann::json::parse(file)["parts"][0];  // the body comes first
     expected.gunColour = Vector3(body["color"][0], body["color"][1], body["color"][2]) * 255.0f;
     const float length = body["scale"][2];
-    auto* weaponCamera =
-        engine.find("Player/Look/Main Camera/WeaponCam")->getComponent<kestrel::Camera>();
+    const std::string eyePath = selector->gameObject().name() + "/Look/Main Camera";
+    auto* weaponCamera = engine.find(eyePath + "/WeaponCam")->getComponent<kestrel::Camera>();
     for (float along : {-0.3f, 0.0f, 0.3f})
         expected.gunPoints.push_back(weaponCamera->worldToScreenPoint(
             model.position() + model.forward() * (along * length), kWidth, kHeight));
 
-    auto* eye = engine.find("Player/Look/Main Camera")->getComponent<kestrel::Camera>();
+    auto* eye = engine.find(eyePath)->getComponent<kestrel::Camera>();
     const float spread = gun.gameObject().getComponent<genericShooter>()->spreadNormal;
     const kestrel::Transform& view = eye->transform();
     Vector3 edge = eye->worldToScreenPoint(view.position() + view.forward() + view.up() * spread,
                                            kWidth, kHeight);
-    expected.crossGap = kHeight / 2.0f - edge.y;
+    // A tight spread still leaves the cross its least gap.
+    const float least = engine.findObjectOfType<Crosshair>(true)->minimumGap * kHeight / 720.0f;
+    expected.crossGap = std::max(kHeight / 2.0f - edge.y, least);
     return expected;
 }
 
