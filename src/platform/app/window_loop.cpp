@@ -97,9 +97,13 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
             continue;
         }
         auto now = Clock::now();
+        // Offscreen, and for a picture, frames advance as headless ones do: a picture of frame N
+        // is the same picture every run, however fast the machine draws.
+        const bool headlessClock = offscreen || !options.screenshotPath.empty();
         const double delta =
-            offscreen ? Engine::kHeadlessFrame
-                      : background.frameDelta(std::chrono::duration<double>(now - last).count());
+            headlessClock
+                ? Engine::kHeadlessFrame
+                : background.frameDelta(std::chrono::duration<double>(now - last).count());
         last = now;
         engine.runFrame(delta);
         ++frame;
