@@ -83,7 +83,7 @@ public:
 // significant digits instead of rounding to 0.00.
 std::string ratioText(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, value >= 0.1 || value == 0 ? "%.2f" : "%.2g", value);
+    std::snprintf(text, sizeof text, value >= 0.1 || value == 0 ? "%.2f" : "%#.2g", value);
     return text;
 }
 
@@ -127,13 +127,13 @@ bool addRatioGoal(RatioGoal goal) {
 int main(int argc, char** argv) {
     registerGameClasses();
     std::vector<char*> arguments(argv, argv + argc);
-    const int rounds = takeRounds(arguments, 5);
+    const int rounds = takeRounds(arguments, 9);
     if (rounds == 0) {
         std::fprintf(stderr, "kestrel_bench: --rounds takes a whole number from 1 to 99\n");
         return 1;
     }
     // Unless the command line says otherwise, each round is shorter than the library's default
-    // half second a benchmark, so five rounds take about as long as one plain run did.
+    // half second a benchmark, so nine rounds take about as long as two plain runs did.
     std::string minTime = "--benchmark_min_time=0.1";
     if (!hasFlag(arguments, "--benchmark_min_time")) arguments.push_back(minTime.data());
     int count = int(arguments.size());
