@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/damage_dealer.h"
 #include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -25,12 +26,15 @@ void EnemyDamage::ApplyDamage(float damage) {
                                "\": a hit with damage " + formatShortest(damage) + " is ignored");
         return;
     }
+    DealerTally& tally = DamageRecord::current();
+    if (hitpoints > 0) tally.hits += 1;
     hitpoints -= damage;
     if (hitpoints > 0) return;
     if (!deadbody.empty())
         engine().instantiate(deadbody.name, transform().position(), transform().rotation());
     if (abAds == 1) {
         GameManager::EnemiesKill += 1;
+        tally.kills += 1;
         abAds = 2;
     }
     engine().destroy(gameObject());

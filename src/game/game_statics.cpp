@@ -1,5 +1,6 @@
 #include "game/game_statics.h"
 
+#include "enemies/enemies_statics.h"
 #include "frontend/frontend_statics.h"
 #include "kits/npc/npc_statics.h"
 #include "mission/mission_statics.h"
@@ -14,6 +15,7 @@ void walkEveryFolder(RunState& state) {
     state.walk(kNpcStatics);
     state.walk(kMissionStatics);
     state.walk(kPlayerStatics);
+    state.walk(kEnemiesStatics);
     state.walk(kStateStatics);
 }
 

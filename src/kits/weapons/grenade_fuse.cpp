@@ -36,7 +36,7 @@ void GrenadeFuse::explode() {
         if (object->isDestroying()) continue;
         const float distance = glm::distance(object->transform().position(), centre);
         const float amount = damage * glm::clamp(1 - distance / radius, 0.f, 1.f);
-        if (amount > 0) dealPhysicalHit(*object, amount, transform());
+        if (amount > 0) dealPhysicalHit(*object, amount, transform(), PhysicalHitKind::Blast);
     }
     if (!blast.empty()) engine().instantiate(blast.name, centre);
     engine().destroy(gameObject());
