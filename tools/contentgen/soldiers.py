@@ -1,5 +1,5 @@
-"""The firing range: enemy soldiers (a ragdoll rig of ten bones), their corpse, a loose gun, a
-target, a civilian, and the scene with the player template and its scripted round."""
+"""The firing range: enemy soldiers (a ragdoll rig of ten bones tagged as flesh), their corpse, a
+loose gun, a target, a civilian, and the scene with the player template and its scripted round."""
 import math
 
 from contentgen.common import CONTENT, placed, ref, write_json, write_wav
@@ -70,9 +70,14 @@ def rig(root_ref, living):
         if living:
             components.append({"type": "LocationDamage", "fields": {
                 "AIComponent": ref(root_ref(".")), "Headshotdead1": head}})
+            # The far shot's slow-motion bullet is fired only at flesh, and tells the part's
+            # receiver where it struck: a head or a body hit.
+            components.append({"type": "Hit_Head" if head else "Hit_Box"})
         children = [build(child[0]) for child in BONES if child[1] == name]
         node = {"name": name, "layer": BODY_PART_LAYER, "position": local(name),
                 "components": components}
+        if living:
+            node["tag"] = "Flesh"
         if name == "Chest" and living:
             children.append({"name": "Gun", "position": [0.2, 0.05, 0.35], "children": [
                 {"name": "Muzzle", "position": [0, 0, 0.4]},
