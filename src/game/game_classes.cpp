@@ -53,7 +53,6 @@
 #include "player/playercollisionscript.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
-#include "player/standinplayer.h"
 #include "player/weaponselector.h"
 
 void registerGameClasses() {
@@ -91,7 +90,6 @@ void registerGameClasses() {
     registry.add<CharacterDamage>("CharacterDamage");
     registry.add<LocationDamage>("LocationDamage");
     registry.add<EnemyDamage>("EnemyDamage");
-    registry.add<StandInPlayer>("StandInPlayer");
     registry.add<playercontroller>("playercontroller");
     registry.add<playerrotate>("playerrotate");
     registry.add<CameraScript>("CameraScript");

@@ -2,7 +2,6 @@
 
 #include "enemies/enemies_statics.h"
 #include "frontend/frontend_statics.h"
-#include "kits/npc/npc_statics.h"
 #include "mission/mission_statics.h"
 #include "player/player_statics.h"
 #include "state/state_statics.h"
@@ -12,7 +11,6 @@ namespace {
 // A folder that gains classes with statics adds its table here.
 void walkEveryFolder(RunState& state) {
     state.walk(kFrontendStatics);
-    state.walk(kNpcStatics);
     state.walk(kMissionStatics);
     state.walk(kPlayerStatics);
     state.walk(kEnemiesStatics);

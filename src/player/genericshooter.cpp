@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
+#include "player/fpsweaponinputcontroller.h"
 #include "player/playercontroller.h"
 #include "player/weaponselector.h"
 #include "state/maingameinfo.h"
@@ -284,6 +285,10 @@ void genericShooter::kick() {
 }
 
 void genericShooter::shootOrLaunch() {
+    // The enemies hear every shot, whatever it hits.
+    if (Transform* body = player.get())
+        if (auto* buttons = body->gameObject().getComponent<FPSWeaponInputController>())
+            buttons->shotFired();
     if (!present(mainCamTransform, "the main camera") ||
         !present(projectilePos.get(), "projectilePos"))
         return;

@@ -62,6 +62,8 @@ def player_templates():
             "Weapons": weapons, "WeaponsAmmo": [0] * 15 + [-1], "switchsound": "switch",
             "myaudioSource": ref(".")}},
         {"type": "playerrotate"},
+        # The weapon buttons' bridge: the enemies hear the player's shots through it.
+        {"type": "FPSWeaponInputController"},
         {"type": "playercontroller", "fields": {
             "mycamera": ref("Look/Main Camera"), "recoilCamera": ref("Look/Main Camera"),
             "hurtsounds": ["pain1", "pain2", "pain3"],

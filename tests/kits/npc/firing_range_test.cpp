@@ -49,7 +49,6 @@ TEST_F(NpcTest, ThePlayersRoundOnTheFiringRangeKillsTheSentry) {
     ASSERT_TRUE(round->addTimelineFile(engine->contentPath("input/firing_range.json"), &log()));
     engine->input().addSource(std::move(round));
     ASSERT_TRUE(engine->openScene("Firing Range").ok());
-    EXPECT_EQ(engine->findObjectOfType<StandInPlayer>(), nullptr) << "the real player plays it";
     auto* player = engine->findObjectOfType<playercontroller>();
     auto* selector = engine->findObjectOfType<weaponselector>();
     ASSERT_NE(player, nullptr);
