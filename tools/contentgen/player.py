@@ -184,9 +184,12 @@ def health_hud():
 
 
 def player_yard_walk():
-    """A short round: forward toward the targets, firing; then to the health pack."""
+    """A short round: forward toward the guard, then down onto its chest (it holds about 11 m
+    off by then), aiming, firing; then to the health pack."""
     return {"events": [
         {"time": 0.5, "axis": "Vertical", "value": 1, "for": 2.0},
+        {"time": 2.6, "motion": "Mouse Y", "value": -0.84},
+        {"time": 2.7, "hold": "Aim", "for": 2.5},
         {"time": 3.0, "hold": "Fire1", "for": 2.0},
         {"time": 6.0, "axis": "Horizontal", "value": -1, "for": 2.0},
         {"time": 8.5, "axis": "Vertical", "value": -1, "for": 1.5},
