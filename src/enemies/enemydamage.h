@@ -1,6 +1,7 @@
 #pragma once
 // A plain damageable target (the "Plane" targets): hit points, a wreck made in its place, and a
-// kill counted once however many hits land in its last frame.
+// kill counted once however many hits land in its last frame. Its hits and its kill are scored
+// for the dealer of the hit (damage_dealer.h).
 
 #include "platform/core/behaviour.h"
 #include "platform/core/template_library.h"
