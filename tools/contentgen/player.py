@@ -15,8 +15,9 @@ def player_clips():
 
 
 def player_templates():
-    """The player (capsule mover, controller, body turn, weapon selector, the camera rig with the
-    vertical look and recoil, a rifle with its ray-cast firer as weapon 0) and the hit-point popup.
+    """The player (capsule mover, controller, body turn, weapon selector, the weapon buttons'
+    bridge the enemies hear its shots through, the camera rig with the vertical look and recoil,
+    a rifle with its ray-cast firer as weapon 0) and the hit-point popup.
     HUD references (health text, ammunition text, crosshair, pain flash) are scene content."""
     gun = {"name": "Gun0", "position": [0.25, -0.2, 0.5], "components": [
         {"type": "AudioSource"}, {"type": "ClipPlayer", "fields": {"playAutomatically": False}},

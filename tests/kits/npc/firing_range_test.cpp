@@ -125,6 +125,7 @@ TEST_F(NpcTest, ThePlayersRoundOnTheFiringRangeKillsForThePlayer) {
         }
         EXPECT_GE(firearm.kills, 3);
         EXPECT_GE(firearm.headShots, 1) << "the far shots go for the head";
+        EXPECT_GE(firearm.headShots + firearm.bodyShots, 3) << "three of them soldiers";
         for (const Ref<CharacterDamage>& sentry : sentries)
             EXPECT_TRUE(!sentry || sentry->hitPoints < 2) << "every sentry is down";
         if (c.harmlessNpcs) {
