@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "enemies/damage_dealer.h"
-
 #include "kits/npc/components_in_tree.h"
 #include "kits/npc/npc_attack.h"
 #include "kits/npc/npc_body_removal.h"
