@@ -26,7 +26,6 @@
 #include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/bulletcam/slow_motion_bullet.h"
 #include "kits/bulletcam/slow_motion_hits.h"
-#include "kits/movers/input_walker.h"
 #include "kits/npc/npc_classes.h"
 #include "kits/weapons/ammo_pickup.h"
 #include "kits/weapons/camera_look.h"
@@ -40,6 +39,8 @@
 #include "kits/weapons/raycast_firer.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
+#include "mission/playercontroll.h"
+#include "mission/restart_when_down.h"
 #include "platform/platform_classes.h"
 #include "player/bulletrotation.h"
 #include "player/camerascript.h"
@@ -67,6 +68,8 @@ void registerGameClasses() {
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
+    registry.add<PlayerControll>("PlayerControll");
+    registry.add<RestartWhenDown>("RestartWhenDown");
     registry.add<weaponselector>("weaponselector");
     registry.add<AutoDestruct>("AutoDestruct");
     registry.add<enemy>("enemy");
@@ -76,7 +79,6 @@ void registerGameClasses() {
     registry.add<Enemy>("Enemy");
     registry.add<ProjectileScript>("ProjectileScript");
     registry.add<ProjectileShooterScript>("ProjectileShooterScript");
-    registry.add<kestrel::InputWalker>("InputWalker");
     registry.add<Radar>("Radar");
     registry.add<UiGallery>("UiGallery");
     registry.add<TankBehaviour>("TankBehaviour");

@@ -4,8 +4,10 @@
 #include <array>
 
 #include "mission/gamemanager.h"
+#include "mission/playercontroll.h"
 #include "state/run_state.h"
 
 inline constexpr std::array kMissionStatics = {
     RunStateClass{"GameManager", &GameManager::describeRunState},
+    RunStateClass{"PlayerControll", &PlayerControll::describeRunState},
 };

@@ -293,9 +293,10 @@ void genericShooter::shootOrLaunch() {
         !present(projectilePos.get(), "projectilePos"))
         return;
     RaycastHit hit;
+    // As the bullets do, the range test looks past trigger volumes to what is solid.
     const bool found = engine().subsystem<PhysicsWorld>().raycast(
         mainCamTransform->position(), projectilePos->forward(), hit, kRangeTestLength,
-        uint32_t(ignoreWalkThru));
+        uint32_t(ignoreWalkThru), QueryTriggers::Ignore);
     if (found && hit.distance > kProjectileFrom) {
         // Far targets: only people and flesh get the visible bullet; anything else gets nothing.
         const std::string& tag = hit.collider->gameObject().tag();
@@ -378,10 +379,22 @@ Sequence genericShooter::setreload() {
     if (inventory) inventory->UpdateCurrentWeaponAmmo(ammo);
     co_await wait(half);
     playOn(myAudioSource.get(), readySound);
+    endReload();
+}
+
+void genericShooter::endReload() {
     if (playercontrol) playercontrol->canclimb = true;
     isreloading = false;
     canaim = true;
     if (inventory) inventory->canswitch = true;
+}
+
+void genericShooter::onDisable() {
+    // Hiding the weapon (the selector does it while the player climbs a ladder) stops the reload
+    // sequence halfway. Left set, its flags would lock the gun for good: no shot, no reload and
+    // no weapon change. So the cut reload is called off here, the clip keeping what it held when
+    // it was cut, and the gun comes back ready at its next activation.
+    if (isreloading && !gameObject().activeInHierarchy()) endReload();
 }
 
 Sequence genericShooter::flashthemuzzle() {

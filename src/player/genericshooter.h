@@ -87,6 +87,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
 
     static void describe(kestrel::Describe<genericShooter>& d);
 
@@ -101,6 +102,7 @@ private:
     void kick();
     void shotSound();
     float rigLength(kestrel::Transform* rig) const;
+    void endReload();
 
     kestrel::Transform* mainCamTransform = nullptr;
     kestrel::Camera* mainCamera = nullptr;

@@ -1,8 +1,11 @@
 #include "player/playercontroller.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "kits/weapons/camera_look.h"
 #include "kits/weapons/pain_fade.h"
+#include "mission/playercontroll.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -13,6 +16,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/image.h"
+#include "player/genericshooter.h"
 #include "player/input_axes.h"
 #include "player/playerrotate.h"
 #include "player/weaponselector.h"
@@ -26,6 +30,7 @@ const float kAnimatorDampStep = 0.1f;  // the speed parameter's fixed damping st
 const float kFlashDamage = 10;         // the least hit that flashes the screen
 const float kNoFlashBelow = 22;        // hit points under which the flash is not shown
 const float kMovingFraction = 0.1f;    // of the current speed: below it the player stands still
+const float kContinueOfferAt = 10;     // hit points at or below which the continue offer opens
 }  // namespace
 
 void playercontroller::describe(Describe<playercontroller>& d) {
@@ -128,16 +133,20 @@ void playercontroller::onFrame() {
 
     const float h = saneAxis(input.axisRaw("Horizontal"));
     const float v = saneAxis(input.axisRaw("Vertical"));
+    if (isDown() && !actingStopped_) stopActing();
     if (hasMover) {
         localvelocity = transform().inverseTransformDirection(controller->velocity());
-        if (climbladder && !controller->isGrounded() && canclimb)
+        if (isDown())
+            lieStill(dt);
+        else if (climbladder && !controller->isGrounded() && canclimb)
             climb(v, dt);
         else
             walk(h, v, dt, now);
     }
 
-    // The mission controller's continue offer for a dying player is asked from its own frame;
-    // it needs no call from here while no mission controller lives in this build.
+    // A nearly dead player opens the mission controller's continue offer (none outside a mission).
+    if (hitpoints <= kContinueOfferAt)
+        if (PlayerControll* mission = PlayerControll::Instance()) mission->XHealthReward();
     followCameraHeight(dt);
     if (hasMover) {
         driveAnimators(controller->isGrounded());
@@ -152,7 +161,8 @@ void playercontroller::onFrame() {
         prevGrounded = grounded;
     }
     // Not clamped: a frame may end a little above the maximum, and the next ones add nothing.
-    if (hitpoints < maxhitpoints) hitpoints += regen * dt;
+    // A player who is down stays down.
+    if (hitpoints < maxhitpoints && !isDown()) hitpoints += regen * dt;
     showHealth();
 }
 
@@ -216,6 +226,30 @@ void playercontroller::walk(float h, float v, float dt, float now) {
     moveDirection.z = targetVelocity.z;
 }
 
+void playercontroller::lieStill(float dt) {
+    // No step and no jump; a player who went down in the air or on a ladder still falls.
+    running = false;
+    moveDirection.x = moveDirection.z = 0;
+    if (!controller->isGrounded()) moveDirection.y -= gravity * dt;
+    if (myAudioSource.get()) myAudioSource->pause();
+}
+
+void playercontroller::stopActing() {
+    actingStopped_ = true;
+    // The view sinks to the crouched height: the player sees at once that it is down.
+    cameranextposition = cameralowposition;
+    // Everything that turns the controls into actions stops: the body turn, the vertical look,
+    // the weapon changes, and every weapon's trigger, reload, grenade and knife.
+    if (rotatescript) rotatescript->setEnabled(false);
+    if (auto* look = gameObject().getComponentInChildren<CameraLook>(true)) look->setEnabled(false);
+    if (!inventory) return;
+    inventory->setEnabled(false);
+    for (const Ref<Transform>& weapon : inventory->Weapons)
+        if (Transform* node = weapon.get())
+            if (auto* gun = node->gameObject().getComponent<genericShooter>())
+                gun->setEnabled(false);
+}
+
 void playercontroller::applyStance() {
     const float height = crouching ? crouchHeight : normalHeight;
     controller->height = height;
@@ -271,8 +305,10 @@ void playercontroller::driveAnimators(bool grounded) {
 }
 
 void playercontroller::showHealth() {
+    // The count itself may run below 0 (hits keep landing on a player who is down); what the
+    // player reads never does.
     if (present(healthtext.get(), "healthtext"))
-        healthtext->text = formatRoundedHalfEven(hitpoints / 10);
+        healthtext->text = formatRoundedHalfEven(std::max(0.0f, hitpoints) / 10);
 }
 
 void playercontroller::HealPlayer(float healAmt) {

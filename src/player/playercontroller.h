@@ -2,7 +2,9 @@
 // The player's body: walks, runs, crouches, jumps, falls and climbs ladders on the capsule mover,
 // plays the movement sounds, keeps the hit points (damage with its flash and pain sounds, fall
 // damage, regeneration, healing) and shows them divided by ten. Weapons are hidden through the
-// inventory while climbing. There is no death here: the mission controller watches hitpoints.
+// inventory while climbing. At 0 hit points or fewer the player is down: it no longer moves,
+// looks, fires, reloads, throws, strikes, changes weapon or jumps, does not regenerate, and
+// falls where it stands. What follows (the continue offer, a restart) belongs to the scene.
 
 #include <vector>
 
@@ -71,6 +73,9 @@ public:
     kestrel::Ref<kestrel::GameObject> PainFadeObject;
     kestrel::Color paincolor{1, 0, 0, 0.5f};
 
+    // Down for good: a heal is refused below 1 hit point, and regeneration stops at 0.
+    bool isDown() const { return hitpoints <= 0; }
+
     void HealPlayer(float healAmt);
     void Damage(float damage);
     void crouchcheck();
@@ -85,6 +90,8 @@ public:
 private:
     void climb(float v, float dt);
     void walk(float h, float v, float dt, float now);
+    void lieStill(float dt);
+    void stopActing();
     void applyStance();
     void playMovementLoop();
     void landed(float now);
@@ -118,5 +125,6 @@ private:
     playerrotate* rotatescript = nullptr;
     weaponselector* inventory = nullptr;
     kestrel::PainFade* _PainFadeScript = nullptr;
+    bool actingStopped_ = false;  // the player went down and its acting behaviours are off
     MissingReferences missing_;
 };

@@ -7,12 +7,13 @@
 
 #include <vector>
 
+#include "kits/weapons/weapon_inventory.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
-class weaponselector : public kestrel::Behaviour {
+class weaponselector : public kestrel::Behaviour, public kestrel::WeaponInventory {
 public:
     int currentWeapon = 0;  // index into Weapons of the active weapon
     // Menu gun indices 0..14 first; index 15 is the weapon the first "CycleWeapons" press reaches.
@@ -40,6 +41,15 @@ public:
     void showAIM(bool show);
     void playSwithSound();
     void nextweapon() {}
+
+    // The weapon kit's way in: an ammunition box's cartridges go through PickAmmo and its
+    // grenades to the count, which each throw of the grenade rig lowers.
+    int weaponInHand() const override { return currentWeapon; }
+    void addCartridges(int weapon, int count) override { PickAmmo(weapon, count); }
+    void addGrenades(int count) override { grenade += count; }
+    void spendGrenade() override {
+        if (grenade > 0) --grenade;
+    }
 
     kestrel::Sequence selectWeapon(int index);
     kestrel::Sequence hidecurrentWeapon(int index);

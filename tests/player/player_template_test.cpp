@@ -172,7 +172,26 @@ TEST_F(PlayerTemplate, ThrowsAGrenadeAndStrikesWithItsRigs) {
                  ScriptedInput::For::seconds(0.1), "ThrowGrenade");
     engine->runSeconds(0.2);
     EXPECT_NE(engine->find("Grenade"), nullptr) << "the rig threw the grenade template";
+    EXPECT_EQ(selector->grenade, 0) << "the throw spent the one grenade carried";
+
+    engine->runSeconds(4);  // the first grenade has gone off
+    ASSERT_EQ(engine->find("Grenade"), nullptr);
+    script->hold(ScriptedInput::At::frame(engine->time().frameCount() + 1),
+                 ScriptedInput::For::seconds(0.1), "ThrowGrenade");
+    engine->runSeconds(0.2);
+    EXPECT_EQ(engine->find("Grenade"), nullptr) << "none left to throw";
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
+
+// The player starts every range with grenades to throw.
+TEST_F(PlayerTemplate, TheRangesStartThePlayerWithGrenades) {
+    for (const char* range : {"Firing Range", "Player Yard"}) {
+        SCOPED_TRACE(range);
+        ASSERT_TRUE(engine->openScene(range).ok());
+        auto* selector = engine->findObjectOfType<weaponselector>();
+        ASSERT_NE(selector, nullptr);
+        EXPECT_GE(selector->grenade, 3);
+    }
 }
 
 // Every weapon of the template carries the numbers of the guns table (content/guns.json, written

@@ -340,15 +340,14 @@ TEST_F(PlayerController, MissingSceneReferencesAreNamedOnceAndSkipOnlyTheirStep)
 
 TEST_F(PlayerController, WalkingIntoALadderVolumeClimbsItAndLeavingEndsTheClimb) {
     // A wall 2.3 ahead with a ladder volume in front of it reaching 6 up; the ladder's forward
-    // faces the player (-z). Standing at the wall keeps the player grounded: a jump starts the
-    // climb.
+    // faces the player (-z). Walking into its foot lifts the player off the floor, and the climb
+    // takes over.
     load({}, R"(, {"name": "Wall", "position": [0, 4, 2.5],
         "components": [{"type": "BoxCollider", "fields": {"size": [3, 8, 0.4]}}]},
       {"name": "Ladder", "position": [0, 3, 1.7], "rotation": [0, 180, 0],
         "components": [{"type": "BoxCollider", "fields": {"size": [1, 6, 1.2], "isTrigger": true}},
                        {"type": "Ladder"}]})");
     stick("Vertical", 1, 3);
-    hold("Jump", 3);
     engine->runSeconds(3);
     EXPECT_TRUE(player->climbladder);
     EXPECT_GT(position().y, 2) << "climbed";

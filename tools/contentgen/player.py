@@ -6,6 +6,15 @@ from contentgen.looks import scene_looks
 from contentgen.soldiers import plane_target, soldier
 
 
+# Hit points regained a second. Enemy fire must win against a player who stands in it: one
+# soldier (2.5 shots a second of 8 points, landing 70 % of the time up to 10 m, falling to 7 % at
+# 60 m) takes 14 a second at 10 m and still 5.2 at 45 m, the edge of its sight; regeneration
+# only heals a player who gets out of the fire.
+REGENERATION = 4.0
+# Grenades the player brings into a level; ammunition boxes add more.
+START_GRENADES = 3
+
+
 def player_clips():
     """The weapon and rig clips the player template plays by name: their lengths set the rate of
     fire, the reload time and how long a throw or a strike keeps the gun away."""
@@ -61,11 +70,12 @@ def player_templates():
         {"type": "AudioSource"},
         {"type": "weaponselector", "fields": {
             "Weapons": weapons, "WeaponsAmmo": [0] * 15 + [-1], "switchsound": "switch",
-            "myaudioSource": ref(".")}},
+            "myaudioSource": ref("."), "grenade": START_GRENADES}},
         {"type": "playerrotate"},
         # The weapon buttons' bridge: the enemies hear the player's shots through it.
         {"type": "FPSWeaponInputController"},
         {"type": "playercontroller", "fields": {
+            "regen": REGENERATION,
             "mycamera": ref("Look/Main Camera"), "recoilCamera": ref("Look/Main Camera"),
             "hurtsounds": ["pain1", "pain2", "pain3"],
             "myAudioSource": ref("."), "myAudioSource2": ref("Voice"),
@@ -125,7 +135,7 @@ def write_player_content():
 
 def pickup_templates():
     """Things a level places for the player: a health pack and a ladder volume (6 m tall; walking
-    into it climbs)."""
+    into its foot climbs; its forward points out from the wall it stands on)."""
     def volume(name, size, behaviour):
         return {"name": name, "components": [
             {"type": "BoxCollider", "fields": {"size": size, "isTrigger": True}},
@@ -137,14 +147,12 @@ def pickup_templates():
 def player_yard_scene():
     """Where the player can be met: the player template on a walled yard with a ladder up a
     tower, a health pack, two targets and a soldier who fights back."""
-    def box(name, position, size, walkable=False, trigger=False, extra=()):
+    def box(name, position, size, walkable=False):
         fields = {"size": size}
         if walkable:
             fields["walkable"] = True
-        if trigger:
-            fields["isTrigger"] = True
         return {"name": name, "position": position,
-                "components": [{"type": "BoxCollider", "fields": fields}, *extra]}
+                "components": [{"type": "BoxCollider", "fields": fields}]}
     targets = []
     for n, x in enumerate((-4, 4)):
         target = plane_target()
@@ -154,23 +162,48 @@ def player_yard_scene():
         box("Ground", [0, -0.5, 0], [50, 1, 50], walkable=True),
         box("Wall", [0, 1.5, 24], [30, 3, 0.5]),
         box("Tower", [10, 3, 6], [3, 6, 3], walkable=True),
-        # A ladder volume on the tower's face: walking into it climbs.
-        {"template": "Ladder", "name": "Ladder", "position": [10, 3, 4.1]},
+        # A ladder volume on the tower's south face, turned to face out from it: walking into it
+        # climbs, facing the tower, and it reaches a little above the top, so forward at the top
+        # steps off onto the tower.
+        {"template": "Ladder", "name": "Ladder", "position": [10, 3.2, 4.1], "rotation": [0, 180, 0]},
         {"template": "HealthPack", "name": "Health pack", "position": [-6, 1, 6]},
-        *yard_armoury(box),
+        *yard_armoury(),
         *targets,
         soldier("Guard", 1, "Guard", position=[0, 0, 22], rotation=[0, 180, 0]),
         placed(player_templates()["Player"], "Player", [0, 0.05, 0],
                fields={"playercontroller": {"healthtext": ref("HUD/Health")}}),
         health_hud(),
+        down_notice(),
     ]}
 
 
-def yard_armoury(box):
-    """An ammunition box for the gun in hand, and a grenade lying near the targets, its fuse
-    already burning (it goes off a few seconds into the round)."""
-    return [box("Ammo box", [6, 0.5, 6], [1, 1, 1], trigger=True,
-                extra=[{"type": "AmmoPickup", "fields": {"amount": 60, "weapon": -1}}]),
+def down_notice(player="Player"):
+    """What a range does with a beaten player until missions bring their own failure: a line in
+    the middle of the screen that says "you are down" once the player is, and the range loads
+    again 3 s later."""
+    return {"name": "Down notice", "components": [
+        {"type": "Canvas"},
+        {"type": "RestartWhenDown", "fields": {
+            "player": ref(player), "downText": ref("Down notice/Line"), "delay": 3.0}}],
+        "children": [{"name": "Line", "components": [
+            {"type": "RectTransform", "fields": {
+                "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                "anchoredPosition": [0, 60], "sizeDelta": [600, 60]}},
+            {"type": "Text", "fields": {"text": "", "fontSize": 40, "alignment": "Center",
+                                        "color": [1, 0.25, 0.2, 1]}}]}]}
+
+
+def ammo_box(name, position, grenades=2, amount=60):
+    """An ammunition box for the gun in hand that holds grenades too."""
+    return {"name": name, "position": position, "components": [
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1], "isTrigger": True}},
+        {"type": "AmmoPickup", "fields": {"amount": amount, "weapon": -1, "grenades": grenades}}]}
+
+
+def yard_armoury():
+    """An ammunition box for the gun in hand (with grenades), and a grenade lying near the
+    targets, its fuse already burning (it goes off a few seconds into the round)."""
+    return [ammo_box("Ammo box", [6, 0.5, 6]),
             {"template": "Grenade", "name": "Grenade", "position": [0, 0.1, 14]}]
 
 

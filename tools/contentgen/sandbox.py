@@ -1,18 +1,18 @@
 """The physics sandbox: boxes, a ragdoll, soldiers on movers and on the navigation mesh, a launcher
-and its shells, a guard, a health bar, and the walker's scripted round."""
+and its shells, a guard, a health bar, and the player's scripted round."""
 
-from contentgen.common import CONTENT, ref, write_json
+from contentgen.common import CONTENT, placed, ref, write_json
 from contentgen.looks import scene_looks, with_looks
+from contentgen.player import player_templates
 
 
 def physics_sandbox_scene():
     """The physics playground: boxes dropped in columns onto a floor, a ramp and a low wall, where
     they fall, tumble and stack; a ragdoll of capsule bones that drops and settles; soldiers that
-    wander on their capsule movers or chase the walker over the navigation mesh around the boxes;
-    a launcher that fires shells at the walker, which explode where they hit; a guard that strikes
-    at the walker in reach and lowers the health bar; and the walker ("Player"), a capsule mover
-    that follows the movement axes (keyboard, touch stick or a scripted timeline:
-    content/input/sandbox.json)."""
+    wander on their capsule movers or chase the player over the navigation mesh around the boxes;
+    a launcher that fires shells at the player, which explode where they hit; a guard that strikes
+    at the player in reach and lowers the health bar; and the player template, walking at 3 m/s,
+    driven by the keyboard, the touch stick or a scripted timeline (content/input/sandbox.json)."""
     def box(name, position, size, mass=None, rotation=None, walkable=False):
         fields = {"size": size}
         if walkable:
@@ -41,9 +41,7 @@ def physics_sandbox_scene():
                 {"type": "Rigidbody", "fields": {"mass": 20.0}}]},
             {"name": "Crates", "children": crates},
             sandbox_ragdoll("Ragdoll", [-8, 4, 6]),
-            {"name": "Player", "tag": "Player", "position": [-10.5, 1, 10.5], "components": [
-                {"type": "CharacterController"},
-                {"type": "InputWalker", "fields": {"speed": 3}}]},
+            sandbox_player([-10.5, 0.05, 10.5]),
             {"name": "Soldiers", "children": [
                 *[{"name": f"Wanderer {n}", "position": [-6 + 4 * n, 1, -8], "components": [
                     {"type": "CharacterController"},
@@ -56,7 +54,7 @@ def physics_sandbox_scene():
                     SOLDIER_CLIPS,
                     {"type": "enemyagent", "fields": {"goal": ref("Player"), "run": "soldier/Run"}}]}
                   for n in range(2)],
-                # Stands by the walker's path and strikes at it in reach, lowering the health bar.
+                # Stands by the player's path and strikes at it in reach, lowering the health bar.
                 {"name": "Guard", "position": [-13, 0, 0], "components": [
                     {"type": "AudioSource"},
                     SOLDIER_CLIPS,
@@ -75,7 +73,12 @@ def physics_sandbox_scene():
                     {"type": "RectTransform", "fields": {
                         "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                         "anchoredPosition": [20, -20], "sizeDelta": [240, 24]}},
-                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100}}]}]},
+                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100}}]},
+                {"name": "Hit points", "components": [
+                    {"type": "RectTransform", "fields": {
+                        "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                        "anchoredPosition": [24, -24], "sizeDelta": [200, 40]}},
+                    {"type": "Text", "fields": {"text": "100", "fontSize": 28}}]}]},
             {"name": "Launcher", "position": [12, 1, -12], "components": [
                 {"type": "ProjectileShooterScript", "fields": {
                     "Target": ref("Player"), "Projectile": "SandboxShell",
@@ -83,6 +86,12 @@ def physics_sandbox_scene():
              "children": [{"name": "Beryl", "position": [0, 0, 1]}]},
         ],
     }
+
+
+def sandbox_player(position):
+    """The player template, slowed to 3 m/s so its round of the floor stays clear of the edges."""
+    return placed(player_templates()["Player"], "Player", position, fields={
+        "playercontroller": {"normalspeed": 3.0, "healthtext": ref("HUD/Hit points")}})
 
 
 # A soldier's clip player: the clips the soldier behaviours play by name.
@@ -150,7 +159,7 @@ def sandbox_templates():
 
 
 def sandbox_walk():
-    """The walker's scripted round of the floor, clear of the boxes: right along the back, down
+    """The player's scripted round of the floor, clear of the boxes: right along the back, down
     the side beyond the ramp, left along the front, and back to where it started."""
     return {"events": [
         {"time": 0.5, "axis": "Horizontal", "value": 1, "for": 7.0},
@@ -161,8 +170,10 @@ def sandbox_walk():
 
 
 def write_sandbox():
-    write_json(CONTENT / "scenes" / "physics_sandbox.json",
-               scene_looks(physics_sandbox_scene(), eye=(0, 14, -26), target=(0, 0, 2)))
+    scene = scene_looks(physics_sandbox_scene(), eye=(0, 14, -26), target=(0, 0, 2))
+    # The player brings its own camera: the looks' overview camera is dropped, as in the yard.
+    scene["objects"] = [obj for obj in scene["objects"] if obj.get("name") != "View"]
+    write_json(CONTENT / "scenes" / "physics_sandbox.json", scene)
     for name, clip in soldier_clips().items():
         (CONTENT / "animations" / name).parent.mkdir(parents=True, exist_ok=True)
         write_json(CONTENT / "animations" / f"{name}.json", clip)

@@ -238,7 +238,9 @@ def firing_range_scene():
             civilian,
             *posted,
             the_player(PLAYER_AT, [0, 180, 0]),
+            {"name": "Pickups", "children": range_pickups()},
             the_health_hud(),
+            the_down_notice(),
         ],
     }
 
@@ -248,9 +250,24 @@ def facing(at, toward):
     return round(math.degrees(math.atan2(toward[0] - at[0], toward[2] - at[2])), 2) % 360
 
 
+def range_pickups():
+    """Health packs and ammunition boxes (with grenades) in the firing lane: on the way from the
+    player's start toward the near sentry, and beside the lane's cover."""
+    from contentgen.player import ammo_box  # as the_player
+    packs = [{"template": "HealthPack", "name": f"Health pack {n}", "position": p}
+             for n, p in enumerate([[14, 1, 22], [-8, 1, 16]])]
+    boxes = [ammo_box(f"Ammo box {n}", p) for n, p in enumerate([[14, 0.5, 25], [10, 0.5, 18]])]
+    return packs + boxes
+
+
 def the_health_hud():
     from contentgen.player import health_hud  # as the_player
     return health_hud()
+
+
+def the_down_notice():
+    from contentgen.player import down_notice  # as the_player
+    return down_notice()
 
 
 def the_player(position, rotation):

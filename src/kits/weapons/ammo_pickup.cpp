@@ -1,15 +1,16 @@
 #include "kits/weapons/ammo_pickup.h"
 
+#include "kits/weapons/weapon_inventory.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
-#include "player/weaponselector.h"
 
 namespace kestrel {
 
 void AmmoPickup::describe(Describe<AmmoPickup>& d) {
     d.field("amount", &AmmoPickup::amount)
         .field("weapon", &AmmoPickup::weapon)
+        .field("grenades", &AmmoPickup::grenades)
         .op("PickUpItem", &AmmoPickup::PickUpItem);
 }
 
@@ -23,14 +24,15 @@ void AmmoPickup::onTriggerEnter(Collider& other) {
 void AmmoPickup::PickUpItem() {
     GameObject* player = picker_;
     if (!player || player->isDestroying()) return;
-    auto* inventory = player->getComponentInChildren<weaponselector>();
+    auto* inventory = player->getComponentInChildren<WeaponInventory>();
     if (!inventory) {
         engine().log().warning("AmmoPickup on \"" + gameObject().name() +
-                               "\": the player has no weaponselector; the box stays");
+                               "\": the player has no inventory to fill; the box stays");
         picker_ = nullptr;
         return;
     }
-    inventory->PickAmmo(weapon < 0 ? inventory->currentWeapon : weapon, amount);
+    inventory->addCartridges(weapon < 0 ? inventory->weaponInHand() : weapon, amount);
+    if (grenades > 0) inventory->addGrenades(grenades);
     engine().destroy(gameObject());
 }
 

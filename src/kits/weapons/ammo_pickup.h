@@ -1,7 +1,7 @@
 #pragma once
-// An ammunition box: when the object tagged "Player" walks into its trigger, its weapon
-// selector's reserve for `weapon` (or, at -1, the weapon in hand) grows by `amount`, and the box
-// goes.
+// An ammunition box: when the object tagged "Player" walks into its trigger, the reserve of its
+// inventory's `weapon` (or, at -1, the weapon in hand) grows by `amount`, it gains `grenades`
+// grenades, and the box goes.
 
 #include "platform/core/behaviour.h"
 
@@ -10,7 +10,8 @@ namespace kestrel {
 class AmmoPickup final : public Behaviour {
 public:
     int amount = 60;
-    int weapon = -1;  // weapon index; -1: the current weapon
+    int weapon = -1;   // weapon index; -1: the current weapon
+    int grenades = 2;  // grenades in the box as well
 
     void onTriggerEnter(Collider& other) override;
     void PickUpItem();

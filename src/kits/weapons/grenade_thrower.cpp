@@ -1,5 +1,6 @@
 #include "kits/weapons/grenade_thrower.h"
 
+#include "kits/weapons/weapon_inventory.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
@@ -19,6 +20,8 @@ GameObject* GrenadeThrower::throwstuff() {
     GameObject* thrown = engine().instantiate(
         grenade.name, node.position() + node.forward() * releaseAhead, node.rotation());
     if (!thrown) return nullptr;
+    if (auto* inventory = gameObject().getComponentInParent<WeaponInventory>())
+        inventory->spendGrenade();
     if (auto* body = thrown->getComponent<Rigidbody>())
         body->addForce(glm::normalize(node.forward() + node.up() * upward) * throwSpeed,
                        ForceMode::VelocityChange);

@@ -1,7 +1,8 @@
 #pragma once
 // The grenade rig: on "throwstuff" it throws one grenade template from the rig's node, along
 // its forward and a little up, as a velocity change so the throw is the same whatever the
-// grenade weighs. The count of grenades carried is the weapon selector's business, not the rig's.
+// grenade weighs. The count of grenades carried is the inventory's: each throw spends one from the
+// inventory of the player holding the rig (none is counted for a rig held by nobody).
 
 #include "platform/core/behaviour.h"
 #include "platform/core/template_library.h"

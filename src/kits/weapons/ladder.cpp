@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 
 namespace kestrel {
@@ -23,6 +24,9 @@ Component* climber(Collider& other) {
     return nullptr;
 }
 
+const float kLift = 0.05f;        // metres: enough to leave the ground, too little to notice
+const float kWalkingInto = 0.5f;  // metres per second toward the ladder that count as walking in
+
 void setVector(Component& target, const char* name, Vector3 value) {
     if (auto* field = static_cast<Vector3*>(fieldOf(target, name, FieldKind::Vector3)))
         *field = value;
@@ -40,6 +44,17 @@ void Ladder::onTriggerStay(Collider& other) {
     setVector(*player, "ladderposition", toward);
     setVector(*player, "climbdirection", transform().up());
     setVector(*player, "ladderforward", -transform().forward());
+    liftAtTheFoot(other);
+}
+
+void Ladder::liftAtTheFoot(Collider& other) {
+    auto* mover = dynamic_cast<CharacterController*>(&other);
+    if (!mover) mover = other.gameObject().getComponent<CharacterController>();
+    if (!mover || !mover->isGrounded()) return;
+    // Only at the foot: a player stepping off at the top walks on instead of climbing again.
+    if (other.gameObject().transform().position().y > transform().position().y) return;
+    if (glm::dot(mover->velocity(), -transform().forward()) < kWalkingInto) return;
+    mover->move({0, kLift, 0});
 }
 
 void Ladder::onTriggerExit(Collider& other) {

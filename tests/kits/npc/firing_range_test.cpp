@@ -31,6 +31,11 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     ASSERT_TRUE(engine->subsystem<NavigationWorld>().hasMesh()) << "the walkable boxes made it";
     auto* spawner = engine->findObjectOfType<NpcSpawner>();
     ASSERT_NE(spawner, nullptr);
+    // This watches the squads. The player standing at its start would be beaten in about half
+    // a minute and the range would start again, so it is given hit points to outlast the fight.
+    auto* player = engine->findObjectOfType<playercontroller>();
+    ASSERT_NE(player, nullptr);
+    player->maxhitpoints = player->hitpoints = 1e6f;
     seconds(40);
     EXPECT_GE(GameManager::EnemiesKill, 4);
     EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);

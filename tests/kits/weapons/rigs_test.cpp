@@ -1,5 +1,6 @@
 // The weapon kit's rigs against real bodies: a thrown grenade's flight, fuse and falling-off
-// blast; a melee strike's reach; an ammunition box refilling the weapon selector.
+// blast; a melee strike's reach; an ammunition box refilling the weapon selector with
+// cartridges and grenades.
 
 #include <algorithm>
 #include <memory>
@@ -170,7 +171,7 @@ namespace {
 class AmmoBox : public Rigs {
 protected:
     // A player with two weapons (10 and 5 in reserve) 3 units short of a box.
-    void load(int weapon) {
+    void load(int weapon, const std::string& moreFields = "") {
         openScene(R"({"name": "Yard", "objects": [
           {"name": "Floor", "position": [0, -0.5, 0],
            "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},
@@ -183,7 +184,7 @@ protected:
           {"name": "Box", "position": [0, 1, 3], "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 2, 1], "isTrigger": true}},
             {"type": "AmmoPickup", "fields": {"amount": 30, "weapon": )" +
-                  std::to_string(weapon) + "}}]}]}");
+                  std::to_string(weapon) + moreFields + "}}]}]}");
         engine->runSeconds(1);  // the selector shows weapon 0
         inventory = engine->findObjectOfType<weaponselector>();
     }
@@ -203,12 +204,14 @@ TEST_F(AmmoBox, RefillsTheWeaponInHandAndGoes) {
     EXPECT_EQ(engine->find("Player/Gun0")->getComponent<StrikeProbe>()->refills,
               std::vector<int>{40})
         << "the weapon in hand hears its new reserve";
+    EXPECT_EQ(inventory->grenade, 2) << "a box holds two grenades unless the scene says";
     EXPECT_EQ(engine->find("Box"), nullptr);
 }
 
 TEST_F(AmmoBox, ANamedWeaponGetsItEvenWhenNotInHand) {
-    load(1);
+    load(1, R"(, "grenades": 5)");
     walkIn();
     EXPECT_EQ(inventory->WeaponsAmmo, (std::vector<int>{10, 35}));
+    EXPECT_EQ(inventory->grenade, 5);
     EXPECT_EQ(engine->find("Box"), nullptr);
 }
