@@ -1,6 +1,8 @@
 // The helicopter's rocket: its speed, flying through what is neither player nor terrain, the two
 // ways it ends, and what it does while the game is paused or a frame takes no time.
 
+#include <cmath>
+
 #include "enemies/helirocketbehaviour.h"
 #include "vehicle_fixture.h"
 
@@ -52,6 +54,27 @@ TEST_F(Rockets, FlyThroughABuildingAndStopOnTerrainAFifthOfASecondLater) {
     EXPECT_FALSE(flying.get());
     EXPECT_NEAR(now() - hitAt, 0.2f, 0.05f);
     EXPECT_EQ(countNamed("Boom"), 1) << "one explosion";
+}
+
+TEST_F(Rockets, DivingShallowlyIntoTheRangesGroundAllExplodeOnIt) {
+    // 2° down, a rocket crosses the 600 m ground's face on a frame whose look-ahead starts a few
+    // centimetres above it; each rocket starts at its own height, so each crosses at its own.
+    box("Ground", {0, -0.5f, 0}, {600, 1, 600}, "Terrain");
+    frames(1);
+    constexpr int kRockets = 24;
+    for (int i = 0; i < kRockets; ++i)
+        engine->instantiate("Rocket", {-120 + 10.0f * float(i), 0.5f + 0.0123f * float(i), -100},
+                            math::fromEuler(2, 0, 0));
+    engine->runSeconds(1);
+    int onGround = 0;
+    engine->forEachObject(
+        [&](GameObject& object) {
+            if (object.name() == "Boom" && std::abs(object.transform().position().y) < 1e-3f)
+                ++onGround;
+        },
+        false);
+    EXPECT_EQ(onGround, kRockets);
+    EXPECT_EQ(countNamed("Rocket"), 0) << "every one stopped by the ground";
 }
 
 TEST_F(Rockets, OnThePlayerExplodeAndGoAtOnce) {

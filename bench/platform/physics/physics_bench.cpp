@@ -1,5 +1,6 @@
-// What our physics world costs over Bullet used directly: closest-hit rays through our casts,
-// and one step of a pile of dynamic bodies with contact events delivered to behaviours.
+// What our physics world costs over Bullet used directly: closest-hit rays and sphere casts
+// through our exact casts, and one step of a pile of dynamic bodies with contact events
+// delivered to behaviours.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +19,7 @@ using namespace kestrel;
 namespace {
 
 constexpr int kRays = 1000;
+constexpr float kCastRadius = 0.3f;
 constexpr int kStaticBoxes = 500;
 constexpr int kDynamicBodies = 200;
 constexpr int kSteps = 300;  // each step run measures one step of the same six seconds
@@ -53,7 +55,9 @@ std::vector<Ray> rays() {
     return out;
 }
 
-void raysThroughOurWorld(benchmark::State& state) {
+// Our world of the 500 boxes; `cast` runs one cast and says whether it hit.
+template <class Cast>
+void castThroughOurWorld(benchmark::State& state, Cast cast) {
     auto engine = quietEngine();
     {
         Engine::Construction construction(*engine);
@@ -71,11 +75,18 @@ void raysThroughOurWorld(benchmark::State& state) {
         for (const Ray& ray : all) {
             RaycastHit hit;
             Vector3 along = ray.to - ray.from;
-            hits += world.raycast(ray.from, along, hit, glm::length(along));
+            hits += cast(world, ray.from, along, glm::length(along), hit);
         }
     }
     benchmark::DoNotOptimize(hits);
     state.counters["hits"] = double(hits) / double(state.iterations());
+}
+
+void raysThroughOurWorld(benchmark::State& state) {
+    castThroughOurWorld(
+        state, [](PhysicsWorld& world, Vector3 from, Vector3 along, float length, RaycastHit& hit) {
+            return world.raycast(from, along, hit, length);
+        });
 }
 BENCHMARK(raysThroughOurWorld)->Unit(benchmark::kMicrosecond);
 
@@ -108,7 +119,9 @@ struct BareWorld {
     }
 };
 
-void raysThroughBullet(benchmark::State& state) {
+// The bare world of the 500 boxes; `cast` runs one cast and says whether it hit.
+template <class Cast>
+void castThroughBullet(benchmark::State& state, Cast cast) {
     BareWorld bare;
     for (int i = 0; i < kStaticBoxes; ++i)
         bare.add(bare.unitBox, staticBoxAt(i), 0);
@@ -117,15 +130,40 @@ void raysThroughBullet(benchmark::State& state) {
     for (auto _ : state) {
         for (const Ray& ray : all) {
             btVector3 from(ray.from.x, ray.from.y, ray.from.z), to(ray.to.x, ray.to.y, ray.to.z);
-            btCollisionWorld::ClosestRayResultCallback callback(from, to);
-            bare.world.rayTest(from, to, callback);
-            hits += callback.hasHit();
+            hits += cast(bare.world, from, to);
         }
     }
     benchmark::DoNotOptimize(hits);
     state.counters["hits"] = double(hits) / double(state.iterations());
 }
+
+void raysThroughBullet(benchmark::State& state) {
+    castThroughBullet(state, [](btCollisionWorld& world, btVector3 from, btVector3 to) {
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        world.rayTest(from, to, callback);
+        return callback.hasHit();
+    });
+}
 BENCHMARK(raysThroughBullet)->Unit(benchmark::kMicrosecond);
+
+void sphereCastsThroughOurWorld(benchmark::State& state) {
+    castThroughOurWorld(
+        state, [](PhysicsWorld& world, Vector3 from, Vector3 along, float length, RaycastHit& hit) {
+            return world.sphereCast(from, kCastRadius, along, hit, length);
+        });
+}
+BENCHMARK(sphereCastsThroughOurWorld)->Unit(benchmark::kMicrosecond);
+
+void sphereCastsThroughBullet(benchmark::State& state) {
+    btSphereShape sphere(kCastRadius);
+    castThroughBullet(state, [&](btCollisionWorld& world, btVector3 from, btVector3 to) {
+        btCollisionWorld::ClosestConvexResultCallback callback(from, to);
+        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), callback);
+        return callback.hasHit();
+    });
+}
+BENCHMARK(sphereCastsThroughBullet)->Unit(benchmark::kMicrosecond);
 
 // 200 unit boxes in two layers of ten by ten, dropped half a metre onto the ground.
 Vector3 dynamicBodyAt(int i) {
@@ -181,6 +219,8 @@ BENCHMARK(stepBullet)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
 const bool goals = addRatioGoal({"1,000 closest-hit rays on 500 boxes, our casts / Bullet's",
                                  "raysThroughOurWorld", "raysThroughBullet", 1.2}) &&
+                   addRatioGoal({"1,000 closest-hit sphere casts on 500 boxes, ours / Bullet's",
+                                 "sphereCastsThroughOurWorld", "sphereCastsThroughBullet", 1.2}) &&
                    addRatioGoal({"step of 200 bodies with contact events, our world / bare Bullet",
                                  "stepOurWorld/iterations:300", "stepBullet/iterations:300", 1.3});
 

@@ -1,10 +1,13 @@
 // The capsule mover's sweeps. Bullet's convex sweep reports the mover itself, triggers, and faces
 // the capsule is leaving; a mover that took those would stick to every floor and wall.
 
+#include <limits>
+
 #include "platform/core/game_object.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider_shapes.h"
 #include "platform/physics/physics_world_impl.h"
+#include "platform/physics/shape_casts.h"
 
 namespace kestrel {
 
@@ -45,18 +48,17 @@ struct MoverCallback : btCollisionWorld::ConvexResultCallback {
     MoverHit found;
 };
 
-struct FloorProbe : btCollisionWorld::RayResultCallback {
-    explicit FloorProbe(MoverFilter filter) : filter(filter) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorld) override {
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        normal = worldNormal(result.m_hitNormalLocal, result.m_collisionObject, normalInWorld)
-                     .normalized();
-        return m_closestHitFraction;
+// The nearest face under a point, by the exact casts the queries use.
+struct FloorProbe : WorldCast {
+    FloorProbe(MoverFilter filter, const ShapeCast& cast) : WorldCast(cast), filter(filter) {}
+    bool wants(const btBroadphaseProxy& proxy) const override { return filter.accepts(&proxy); }
+    void found(const btCollisionObject&, const ShapeHit& hit) override {
+        if (hit.distance >= nearest) return;
+        nearest = hit.distance;
+        normal = hit.normal;
     }
     MoverFilter filter;
+    double nearest = std::numeric_limits<double>::infinity();
     btVector3 normal{0, 1, 0};
 };
 
@@ -74,10 +76,10 @@ MoverHit PhysicsWorldImpl::sweepMover(const ColliderEntry& mover, btVector3 from
 }
 
 bool PhysicsWorldImpl::floorUnder(const ColliderEntry& mover, btVector3 point, float walkableY) {
-    FloorProbe probe({*this, mover});
-    btVector3 from = point + btVector3(0, 0.05f, 0), to = point - btVector3(0, 0.1f, 0);
-    world.rayTest(from, to, probe);
-    return probe.hasHit() && probe.normal.y() >= walkableY;
+    ShapeCast down{point + btVector3(0, 0.05f, 0), btVector3(0, -1, 0), 0.15};
+    FloorProbe probe({*this, mover}, down);
+    probe.run(world);
+    return probe.nearest <= down.length && probe.normal.y() >= walkableY;
 }
 
 bool PhysicsWorldImpl::refreshMover(ColliderEntry& mover) {

@@ -55,11 +55,18 @@ public:
     bool isIgnoringCollision(const Collider& a, const Collider& b) const;
 
     // ---- queries: they see poses as of the last step, or of syncTransforms() --------------
-    // The closest hit along the ray; a collider the origin is inside is not hit.
+    // Casts are exact: a face is hit however near the start it lies and however grazing the
+    // ray. A collider the cast starts in or touches (a ray's origin inside it or on its
+    // surface, a sphere overlapping or touching it) is not seen at all, so a shot from inside
+    // the shooter's own capsule passes out of it; anything at a distance above zero is hit.
+    // A mesh has no inside: rays hit its triangles from either side.
+    //
+    // The closest hit along the ray.
     bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                  float maxDistance = kInfiniteDistance, uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggers triggers = QueryTriggers::UseGlobal);
-    // Every hit along the ray, in no particular order.
+    // Every collider along the ray, once each (where the ray meets it first), in no
+    // particular order.
     std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction,
                                        float maxDistance = kInfiniteDistance,
                                        uint32_t layerMask = kDefaultRaycastLayers,

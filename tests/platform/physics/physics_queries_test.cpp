@@ -43,9 +43,8 @@ TEST_F(QueriesTest, RaysHitEachColliderKindAtItsSurface) {
         GameObject& target = build(shape.name, {0, 0, 5}, shape.add);
         RaycastHit hit;
         ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit));
-        // Bullet's convex ray test is exact to a few millimetres
-        EXPECT_NEAR(hit.distance, 4.5f, 1e-2f);
-        EXPECT_NEAR(hit.point.z, 4.5f, 1e-2f);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+        EXPECT_NEAR(hit.point.z, 4.5f, 1e-5f);
         EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
         EXPECT_EQ(hit.collider, target.getComponent<Collider>());
         EXPECT_EQ(hit.rigidbody, nullptr);
@@ -139,8 +138,8 @@ TEST_F(QueriesTest, SphereCastsStopAtTheSphereTouchingAndSkipWhatTheyStartIn) {
     box("Wall", {0, 0, 5}, {.size = {10, 10, 1}});
     RaycastHit hit;
     ASSERT_TRUE(world().sphereCast({0, 0, 0}, 1, {0, 0, 1}, hit));
-    EXPECT_NEAR(hit.distance, 3.5f, 1e-2f);
-    EXPECT_NEAR(hit.point.z, 4.5f, 1e-2f);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-5f);
     EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
     // passes beside a thin post a ray would miss only when thin
     box("Post", {1.2f, 0, 2}, {.size = {0.2f, 4, 0.2f}});
