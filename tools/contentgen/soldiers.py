@@ -180,8 +180,8 @@ BOARDS = [[-4, 0, 19], [4, 0, 19], [10, 0, 21]]
 
 
 def firing_range_scene():
-    """A 60 x 60 yard with crates and walls for cover, two squads that fight each other, a spawner
-    that keeps the red side topped up, a civilian; north of a wall across it, the firing lane:
+    """A 60 x 60 yard with crates and walls for cover, two squads that fight each other, spawners
+    that top up each side (the red more), a civilian; north of a wall across it, the firing lane:
     the player template (its round is input/firing_range.json), "Plane" targets and three red
     sentries, one near and two beyond the reach of the ray-cast bullet. The ground and the cover
     are walkable boxes (they make the navigation mesh)."""
@@ -234,6 +234,15 @@ def firing_range_scene():
                 "maxAlive": 2, "totalLimit": 6, "spawnInterval": 4.0, "firstSpawnDelay": 5.0,
                 "patrolPoints": [ref("Points/Point 6"), ref("Points/Point 4")]}}],
              "children": spawn_points},
+            # The blue side's reinforcements, fewer than the red's: the squads wear each other
+            # down instead of one side being wiped out.
+            {"name": "Blue spawner", "components": [{"type": "NpcSpawner", "fields": {
+                "npcTemplate": "RivalSoldier",
+                "spawnPoints": [ref(f"Blue spawner/Spawn {n}") for n in range(2)],
+                "maxAlive": 1, "totalLimit": 3, "spawnInterval": 6.0, "firstSpawnDelay": 8.0,
+                "patrolPoints": [ref("Points/Point 7"), ref("Points/Point 3")]}}],
+             "children": [{"name": f"Spawn {n}", "position": p, "rotation": [0, 315, 0]}
+                          for n, p in enumerate([[26, 0, -26], [22, 0, -26]])]},
             {"name": "Targets", "children": targets},
             civilian,
             *posted,

@@ -1,5 +1,5 @@
-// The Firing Range scene from content/: the squads fight, the spawner tops up the red side
-// within its limits, and the counters move; with its timeline the player aims, fires and brings
+// The Firing Range scene from content/: the squads fight, the spawners top up each side
+// within their limits, and the counters move; with its timeline the player aims, fires and brings
 // the three sentries of the firing lane down, and the dump's tallies say the kills were its own.
 
 #include <fstream>
@@ -29,8 +29,10 @@ void expectNoWarnings(const Log& log) {
 TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     ASSERT_TRUE(engine->openScene("Firing Range").ok());
     ASSERT_TRUE(engine->subsystem<NavigationWorld>().hasMesh()) << "the walkable boxes made it";
-    auto* spawner = engine->findObjectOfType<NpcSpawner>();
+    auto* spawner = engine->find("Spawner")->getComponent<NpcSpawner>();
+    auto* blueSpawner = engine->find("Blue spawner")->getComponent<NpcSpawner>();
     ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(blueSpawner, nullptr);
     // This watches the squads. The player standing at its start would be beaten in about half
     // a minute and the range would start again, so it is given hit points to outlast the fight.
     auto* player = engine->findObjectOfType<playercontroller>();
@@ -39,9 +41,11 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     seconds(40);
     EXPECT_GE(GameManager::EnemiesKill, 4);
     EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);
-    EXPECT_GT(spawner->spawnedCount(), 0);
-    EXPECT_LE(spawner->aliveCount(), spawner->maxAlive);
-    EXPECT_LE(spawner->spawnedCount(), spawner->totalLimit);
+    for (NpcSpawner* each : {spawner, blueSpawner}) {
+        EXPECT_GT(each->spawnedCount(), 0);
+        EXPECT_LE(each->aliveCount(), each->maxAlive);
+        EXPECT_LE(each->spawnedCount(), each->totalLimit);
+    }
     // Both squads lost soldiers to the other (the dead may be removed already); the sentries of
     // the firing lane, red too, are the player's.
     int redLive = 0, blueLive = 0;
@@ -49,7 +53,7 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
         if (brain->combatant && brain->gameObject().name().rfind("Sentry", 0) != 0)
             (brain->factionNum == 1 ? redLive : blueLive) += 1;
     EXPECT_LT(redLive, 4 + spawner->spawnedCount());
-    EXPECT_LT(blueLive, 4);
+    EXPECT_LT(blueLive, 4 + blueSpawner->spawnedCount());
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
     expectNoWarnings(log());
 }
