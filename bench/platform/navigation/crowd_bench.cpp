@@ -33,11 +33,18 @@ void yardTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) {
             appendBoxTriangles({float(x), 1, float(z)}, {2, 2, 2}, {1, 0, 0, 0}, vertices, indices);
 }
 
-// Agent i walks between these two ends of its lane, turning back when it arrives.
+// Agent i walks between these two ends of its lane, turning back every so often, each at its
+// own moment, whether it has arrived or not: both crowds get the same requests at the same
+// frames, so the ratio is what the agents add to the crowd, not how often they arrive (ours come
+// to rest where a bare crowd keeps shoving).
 Vector3 laneEnd(int agent, bool far) {
     float z = float(agent % 16) * 3 - 22.5f;
     float x = far ? 25.0f : -25.0f;
     return agent % 2 ? Vector3{x, 0, z} : Vector3{-x, 0, -z};
+}
+constexpr int kTurnFrames = 16 * 60;  // a lane's length, with a little time to spare
+bool turnsNow(int agent, long frame) {
+    return (frame + agent * 15) % kTurnFrames == 0;
 }
 
 class Yard final : public Component, public NavMeshSource {
@@ -64,9 +71,11 @@ void crowdThroughAgents(benchmark::State& state) {
         agents.back()->setDestination(laneEnd(i, true));
     }
     world.afterFrameHooks(kStep);
+    long frame = 0;
     for (auto _ : state) {
+        ++frame;
         for (int i = 0; i < kAgents; ++i)
-            if (!agents[size_t(i)]->hasPath()) {
+            if (turnsNow(i, frame)) {
                 far[size_t(i)] = !far[size_t(i)];
                 agents[size_t(i)]->setDestination(laneEnd(i, far[size_t(i)]));
             }
@@ -93,7 +102,7 @@ void crowdThroughDetour(benchmark::State& state) {
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query->init(mesh, 2048);
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(256, 2, mesh);
+    crowd->init(256, crowdGridRadius(NavMeshBuildSettings{}.agentRadius), mesh);
     setSteering(*crowd);
     dtQueryFilter filter;
     const float reach[3] = {4, 8, 4};
@@ -103,38 +112,28 @@ void crowdThroughDetour(benchmark::State& state) {
         float onMesh[3];
         query->findNearestPoly(&end.x, reach, &filter, &ref, onMesh);
         crowd->requestMoveTarget(agent, ref, onMesh);
-        return Vector3{onMesh[0], onMesh[1], onMesh[2]};
     };
     std::vector<bool> far(kAgents, true);
-    std::vector<Vector3> goals;
     for (int i = 0; i < kAgents; ++i) {
-        dtCrowdAgentParams p{};
-        p.radius = 0.5f;
-        p.height = 2;
-        p.maxAcceleration = 8;
-        p.maxSpeed = 3.5f;
-        p.collisionQueryRange = p.radius * 12;
-        p.pathOptimizationRange = p.radius * 30;
-        p.separationWeight = 2;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        // The same crowd as the agents' own, at an agent's default size and pace.
+        dtCrowdAgentParams p;
+        crowdAgentParams(0.5f, 2, 8, 3.5f, p);
         Vector3 start = laneEnd(i, false);
         dtPolyRef ref = 0;
         float onMesh[3];
         query->findNearestPoly(&start.x, reach, &filter, &ref, onMesh);
         crowd->addAgent(onMesh, &p);
-        goals.push_back(target(i, true));
+        target(i, true);
     }
     crowd->update(kStep, nullptr);
+    long frame = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kAgents; ++i) {
-            const dtCrowdAgent* agent = crowd->getAgent(i);
-            Vector3 at{agent->npos[0], agent->npos[1], agent->npos[2]};
-            if (glm::distance(at, goals[size_t(i)]) <= 0.05f) {
+        ++frame;
+        for (int i = 0; i < kAgents; ++i)
+            if (turnsNow(i, frame)) {
                 far[size_t(i)] = !far[size_t(i)];
-                goals[size_t(i)] = target(i, far[size_t(i)]);
+                target(i, far[size_t(i)]);
             }
-        }
         crowd->update(kStep, nullptr);
         benchmark::DoNotOptimize(crowd->getAgent(0)->npos[0]);
     }

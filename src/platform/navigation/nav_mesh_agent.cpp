@@ -1,5 +1,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/state_writer.h"
 #include "platform/navigation/navigation_world.h"
@@ -43,8 +45,12 @@ bool NavMeshAgent::setDestination(Vector3 target) {
     Vector3 onMesh;
     // Off the mesh: the nearest point of it within a generous reach.
     if (!world_ || !world_->nearestPoint(target, onMesh, {50, 50, 50})) return false;
-    // Chasers set their goal every frame: the same goal keeps the path it has.
-    if (hasPath_ && glm::distance(onMesh, destination_) < 0.01f) return true;
+    // Chasers set their goal every frame: the same goal keeps the path it has, and one that
+    // stands for it stays standing, unless it has been pushed off the spot.
+    if (glm::distance(onMesh, destination_) < 0.01f &&
+        (hasPath_ ||
+         (resting_ && glm::distance(transform().position(), restedAt_) <= std::max(radius, 0.01f))))
+        return true;
     destination_ = onMesh;
     hasPath_ = true;
     world_->requestMove(*this);

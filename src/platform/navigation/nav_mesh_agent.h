@@ -4,9 +4,12 @@
 // every agent in one crowd each frame, after the frame hooks; the agent writes its object's
 // position and rotation there, so game code reads them like any other node.
 //
-// A destination off the mesh is replaced by the nearest point on it. Without a mesh (a scene
-// with no walkable ground) agents stay where they are. Paths are searched a few agents a frame,
-// so a squad that re-paths at once spreads the cost instead of spiking one frame.
+// A destination off the mesh is replaced by the nearest point on it, and the agent walks all the
+// way there. It arrives within its stopping distance of the destination; agents sent to one point
+// arrive as near as the ones already standing there let them, so a squad gathers round it
+// shoulder to shoulder and stands still. Without a mesh (a scene with no walkable ground) agents
+// stay where they are. Paths are searched a few agents a frame, so a squad that re-paths at once
+// spreads the cost instead of spiking one frame.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math_types.h"
@@ -32,7 +35,8 @@ public:
     void stop();
     void resume();
     bool isStopped() const { return stopped_; }
-    // True from setDestination until it arrives (or the path fails).
+    // True from setDestination until it arrives (or the path fails). Setting the destination it
+    // stands at again keeps it standing.
     bool hasPath() const { return hasPath_; }
     bool pathPending() const;
     // Along the path to the destination; 0 when it has none.
@@ -62,6 +66,15 @@ private:
     bool hasPath_ = false;
     bool stopped_ = false;
     bool requestDue_ = false;  // a destination waits to be handed to the crowd
+    // Stands for its destination: arrived, or as near as the crowd around it lets it get.
+    bool resting_ = false;
+    Vector3 restedAt_{0, 0, 0};
+    bool lastStretch_ = false;  // straight on to its destination, and near it
+    bool crowdAhead_ = false;   // near the agents standing at its destination
+    float nearestYet_ = 0;      // the least remaining distance on the way so far
+    float stalledFor_ = 0;      // seconds without getting nearer than that
+    float touchingFor_ = 0;     // seconds touching the crowd standing at its destination
+    float lookRange_ = 0;       // how far it looks for others this frame; 0: as far as it likes
 };
 
 }  // namespace kestrel

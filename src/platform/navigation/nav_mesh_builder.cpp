@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -32,6 +33,58 @@ struct FreeDetail {
 
 // The polygon flag every walkable polygon carries: Detour's default filter skips flag 0.
 constexpr unsigned short kWalkableFlag = 1;
+
+// The corners of the points' footprint on the ground, in turn: their convex hull in x and z.
+std::vector<float> footprint(const Vector3* points, int count) {
+    std::vector<Vector3> sorted(points, points + count);
+    std::sort(sorted.begin(), sorted.end(),
+              [](Vector3 a, Vector3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    auto turn = [](Vector3 o, Vector3 a, Vector3 b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
+    std::vector<Vector3> hull(sorted.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {  // lower half, then upper
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], sorted[i]) <= 0)
+            --k;
+        hull[k++] = sorted[i];
+    }
+    for (size_t i = sorted.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], sorted[i]) <= 0)
+            --k;
+        hull[k++] = sorted[i];
+    }
+    std::vector<float> corners;
+    for (size_t i = 0; i + 1 < k; ++i)
+        corners.insert(corners.end(), {hull[i].x, hull[i].y, hull[i].z});
+    return corners;
+}
+
+// Recast sees only surfaces, so a box standing on the ground is hollow to it: its bottom face
+// lies on the ground and the room under its roof is tall enough to stand in, which would leave a
+// walled-in island of floor inside every building and crate. Nothing inside a solid is ground:
+// of an obstacle, up to its roof (and a low one is not stepped onto either, as Recast would a
+// kerb); of walkable ground, up to where its own top leaves no headroom.
+void fillSolids(rcContext& context, const NavGeometry& geometry,
+                const NavMeshBuildSettings& settings, rcCompactHeightfield& compact) {
+    for (const NavGeometry::Solid& solid : geometry.solids) {
+        if (solid.vertexCount < 3 ||
+            size_t(solid.firstVertex + solid.vertexCount) > geometry.vertices.size())
+            continue;
+        const Vector3* points = &geometry.vertices[size_t(solid.firstVertex)];
+        float low = points[0].y, high = points[0].y;
+        for (int i = 1; i < solid.vertexCount; ++i) {
+            low = std::min(low, points[i].y);
+            high = std::max(high, points[i].y);
+        }
+        // Recast rounds a top up to the next cell: an obstacle's roof is up to one cell above it.
+        high += solid.walkable ? -settings.agentHeight : settings.cellHeight;
+        std::vector<float> corners = footprint(points, solid.vertexCount);
+        if (high < low || corners.size() < 9) continue;
+        rcMarkConvexPolyArea(&context, corners.data(), int(corners.size() / 3), low, high,
+                             RC_NULL_AREA, compact);
+    }
+}
 
 }  // namespace
 
@@ -94,6 +147,10 @@ bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
     std::vector<unsigned char> areas(size_t(triangleCount), 0);
     rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, flat.data(), vertexCount, tris.data(),
                             triangleCount, areas.data());
+    // An obstacle's faces are never ground, however flat: a building's roof is not a floor.
+    for (int t = 0; t < triangleCount; ++t)
+        if (size_t(t) < geometry.walkable.size() && !geometry.walkable[size_t(t)])
+            areas[size_t(t)] = RC_NULL_AREA;
     if (!rcRasterizeTriangles(&context, flat.data(), vertexCount, tris.data(), areas.data(),
                               triangleCount, *solid, cfg.walkableClimb)) {
         error = "the triangles could not be rasterised";
@@ -104,10 +161,13 @@ bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
     rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, FreeCompact> compact(rcAllocCompactHeightfield());
-    if (!compact ||
-        !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                   *compact) ||
-        !rcErodeWalkableArea(&context, cfg.walkableRadius, *compact) ||
+    if (!compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb,
+                                               *solid, *compact)) {
+        error = "the walkable regions could not be built";
+        return false;
+    }
+    fillSolids(context, geometry, s, *compact);
+    if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *compact) ||
         !rcBuildDistanceField(&context, *compact) ||
         !rcBuildRegions(&context, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "the walkable regions could not be built";
@@ -176,6 +236,10 @@ size_t navGeometryHash(const NavGeometry& geometry, const NavMeshBuildSettings& 
     mix(geometry.vertices.data(), geometry.vertices.size() * sizeof(Vector3));
     mix(geometry.indices.data(), geometry.indices.size() * sizeof(int));
     mix(geometry.walkable.data(), geometry.walkable.size());
+    for (const NavGeometry::Solid& solid : geometry.solids) {
+        const int numbers[3] = {solid.firstVertex, solid.vertexCount, solid.walkable ? 1 : 0};
+        mix(numbers, sizeof numbers);
+    }
     mix(&settings, sizeof settings);
     return hash;
 }

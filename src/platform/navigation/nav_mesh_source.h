@@ -19,6 +19,9 @@ public:
                                  std::vector<int>& indices) const = 0;
     // Ground agents may walk on; false: an obstacle only.
     virtual bool walkable() const { return true; }
+    // True when the triangles close a solid standing straight up from its footprint (an upright
+    // box): nothing inside it is ground, though its triangles alone leave it hollow.
+    virtual bool solid() const { return false; }
 };
 
 // The 12 triangles of a box of `size` centred on `centre`, turned by `rotation`.

@@ -7,6 +7,7 @@
 //
 // Detour stays behind this header.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/core/math_types.h"
 #include "platform/core/subsystem.h"
 #include "platform/navigation/nav_mesh_settings.h"
+
+struct dtCrowdAgentParams;
 
 namespace kestrel {
 
@@ -61,12 +64,21 @@ public:
 private:
     struct Detour;  // the mesh, its query and the crowd
     void placeInCrowd(NavMeshAgent& agent);
+    // The agent's crowd parameters as it walks now.
+    static void crowdParamsOf(const NavMeshAgent& agent, float lookRange, dtCrowdAgentParams& p);
     void writeBack(NavMeshAgent& agent, float deltaTime);
+    // How far each agent may look around it for others this frame.
+    void fitLookRanges();
+    // True when the agents standing or pressing around its goal keep it from getting nearer.
+    bool heldByCrowd(NavMeshAgent& agent, float remaining, float deltaTime);
+    void comeToRest(NavMeshAgent& agent);
 
     Engine& engine_;
     std::unique_ptr<Detour> detour_;
     std::vector<NavMeshSource*> sources_;
     std::vector<NavMeshAgent*> agents_;
+    // The grid cells each agent is filed in, for fitLookRanges.
+    std::vector<std::array<int, 4>> bodies_;
     std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache_;
     int polygons_ = 0;
     int builds_ = 0;

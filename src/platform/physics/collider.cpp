@@ -22,6 +22,13 @@ public:
     ~WalkableSurface() override { world_.removeSource(*this); }
 
     bool walkable() const override { return collider_.walkable; }
+    // A box standing straight, or the upright box a round shape gives, is solid to the ground;
+    // a mesh may be open or hollow, and a tilted box is no prism over its footprint.
+    bool solid() const override {
+        if (dynamic_cast<const MeshCollider*>(&collider_)) return false;
+        if (!dynamic_cast<const BoxCollider*>(&collider_)) return true;
+        return (collider_.transform().rotation() * Vector3{0, 1, 0}).y > 0.9999f;
+    }
 
     void appendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override {
         const Transform& node = collider_.transform();

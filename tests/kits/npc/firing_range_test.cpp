@@ -38,6 +38,15 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
     auto* player = engine->findObjectOfType<playercontroller>();
     ASSERT_NE(player, nullptr);
     player->maxhitpoints = player->hitpoints = 1e6f;
+    // Each squad as it starts; the sentries of the firing lane, red too, are the player's.
+    auto live = [&](int faction) {
+        int count = 0;
+        for (const Ref<NpcBrain>& brain : engine->subsystem<NpcRegistry>().liveNpcs())
+            count += brain->combatant && brain->factionNum == faction &&
+                     brain->gameObject().name().rfind("Sentry", 0) != 0;
+        return count;
+    };
+    const int redAtStart = live(1), blueAtStart = live(2);
     seconds(40);
     EXPECT_GE(GameManager::EnemiesKill, 4);
     EXPECT_GT(GameManager::HeadShots + GameManager::BodyShots, 0);
@@ -46,14 +55,9 @@ TEST_F(NpcTest, TheFiringRangeFightsAndCountsItsKills) {
         EXPECT_LE(each->aliveCount(), each->maxAlive);
         EXPECT_LE(each->spawnedCount(), each->totalLimit);
     }
-    // Both squads lost soldiers to the other (the dead may be removed already); the sentries of
-    // the firing lane, red too, are the player's.
-    int redLive = 0, blueLive = 0;
-    for (const Ref<NpcBrain>& brain : engine->subsystem<NpcRegistry>().liveNpcs())
-        if (brain->combatant && brain->gameObject().name().rfind("Sentry", 0) != 0)
-            (brain->factionNum == 1 ? redLive : blueLive) += 1;
-    EXPECT_LT(redLive, 4 + spawner->spawnedCount());
-    EXPECT_LT(blueLive, 4 + blueSpawner->spawnedCount());
+    // Both squads lost soldiers to the other (the dead may be removed already).
+    EXPECT_LT(live(1), redAtStart + spawner->spawnedCount());
+    EXPECT_LT(live(2), blueAtStart + blueSpawner->spawnedCount());
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
     expectNoWarnings(log());
 }

@@ -2,61 +2,9 @@
 // stopping there, destinations off the mesh, stop and resume, time scale 0, the mesh cache, a
 // scene without ground, and the same run twice.
 
-#include <cmath>
-
-#include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/nav_mesh_source.h"
-#include "platform/navigation/navigation_world.h"
-#include "support/engine_fixture.h"
+#include "platform/navigation/walking_fixture.h"
 
 using namespace kestrel;
-
-namespace {
-
-// A walkable box, as a static collider marked walkable gives one.
-class WalkableBox final : public Behaviour, public NavMeshSource {
-public:
-    Vector3 size{1, 1, 1};
-    void appendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override {
-        appendBoxTriangles(transform().position(), size, transform().rotation(), vertices, indices);
-    }
-
-protected:
-    void onEnable() override { engine().subsystem<NavigationWorld>().addSource(*this); }
-    void onDisable() override { engine().subsystem<NavigationWorld>().removeSource(*this); }
-};
-
-class Walking : public EngineTest {
-protected:
-    void box(const char* name, Vector3 at, Vector3 size) {
-        GameObject& object = engine->createObject(name);
-        object.transform().setPosition(at);
-        object.addComponent<WalkableBox>().size = size;
-    }
-    // A 40 x 40 yard with a wall across its middle, open at both ends of the wall.
-    void yard() {
-        box("Ground", {0, -0.5f, 0}, {40, 1, 40});
-        box("Wall", {0, 1.5f, 0}, {1, 3, 24});
-        ASSERT_TRUE(world().rebuild({}, "yard"));
-    }
-    NavMeshAgent& agent(const char* name, Vector3 at) {
-        GameObject& object = engine->createObject(name);
-        object.transform().setPosition(at);
-        return object.addComponent<NavMeshAgent>();
-    }
-    NavigationWorld& world() { return engine->subsystem<NavigationWorld>(); }
-    // Runs until the agent arrives or `seconds` pass; the farthest it got from z = 0 on the way.
-    float walk(NavMeshAgent& walker, float seconds) {
-        float widest = 0;
-        for (int frame = 0; frame < int(seconds * 60) && walker.hasPath(); ++frame) {
-            frames(1);
-            widest = std::max(widest, std::fabs(walker.transform().position().z));
-        }
-        return widest;
-    }
-};
-
-}  // namespace
 
 TEST_F(Walking, AnAgentGoesAroundTheWallToItsGoalAndStopsThere) {
     yard();
