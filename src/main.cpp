@@ -5,5 +5,6 @@
 #include "platform/app/runner.h"
 
 int main(int argc, char** argv) {
-    return kestrel::runKestrel(argc, argv, {registerGameClasses, resetRunState, readRunState});
+    return kestrel::runKestrel(argc, argv,
+                               {registerGameClasses, resetRunState, readRunState, setRunValue});
 }

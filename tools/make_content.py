@@ -4,7 +4,8 @@ points and enemy groups in one scene), the physics sandbox scene with its templa
 the Showcase scene with its model and texture, the UI gallery scene and its sprites, the vehicle
 range (scene, vehicle and projectile templates, the stand-in player's walk), the firing range
 with its soldier, corpse, gun, target and civilian templates and the player's round (also the
-autoplay), the player template with its sixteen guns and their models, the scene list and the weapon-switch sound (the other sounds come from tools/make_sounds.py).
+autoplay), the player template with its sixteen guns and their models, "Industrial_map" (the gameplay
+scene of the 48 designed missions, from tools/contentgen/mission_table.py), the scene list and the weapon-switch sound (the other sounds come from tools/make_sounds.py).
 
 Run from the repository root: tools/make_content.py. The generators live in tools/contentgen/,
 one module a scene or family. The output is committed; rerun after changing them.
@@ -16,6 +17,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
+from contentgen.industrial_map import write_industrial_map  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
 from contentgen.player import write_player_content, write_player_yard  # noqa: E402
 from contentgen.sandbox import write_sandbox  # noqa: E402
@@ -41,6 +43,7 @@ def main():
         ("UI Gallery", write_ui_gallery()),
         ("Vehicle Range", write_vehicle_range()),
         ("Player Yard", write_player_yard()),
+        ("Industrial_map", write_industrial_map()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},

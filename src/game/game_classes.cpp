@@ -37,9 +37,15 @@
 #include "kits/weapons/melee_strike.h"
 #include "kits/weapons/pain_fade.h"
 #include "kits/weapons/raycast_firer.h"
+#include "mission/activaotr.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
+#include "mission/leveltutorialcontroller.h"
+#include "mission/mainactivator.h"
+#include "mission/missionnumber.h"
+#include "mission/obj_trigger1.h"
 #include "mission/playercontroll.h"
+#include "mission/reinforcements.h"
 #include "mission/restart_when_down.h"
 #include "platform/platform_classes.h"
 #include "player/bulletrotation.h"
@@ -69,6 +75,15 @@ void registerGameClasses() {
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
     registry.add<PlayerControll>("PlayerControll");
+    registry.add<Level7Enemies>("Level7Enemies");
+    registry.add<level8Control>("level8Control");
+    registry.add<Level9EnableScripts>("Level9EnableScripts");
+    registry.add<level10Enemies>("level10Enemies");
+    registry.add<mainactivator>("mainactivator");
+    registry.add<MissionNumber>("MissionNumber");
+    registry.add<activaotr>("activaotr");
+    registry.add<obj_trigger1>("obj_trigger1");
+    registry.add<LevelTutorialController>("LevelTutorialController");
     registry.add<RestartWhenDown>("RestartWhenDown");
     registry.add<weaponselector>("weaponselector");
     registry.add<AutoDestruct>("AutoDestruct");

@@ -30,3 +30,9 @@ std::vector<kestrel::RunValue> readRunState() {
     walkEveryFolder(state);
     return values;
 }
+
+std::string setRunValue(const std::string& name, const std::string& text) {
+    RunState state = RunState::setting(name, text);
+    walkEveryFolder(state);
+    return state.settingError();
+}

@@ -2,6 +2,7 @@
 // The run state of the whole game: every folder's table of classes with statics, walked in one
 // order by both functions below (see state/run_state.h).
 
+#include <string>
 #include <vector>
 
 #include "platform/app/runner.h"
@@ -10,3 +11,6 @@
 void resetRunState();
 // Every run value, named "Class.field", for the runner's --dump.
 std::vector<kestrel::RunValue> readRunState();
+// Sets the run value `name` ("MainMenu.CurrentLevel") from `text`; returns why it could not,
+// empty when it was set.
+std::string setRunValue(const std::string& name, const std::string& text);

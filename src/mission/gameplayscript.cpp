@@ -4,6 +4,7 @@
 #include "mission/gamemanager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/format.h"
 #include "platform/profile/profile_store.h"
 #include "platform/render/render_settings.h"
 
@@ -44,6 +45,21 @@ bool GameplayScript::foggy(int n) {
     return unsigned(n) < 48 && ((kFogMissions >> unsigned(n)) & 1) != 0;
 }
 
+std::string GameplayScript::rowFault(int n) const {
+    const auto has = [n](const auto& table) { return n >= 0 && size_t(n) < table.size(); };
+    const std::string at = "[" + std::to_string(n) + "]";
+    if (has(LevelEnemies) && LevelEnemies[size_t(n)] < 1)
+        return "LevelEnemies" + at + " is " + std::to_string(LevelEnemies[size_t(n)]) +
+               ": a mission needs a kill target of 1 or more";
+    if (has(TmerValue) && !(TmerValue[size_t(n)] >= 0))
+        return "TmerValue" + at + " is " + formatShortest(TmerValue[size_t(n)]) +
+               ": a time limit can't be negative";
+    if (has(Enemies) && !Enemies[size_t(n)].get()) return "Enemies" + at + " names no group";
+    if (has(playerPositions) && !playerPositions[size_t(n)].get())
+        return "playerPositions" + at + " names no start point";
+    return {};
+}
+
 void GameplayScript::movePlayerTo(int n) {
     const Ref<Transform>* start = entry(playerPositions, n, "playerPositions", engine().log());
     GameObject* player = PLayer.get();
@@ -55,6 +71,10 @@ void GameplayScript::onCreate() {
     const int n = MainMenu::CurrentLevel;
     Log& log = engine().log();
     LevelNo = n;
+    if (const std::string fault = rowFault(n); !fault.empty()) {
+        playable_ = false;
+        log.error("GameplayScript: mission " + std::to_string(n) + " can't be played: " + fault);
+    }
     if (const float* limit = entry(TmerValue, n, "TmerValue", log))
         GameManager::_TimeValues = *limit;
     if (const int* kills = entry(LevelEnemies, n, "LevelEnemies", log))
@@ -70,6 +90,7 @@ void GameplayScript::onCreate() {
 
 void GameplayScript::StartMission() {
     const int n = MainMenu::CurrentLevel;
+    if (!playable_) return;  // said at load
     if (const Ref<GameObject>* group = entry(Enemies, LevelNo, "Enemies", engine().log()))
         if (GameObject* enemies = group->get()) enemies->setActive(true);
     movePlayerTo(LevelNo);

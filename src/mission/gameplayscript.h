@@ -37,7 +37,11 @@ public:
 private:
     // Whether mission n plays in fog: every third mission, 2, 5, 8 ... 47.
     static bool foggy(int n);
+    // The first fault of mission n's entries that would leave it unwinnable or stuck (no kill
+    // target, a negative time, no group or no start point); empty when it can be played.
+    std::string rowFault(int n) const;
     void movePlayerTo(int n);
 
     int LevelNo = 0;
+    bool playable_ = true;  // false: StartMission leaves the mission's group asleep
 };

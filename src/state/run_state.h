@@ -22,10 +22,24 @@ public:
     static RunState resetting() { return RunState(nullptr); }
     // A walk that appends every value to `values`, named "Class.field".
     static RunState reading(std::vector<kestrel::RunValue>& values) { return RunState(&values); }
+    // A walk that sets the value named `name` ("Class.field") from `text`; afterwards
+    // settingError() says what went wrong, empty when it was set.
+    static RunState setting(const std::string& name, const std::string& text) {
+        RunState state(nullptr);
+        state.setName_ = name;
+        state.setText_ = text;
+        state.setError_ = "no run value \"" + name + "\"";
+        return state;
+    }
+    const std::string& settingError() const { return setError_; }
 
     // A run value of the class being walked: bool, int, float or std::string.
     template <class T>
     void value(const char* name, T& field, std::type_identity_t<T> start) {
+        if (!setName_.empty()) {
+            if (className_ + "." + name == setName_) setFrom(field);
+            return;
+        }
         if (values_)
             values_->push_back({className_ + "." + name, field});
         else
@@ -35,7 +49,7 @@ public:
     // leaves it out, as it names an object rather than a value.
     template <class T>
     void cache(T*& pointer) {
-        if (!values_) pointer = nullptr;
+        if (!values_ && setName_.empty()) pointer = nullptr;
     }
 
     // Walks `classes` in order.
@@ -43,8 +57,14 @@ public:
 
 private:
     explicit RunState(std::vector<kestrel::RunValue>* values) : values_(values) {}
-    std::vector<kestrel::RunValue>* values_;  // null when resetting
+    void setFrom(bool& field);
+    void setFrom(int& field);
+    void setFrom(float& field);
+    void setFrom(std::string& field);
+
+    std::vector<kestrel::RunValue>* values_;  // null when resetting or setting
     std::string className_;
+    std::string setName_, setText_, setError_;  // a setting walk
 };
 
 // A class whose statics are run state, as its folder's table lists it.

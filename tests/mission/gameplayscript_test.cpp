@@ -160,3 +160,46 @@ TEST_F(MissionSetup, TheBriefingButtonStartsTheMission) {
     EXPECT_TRUE(object("Enemies/Mission 4 enemies")->activeSelf());
     EXPECT_FALSE(object("HUD/Briefing")->activeSelf()) << "the start control puts it away";
 }
+
+// A scene whose tables leave a mission unwinnable or stuck: that mission says so in one line at
+// load and its group stays asleep; the scene's other missions play.
+TEST_F(MissionSetup, AMissionWithABadTableEntryIsLeftUnplayableWithOneLine) {
+    struct BadEntry {
+        int mission;
+        std::string line;
+    };
+    const BadEntry cases[] = {
+        {0,
+         "mission 0 can't be played: LevelEnemies[0] is 0: a mission needs a kill target of 1 "
+         "or more"},
+        {1, "mission 1 can't be played: TmerValue[1] is -5: a time limit can't be negative"},
+        {2, "mission 2 can't be played: Enemies[2] names no group"},
+        {3, "mission 3 can't be played: playerPositions[3] names no start point"},
+    };
+    const std::string scene = R"({"objects": [
+        {"name": "Player"}, {"name": "S0"}, {"name": "S1"}, {"name": "S2"}, {"name": "S4"},
+        {"name": "G0", "active": false}, {"name": "G1", "active": false},
+        {"name": "G3", "active": false}, {"name": "G4", "active": false},
+        {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
+            "PLayer": {"ref": "Player"},
+            "playerPositions": [{"ref": "S0"}, {"ref": "S1"}, {"ref": "S2"}, null, {"ref": "S4"}],
+            "Enemies": [{"ref": "G0"}, {"ref": "G1"}, null, {"ref": "G3"}, {"ref": "G4"}],
+            "LevelEnemies": [0, 3, 3, 3, 3], "TmerValue": [60, -5, 60, 60, 60],
+            "CurLevelDesc": ["a", "b", "c", "d", "e"]}}]}]})";
+    for (const BadEntry& c : cases) {
+        log().clear();
+        MainMenu::CurrentLevel = c.mission;
+        openScene(scene);
+        EXPECT_EQ(log().count(LogLevel::Error), 1u) << c.mission;
+        EXPECT_TRUE(log().contains("GameplayScript: " + c.line, LogLevel::Error)) << c.mission;
+        engine->findObjectOfType<GameplayScript>()->StartMission();
+        for (const char* group : {"G0", "G1", "G3"})
+            EXPECT_EQ(engine->find(group), nullptr) << "mission " << c.mission << " woke " << group;
+    }
+    log().clear();
+    MainMenu::CurrentLevel = 4;
+    openScene(scene);
+    EXPECT_EQ(log().count(LogLevel::Error), 0u);
+    engine->findObjectOfType<GameplayScript>()->StartMission();
+    EXPECT_NE(engine->find("G4"), nullptr) << "the scene's good mission plays";
+}

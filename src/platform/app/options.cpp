@@ -14,6 +14,8 @@ const char* optionsHelp() {
            "  --scene S           start in scene S: a name or build index from content/build.json, "
            "or a file\n"
            "  --seed N            seed of the game's random numbers (default 0)\n"
+           "  --run-value N=V     set the game's run value N before the first scene loads, e.g.\n"
+           "                      MainMenu.CurrentLevel=5 plays mission 6 in Industrial_map\n"
            "  --profile PATH      profile file (default: profile.kestrel in the user's data "
            "folder,\n"
            "                      $XDG_DATA_HOME/kestrel or ~/.local/share/kestrel, beside "
@@ -110,6 +112,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     "--size needs WIDTHxHEIGHT in pixels (1 to 16384 each), got \"" + text + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--run-value") {
+            if (!value(text)) return std::nullopt;
+            const size_t equals = text.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "--run-value needs NAME=VALUE, got \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.runValues.emplace_back(text.substr(0, equals), text.substr(equals + 1));
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--fps") {

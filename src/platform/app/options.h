@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -29,6 +30,8 @@ struct Options {
     int fps = 0;                 // frame cap; 0: none beyond vsync
     std::string screenshotPath;  // PNG of the last frame
     std::string gl;              // "es" or "core" to allow only that context; empty: ES first
+    // --run-value NAME=VALUE, in order: run values set before the first scene loads
+    std::vector<std::pair<std::string, std::string>> runValues;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.

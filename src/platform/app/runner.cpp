@@ -125,6 +125,15 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     }
     if (game.registerClasses) game.registerClasses();
     if (game.resetRunState) game.resetRunState();
+    for (const auto& [name, value] : options.runValues) {
+        const std::string why =
+            game.setRunValue ? game.setRunValue(name, value) : "the game sets no run values";
+        if (!why.empty()) {
+            std::fprintf(stderr, "kestrel: --run-value %s=%s: %s\n", name.c_str(), value.c_str(),
+                         why.c_str());
+            return 1;
+        }
+    }
     const std::vector<RunValue> startState =
         game.runState ? game.runState() : std::vector<RunValue>{};
 

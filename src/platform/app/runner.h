@@ -22,6 +22,8 @@ struct GameHooks {
     std::function<void()> registerClasses;
     std::function<void()> resetRunState;              // application start
     std::function<std::vector<RunValue>()> runState;  // for --dump
+    // For --run-value NAME=VALUE: sets one run value, returns why it could not (empty: set).
+    std::function<std::string(const std::string& name, const std::string& value)> setRunValue;
 };
 
 // Returns the process exit code: 0 on a normal end, 1 on bad options, 2 when the first scene

@@ -129,10 +129,39 @@ private:
         if (!built) return built;
         inner.templateRoot = root;
 
+        if (Status s = applySettings(entry, context, inner); !s) return s;
         if (!entry.name.empty()) root->setName(entry.name);
         applyPlacement(entry, *root);
         if (entry.active) root->setActive(*entry.active);
         made = root;
+        return Status::success();
+    }
+
+    // The placing file's own fields for the instance's components, queued after the template's
+    // so that they win; their references resolve in the placing file.
+    Status applySettings(const SceneObject& entry, const BuildContext& context,
+                         const BuildContext& inner) {
+        for (const SceneSetting& setting : entry.settings) {
+            const SceneComponent& source = setting.component;
+            GameObject* object = resolve(setting.object, inner);
+            if (!object)
+                return fail(context, source.path,
+                            "template \"" + entry.templateName + "\" has no object \"" +
+                                setting.object + "\"");
+            Component* component = nullptr;
+            for (const auto& candidate : object->components())
+                if (&candidate->classInfo() == source.info) {
+                    component = candidate.get();
+                    break;
+                }
+            if (!component)
+                return fail(context, jsonChild(source.path, "type"),
+                            "object \"" + setting.object + "\" of template \"" +
+                                entry.templateName + "\" has no " +
+                                detail::withoutNamespace(source.info->name));
+            if (source.enabled) static_cast<Behaviour*>(component)->setEnabled(*source.enabled);
+            pending_.push_back({component, &source, &context});
+        }
         return Status::success();
     }
 

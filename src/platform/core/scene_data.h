@@ -44,6 +44,14 @@ struct SceneComponent {
     std::string path;
 };
 
+// Fields a template instance gives the first component of a class on one of the template's
+// objects, written after the template's own (so they win); their references are the placing
+// file's.
+struct SceneSetting {
+    std::string object = ".";  // path from the template's root
+    SceneComponent component;
+};
+
 struct SceneObject {
     std::string name;  // for a template instance, empty keeps the template root's name
     std::optional<std::string> tag;
@@ -55,6 +63,7 @@ struct SceneObject {
     std::string templateName;  // non-empty: an instance of content/templates/NAME.json
     std::vector<SceneComponent> components;
     std::vector<SceneObject> children;
+    std::vector<SceneSetting> settings;  // template instances only
     std::string path;  // JSON path of the entry ("/objects/2", "" for a template's root)
 };
 

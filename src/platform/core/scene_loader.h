@@ -22,7 +22,15 @@
 // An object-template file (content/templates/NAME.json) is a single object entry at the top level,
 // its root: { "name": "Soldier", "tag": "Enemy", "components": [...], "children": [...] }. An
 // entry with "template" builds a copy of that root in place; its own name, tag, layer, active
-// flag and transform, when given, replace the root's. It takes no components or children.
+// flag and transform, when given, replace the root's. It takes no components or children, but it
+// may set fields of the template's components where it places it, so the template is written
+// once and every placement of it changes with it:
+//   { "template": "Player", "name": "Player", "set": [
+//       { "type": "playercontroller", "fields": { "healthtext": {"ref": "HUD/Health"} } },
+//       { "object": "Look/Main Camera", "type": "Camera", "enabled": true, "fields": {...} } ] }
+// "object" is a path from the template's root ("." or absent: the root); the first component of
+// "type" there takes the fields, after the template's own, and their references name objects of
+// the placing file.
 //
 // Everything is checked: a key the format does not know, a class that is not registered, a field
 // the class does not describe, or a value of the wrong type is an error, never skipped. Field

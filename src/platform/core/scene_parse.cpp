@@ -114,16 +114,43 @@ public:
                                           object.children.emplace_back(), nullptr, depth + 1);
                     if (!s) return s;
                 }
+            } else if (key == "set") {
+                if (object.templateName.empty())
+                    return fail(at, "only a template instance takes \"set\"");
+                if (Status s = parseSettings(value, at, object); !s) return s;
             } else {
                 return fail(at,
                             "unknown key (an object has name, tag, layer, active, position, "
-                            "rotation, scale, components, children or template)");
+                            "rotation, scale, components, children, template or set)");
             }
         }
         return Status::success();
     }
 
 private:
+    // A template instance's "set": [{"object": "Look/Main Camera", "type": "Camera", "fields":
+    // {...}}], the fields this placement gives components of the template's objects ("object"
+    // is a path from the template's root, "." or absent for the root itself).
+    Status parseSettings(const Json& value, const std::string& path, SceneObject& object) const {
+        if (!value.is_array()) return fail(path, "expected an array, got " + jsonShown(value));
+        for (size_t i = 0; i < value.size(); ++i) {
+            const std::string at = jsonChild(path, i);
+            if (!value[i].is_object())
+                return fail(at, "expected an object, got " + jsonShown(value[i]));
+            SceneSetting& setting = object.settings.emplace_back();
+            Json component = value[i];
+            if (auto found = component.find("object"); found != component.end()) {
+                if (!found->is_string())
+                    return fail(jsonChild(at, "object"),
+                                "expected a path in the template, got " + jsonShown(*found));
+                setting.object = found->get<std::string>();
+                component.erase(found);
+            }
+            if (Status s = parseComponent(component, at, setting.component); !s) return s;
+        }
+        return Status::success();
+    }
+
     Status parseComponent(const Json& entry, const std::string& path,
                           SceneComponent& component) const {
         component.path = path;

@@ -123,6 +123,12 @@ TEST_F(Runner, BadCommandLinesExitWithAReason) {
         {"--headless --frames 1 --dump " + someFolder, 1, "--dump"},
         {"--headless --frames 1 --content " + someFile, 1, "somefile: is a file"},
         {"--headless --frames 1 --content /nonexistent/content", 1, "no such folder"},
+        {"--run-value", 1, "--run-value needs a value"},
+        {"--run-value MainMenu.CurrentLevel", 1, "--run-value needs NAME=VALUE"},
+        {"--headless --frames 1 --run-value MainMenu.Level=3", 1,
+         "--run-value MainMenu.Level=3: no run value \"MainMenu.Level\""},
+        {"--headless --frames 1 --run-value MainMenu.CurrentLevel=third", 1,
+         "MainMenu.CurrentLevel takes a whole number, got \"third\""},
         {"--help", 0, "usage: kestrel"},
     };
     for (const Case& c : cases) {
@@ -193,6 +199,14 @@ TEST_F(Runner, TheSummarySaysWhatTheRunChanged) {
     EXPECT_NE(output().find("kestrel: 60 frames of \"MissionSetup\""), std::string::npos)
         << output();
     EXPECT_NE(output().find("GameManager.EnemiesToBeKilled 0 -> 3"), std::string::npos) << output();
+}
+
+TEST_F(Runner, ARunValueSetOnTheCommandLineChoosesTheMission) {
+    ASSERT_EQ(run("--headless --frames 1 --scene MissionSetup --run-value "
+                  "MainMenu.CurrentLevel=8 --profile " +
+                  path("p.profile")),
+              0);
+    EXPECT_NE(output().find("GameManager.EnemiesToBeKilled 0 -> 5"), std::string::npos) << output();
 }
 
 TEST_F(Runner, TextThatIsNotUtf8IsEscapedInTheDump) {

@@ -210,7 +210,7 @@ const BadScene kBadScenes[] = {
               "a reference path"},
     {"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
      kLabel + ": /objects/0/postion: unknown key (an object has name, tag, layer, active, "
-              "position, rotation, scale, components, children or template)"},
+              "position, rotation, scale, components, children, template or set)"},
     {"LayerAboveRange", R"({"objects": [{"name": "A", "layer": 32}]})",
      kLabel + ": /objects/0/layer: expected a layer from 0 to 31, got 32"},
     {"LayerBelowRange", R"({"objects": [{"name": "A", "layer": -1}]})",
@@ -309,7 +309,18 @@ const BadScene kBadScenes[] = {
     {"TemplateInstanceWithComponents", R"({"objects": [{"template": "Barrel", "components": []}]})",
      kLabel + ": /objects/0/components: a template instance takes no components; give them to "
               "the template itself"},
+    {"SetOnAPlainObject", R"({"objects": [{"name": "A", "set": []}]})",
+     kLabel + ": /objects/0/set: only a template instance takes \"set\""},
+    {"SetFieldUnknown",
+     R"({"objects": [{"template": "Barrel", "set": [{"type": "SceneProbe", "fields": {"cont": 1}}]}]})",
+     kLabel + ": /objects/0/set/0/fields/cont: SceneProbe has no field \"cont\""},
     // Faults that only building can find.
+    {"SetOnAMissingObject",
+     R"({"objects": [{"template": "Barrel", "set": [{"object": "Lod", "type": "SceneMarker"}]}]})",
+     kLabel + ": /objects/0/set/0: template \"Barrel\" has no object \"Lod\""},
+    {"SetOnAMissingComponent",
+     R"({"objects": [{"template": "Barrel", "set": [{"object": "Lid", "type": "SceneProbe"}]}]})",
+     kLabel + ": /objects/0/set/0/type: object \"Lid\" of template \"Barrel\" has no SceneProbe"},
     {"ReferenceDoesNotResolve",
      R"({"objects": [{"name": "Player", "children": [{"name": "Eyes"}],
         "components": [{"type": "SceneProbe", "fields": {"target": {"ref": "Player/Camera"}}}]}]})",
@@ -494,6 +505,35 @@ TEST_F(SceneFiles, TemplateInstancesTakeOverridesAndResolveWithinThemselves) {
     }
     EXPECT_EQ(root(2).getComponent<SceneProbe>()->node.get(), a.transform().find("Lid"))
         << "a scene path reaches into a template instance";
+}
+
+TEST_F(SceneFiles, PlacementsSetFieldsOfTheTemplatesObjects) {
+    ASSERT_TRUE(build(R"({"objects": [
+        {"name": "Goal"},
+        {"template": "Barrel", "name": "Set", "set": [
+            {"type": "SceneProbe", "fields": {"count": 7, "target": {"ref": "Goal"}}},
+            {"object": "Lid", "type": "SceneMarker", "enabled": false, "fields": {"id": 4}}]},
+        {"template": "Barrel", "name": "Plain"},
+        {"template": "Pair", "set": [{"object": "Right/Lid", "type": "SceneMarker",
+                                      "fields": {"id": 9}}]}]})"));
+    GameObject& set = root(1);
+    auto* probe = set.getComponent<SceneProbe>();
+    EXPECT_EQ(probe->count, 7) << "the placement's value wins over the template's";
+    EXPECT_EQ(probe->target.get(), &root(0)) << "its references name objects of the scene";
+    EXPECT_EQ(probe->node.get(), set.transform().find("Lid")) << "what it leaves stays";
+    auto* lid = set.transform().find("Lid")->gameObject().getComponent<SceneMarker>();
+    EXPECT_EQ(lid->id, 4);
+    EXPECT_FALSE(lid->enabled());
+
+    GameObject& plain = root(2);
+    EXPECT_EQ(plain.getComponent<SceneProbe>()->count, 5) << "other placements keep the template's";
+    EXPECT_EQ(plain.transform().find("Lid")->gameObject().getComponent<SceneMarker>()->id, 1);
+
+    Transform* right = root(3).transform().find("Right");
+    Transform* left = root(3).transform().find("Left");
+    EXPECT_EQ(right->find("Lid")->gameObject().getComponent<SceneMarker>()->id, 9)
+        << "a path reaches into a template inside the template";
+    EXPECT_EQ(left->find("Lid")->gameObject().getComponent<SceneMarker>()->id, 1);
 }
 
 TEST_F(SceneFiles, TemplatesMadeOfTemplates) {

@@ -1,0 +1,20 @@
+#pragma once
+// The first mission's three tutorial steps, bound to their controls: swipe to look, then
+// 0.2 s after it is done the zoom step, then 0.2 s after that the fire step.
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+
+class LevelTutorialController : public kestrel::Behaviour {
+public:
+    kestrel::Ref<kestrel::GameObject> swipePanel;
+    kestrel::Ref<kestrel::GameObject> _zoompanel;
+    kestrel::Ref<kestrel::GameObject> _firePanel;
+
+    void startSwiping();
+    void openzoomPanel();
+    void hideZoomPanel();
+    void openfirePanel();
+    void hidefirePanel();
+    static void describe(kestrel::Describe<LevelTutorialController>& d);
+};

@@ -1,0 +1,33 @@
+#include "mission/obj_trigger1.h"
+
+#include "mission/gamemanager.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+using namespace kestrel;
+
+void obj_trigger1::describe(Describe<obj_trigger1>& d) {
+    d.field("check_points", &obj_trigger1::check_points)
+        .field("nextCP", &obj_trigger1::nextCP)
+        .field("hud", &obj_trigger1::hud)
+        .field("tpx", &obj_trigger1::tpx)
+        .field("bgImage", &obj_trigger1::bgImage)
+        .op("hide_tpx", &obj_trigger1::hide_tpx);
+}
+
+void obj_trigger1::onTriggerEnter(Collider& other) {
+    // The body that entered: a collider's own rigid body, when it has one, is the body.
+    Rigidbody* body = other.attachedRigidbody();
+    GameObject& entered = body ? body->gameObject() : other.gameObject();
+    if (entered.tag() != "Player") return;
+    if (GameObject* image = bgImage.get()) image->setActive(true);
+    if (GameObject* marker = hud.get()) marker->setActive(false);
+    if (GameObject* points = check_points.get()) points->setActive(false);
+    engine().destroy(gameObject());
+    GameManager::BoCount += 1;
+}
+
+void obj_trigger1::hide_tpx() {
+    if (GameObject* object = tpx.get()) object->setActive(false);
+}

@@ -1,0 +1,118 @@
+// The designer table of the 48 missions (tools/contentgen/mission_table.py): the shipped table
+// passes its own rules, and each kind of bad row is refused with one line naming the table,
+// the row and the field.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/profile/profile_test_files.h"
+
+namespace {
+
+using kestrel::TempFolder;
+using kestrel::writeFile;
+
+// A Python string literal of `text`.
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\\' || c == '\'') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+struct Checked {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the table's check once for every change (Python statements on `rows`, a copy of the
+// shipped table as lists, and `templates`, the template names the scene can place), each on a
+// fresh copy; prints one line a change: "ok" or the refusal.
+Checked checkTable(const std::vector<std::string>& changes) {
+    std::string program =
+        "import sys; sys.path.insert(0, '" KESTREL_SOURCE_DIR
+        "/tools')\n"
+        "from contentgen.mission_table import MISSION_ROWS, TEMPLATE_OF, E, check_rows\n"
+        "changes = []\n";
+    for (const std::string& change : changes)
+        program += "changes.append(" + quoted(change) + ")\n";
+    program +=
+        "for change in changes:\n"
+        "    rows = [list(row) for row in MISSION_ROWS]\n"
+        "    templates = set(TEMPLATE_OF.values())\n"
+        "    exec(change)\n"
+        "    try:\n"
+        "        check_rows([tuple(row) for row in rows], templates)\n"
+        "        print('ok')\n"
+        "    except ValueError as fault:\n"
+        "        print(fault)\n";
+    TempFolder folder("kestrel-mission-table-test");
+    const std::string path = folder.path() + "/check.py";
+    writeFile(path, program);
+    Checked result;
+    FILE* pipe = ::popen(("python3 '" + path + "' 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct BadRow {
+    const char* name;
+    const char* change;
+    const char* line;
+};
+
+const BadRow kBadRows[] = {
+    {"MissingArea", "rows[4][0] = 'desert'",
+     "MISSION_ROWS[4].area: no map area \"desert\" (the areas are industrial, jungle, snow)"},
+    {"AreaOfAnotherCelebration", "rows[1][0] = 'snow'; rows[1][1] = 'pass'",
+     "MISSION_ROWS[1].area: mission 1 celebrates in another area than snow"},
+    {"MissingStartPoint", "rows[12][1] = 'yard'",
+     "MISSION_ROWS[12].start: no start point \"yard\" in the snow area"},
+    {"MissingTemplate", "templates.discard('tank')",
+     "MISSION_ROWS[14].group[1].kind: no template \"tank\""},
+    {"UnknownKind", "rows[2][5] = [E('soldier', 3), E('dragon', 1)]",
+     "MISSION_ROWS[2].group[1].kind: no template for the enemy kind \"dragon\""},
+    {"EmptyGroup", "rows[5][5] = []; rows[5][2] = 1", "MISSION_ROWS[5].group: no enemies"},
+    {"OnlyCiviliansIsEmpty", "rows[5][5] = [E('people', 3)]", "MISSION_ROWS[5].group: no enemies"},
+    {"KillTargetZero", "rows[3][2] = 0",
+     "MISSION_ROWS[3].kills: a kill target of 0 for a group of 5 enemies"},
+    {"KillTargetAboveTheGroup", "rows[3][2] = 6",
+     "MISSION_ROWS[3].kills: a kill target of 6 for a group of 5 enemies"},
+    {"NegativeTimeLimit", "rows[20][3] = -1",
+     "MISSION_ROWS[20].time: a time limit of -1 s: it can't be negative"},
+    {"TwoFactionsInOneGroup", "rows[1][5] = [E('soldier', 3), E('rival', 2)]",
+     "MISSION_ROWS[1].group: soldiers and rivals in one group fight each other"},
+    {"ReinforcementsTooFewToWaitFor",
+     "rows[9][5] = [E('soldier', 4), E('soldier', 5, 'far', 'wave2')]",
+     "MISSION_ROWS[9].group: level10Enemies waits for 5 kills, the first wave has 4"},
+    {"SleepingSwitcher", "rows[10][5] = [E('raider', 4, 'near', 'asleep', 'switch')]",
+     "MISSION_ROWS[10].group[0].flags: a raider sleeps or switches, not both"},
+    {"BombElsewhere", "rows[46][6] = ['bomb']",
+     "MISSION_ROWS[46].scripts: the bomb mission is mission 47 (\"Levelnumber\" 47)"},
+};
+
+}  // namespace
+
+// One run of the check for the shipped table and every bad row, as the interpreter is slow to
+// start.
+TEST(MissionTable, TheShippedTablePassesAndEachBadRowIsRefusedWithOneLine) {
+    std::vector<std::string> changes{""};
+    std::string expected = "ok\n";
+    for (const BadRow& bad : kBadRows) {
+        changes.push_back(bad.change);
+        expected += std::string(bad.line) + "\n";
+    }
+    Checked checked = checkTable(changes);
+    EXPECT_EQ(checked.exitCode, 0);
+    EXPECT_EQ(checked.output, expected);
+}
