@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates Kestrel's committed content: the mission set-up scene (48 missions' tables, start
-points and enemy groups in one scene), the physics sandbox scene with its templates and walk,
+points and enemy groups in one scene, the real player, and the mission controller's HUD and
+panels from contentgen/mission_hud.py), the physics sandbox scene with its templates and walk,
 the Showcase scene with its model and texture, the UI gallery scene and its sprites, the vehicle
 range (scene, vehicle and projectile templates, the stand-in player's walk), the firing range
 with its soldier, corpse, gun, target and civilian templates and the player's round (also the

@@ -42,9 +42,9 @@
 #include "mission/gameplayscript.h"
 #include "mission/leveltutorialcontroller.h"
 #include "mission/mainactivator.h"
+#include "mission/mission_classes.h"
 #include "mission/missionnumber.h"
 #include "mission/obj_trigger1.h"
-#include "mission/playercontroll.h"
 #include "mission/reinforcements.h"
 #include "mission/restart_when_down.h"
 #include "platform/platform_classes.h"
@@ -65,6 +65,7 @@
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
+    registerMissionClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
@@ -74,7 +75,6 @@ void registerGameClasses() {
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
-    registry.add<PlayerControll>("PlayerControll");
     registry.add<Level7Enemies>("Level7Enemies");
     registry.add<level8Control>("level8Control");
     registry.add<Level9EnableScripts>("Level9EnableScripts");

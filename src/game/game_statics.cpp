@@ -1,5 +1,6 @@
 #include "game/game_statics.h"
 
+#include "ads/ads_statics.h"
 #include "enemies/enemies_statics.h"
 #include "frontend/frontend_statics.h"
 #include "mission/mission_statics.h"
@@ -10,6 +11,7 @@ namespace {
 
 // A folder that gains classes with statics adds its table here.
 void walkEveryFolder(RunState& state) {
+    state.walk(kAdsStatics);
     state.walk(kFrontendStatics);
     state.walk(kMissionStatics);
     state.walk(kPlayerStatics);

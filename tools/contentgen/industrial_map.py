@@ -11,6 +11,8 @@ import math
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
 from contentgen.looks import with_looks
+from contentgen.mission_hud import mission_controller, start_bindings
+from contentgen.mission_hud import mission_hud as controller_hud
 from contentgen.soldiers import rig
 
 # Side by side with a 10 m gap: the navigation mesh is built over the three at once, and the
@@ -430,7 +432,8 @@ def mission_hud():
             text("Description", [0.5, 0.5], [0, -50], [1240, 60], "", 20),
             button("StartButton", [0, 50], "START", [
                 {"target": ref("Mission"), "operation": "StartMission"},
-                {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False}],
+                {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
+                *start_bindings()],
                 "Submit")], active=True),
         {"name": "WarningBox", "active": False, "children": [
             text("WarningText", [0.5, 1], [0, -120], [1100, 80], "", 26, (1, 0.85, 0.3, 1))]},
@@ -453,13 +456,12 @@ def mission_hud():
 
 def mission_hud_and_panels(scene):
     """Where the mission controller's HUD widgets and result panels join the scene: the kill
-    counter, the countdown, the coins, and the pause, continue-offer, failure and completion
-    panels, wired to PlayerControll. Its `DanceObjects` are the areas' celebrations, in the
-    controller's order: "Dance/Celebration industrial", ".../jungle", ".../snow". Today the
-    controller carries the continue offer only."""
-    scene["objects"].append({"name": "Controller", "components": [
-        {"type": "PlayerControll", "fields": {"ExtraHealthPenal": ref("Controller/Continue offer")}}],
-        "children": [{"name": "Continue offer", "active": False}]})
+    counter, the countdown, the health bar, the coins, the pause control, and the pause,
+    continue-offer, failure and completion panels, wired to PlayerControll (mission_hud.py). Its
+    `DanceObjects` are the areas' celebrations, in the controller's order: "Dance/Celebration
+    industrial", ".../jungle", ".../snow"."""
+    dances = [ref(f"Dance/Celebration {area}") for area in ("industrial", "jungle", "snow")]
+    scene["objects"] += [mission_controller(dances), controller_hud(celebrations=False)]
 
 
 def gameplay_script(kills, time_limits, descriptions):

@@ -170,7 +170,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
             screenshot = runWindowFrames(engine, *window, devices, options, stopRequested);
         } else {
             runHeadlessFrames(engine, budget);
-            screenshot = screenshotAfterHeadless(engine, options);
+            screenshot = screenshotAfterHeadless(engine, options, noWindow);
         }
         if (!screenshot) {
             engine.log().error(screenshot.message());
