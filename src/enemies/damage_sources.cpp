@@ -44,7 +44,7 @@ void firearmHit(GameObject& hit, float weaponDamage, Transform& source) {
         if (LocationDamage* part = livingPart(hit))
             hitPart(*part, weaponDamage + 130, weaponDamage * 5, source);
     if (hit.tag() != "Plane") return;
-    auto* target = hit.getComponent<EnemyDamage>();
+    EnemyDamage* target = EnemyDamage::forPart(hit);
     if (!target) return;
     if (onPartLayer) target->ApplyDamage(weaponDamage);
     target->ApplyDamage(weaponDamage);
@@ -64,4 +64,8 @@ void physicalProjectileHit(GameObject& hit, int damage, Transform& projectile,
     DamageDealerScope dealer(dealerOf(kind));
     if (LocationDamage* part = livingPart(hit))
         hitPart(*part, float(damage), float(damage) * 10, projectile);
+    // A grenade's blast or a rocket wrecks vehicles too: their hit points take the damage as it is.
+    if (hit.tag() == "Plane")
+        if (EnemyDamage* target = EnemyDamage::forPart(hit))
+            target->ApplyPhysicalDamage(float(damage), projectile);
 }

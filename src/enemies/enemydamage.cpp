@@ -6,6 +6,8 @@
 #include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/game_object.h"
+#include "platform/core/messages.h"
 
 using namespace kestrel;
 
@@ -13,7 +15,12 @@ void EnemyDamage::describe(Describe<EnemyDamage>& d) {
     d.field("hitpoints", &EnemyDamage::hitpoints)
         .field("deadbody", &EnemyDamage::deadbody)
         .field("abAds", &EnemyDamage::abAds)
+        .field("onHit", &EnemyDamage::onHit)
         .op("ApplyDamage", &EnemyDamage::ApplyDamage);
+}
+
+EnemyDamage* EnemyDamage::forPart(GameObject& part) {
+    return part.getComponentInParent<EnemyDamage>();
 }
 
 void EnemyDamage::onStart() {
@@ -29,6 +36,10 @@ void EnemyDamage::ApplyDamage(float damage) {
     DealerTally& tally = DamageRecord::current();
     if (hitpoints > 0) tally.hits += 1;
     hitpoints -= damage;
+    // A copy: a bound operation may change this target's bindings.
+    const std::vector<Binding> bindings = onHit;
+    for (const Binding& binding : bindings)
+        invoke(binding, engine().log());
     if (hitpoints > 0) return;
     if (!deadbody.empty())
         engine().instantiate(deadbody.name, transform().position(), transform().rotation());
@@ -38,4 +49,16 @@ void EnemyDamage::ApplyDamage(float damage) {
         abAds = 2;
     }
     engine().destroy(gameObject());
+}
+
+void EnemyDamage::ApplyPhysicalDamage(float damage, Transform& source) {
+    if (!std::isfinite(damage)) return ApplyDamage(damage);  // refused there, with its line
+    if (lastSource_.get() != &source) {
+        lastSource_ = &source;
+        takenFromLastSource_ = 0;
+    }
+    const float more = damage - takenFromLastSource_;
+    if (more <= 0) return;
+    takenFromLastSource_ = damage;
+    ApplyDamage(more);
 }

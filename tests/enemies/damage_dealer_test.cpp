@@ -130,6 +130,19 @@ TEST_F(DamageDealerTest, APlaneTargetScoresItsKillForThePlayerOnce) {
     EXPECT_EQ(DamageRecord::playerKills(), 1);
 }
 
+TEST_F(DamageDealerTest, AVehicleWreckedByAGrenadeIsThePlayersGrenadesKill) {
+    Engine::Construction construction(*engine);
+    GameObject& tank = engine->createObject("Tank");
+    tank.setTag("Plane");
+    tank.addComponent<BoxCollider>();
+    tank.addComponent<EnemyDamage>().hitpoints = 100;
+    construction.finish();
+    frames(1);
+    physicalProjectileHit(tank, 150, source(), PhysicalHitKind::Blast);
+    EXPECT_EQ(DamageRecord::of(DamageDealer::PlayerGrenade).kills, 1);
+    EXPECT_EQ(DamageRecord::playerKills(), 1);
+}
+
 TEST_F(DamageDealerTest, ABlastIsTheVehiclesUnlessThePlayerLaunchedIt) {
     Engine::Construction construction(*engine);
     GameObject& player = engine->createObject("Player");
