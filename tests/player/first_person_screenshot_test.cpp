@@ -42,6 +42,8 @@ const SeatCase kSeats[] = {
     {"Player Yard", "player_yard.json", "Ground/Shape", 150},
     // The sandbox round starts facing the floor's edge; by 9 s it has backed off across the floor.
     {"Physics Sandbox", "sandbox.json", "Floor/Shape", 540},
+    // The range's round takes up the launcher at 2.5 s: the picture is of the rifle before it.
+    {"Vehicle Range", "vehicle_range.json", "Ground/Shape", 120},
 };
 
 constexpr int kWidth = 640, kHeight = 360;
