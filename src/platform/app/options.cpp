@@ -21,6 +21,10 @@ const char* optionsHelp() {
            "                      $XDG_DATA_HOME/kestrel or ~/.local/share/kestrel, beside "
            "kestrel.log)\n"
            "  --input FILE        scripted input timeline (JSON) to play\n"
+           "  --bot               the autoplay bot plays: it walks, aims, fires and presses the\n"
+           "                      panels' buttons through the same controls as a player, its\n"
+           "                      choices drawn from --seed (e.g. --headless --bot --scene\n"
+           "                      Industrial_map --run-value MainMenu.CurrentLevel=0)\n"
            "  --dump FILE         at exit, write the scene tree and what each part shows, the "
            "profile,\n"
            "                      the run state and the log as JSON\n"
@@ -73,6 +77,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--bot") {
+            options.bot = true;
         } else if (arg == "--touch") {
             options.mouseIsFinger = true;
         } else if (arg == "--no-touch-controls") {

@@ -19,6 +19,7 @@ struct Options {
     uint64_t seed = 0;
     std::string profilePath;  // empty: the user's data folder
     std::string inputPath;    // scripted input timeline
+    bool bot = false;         // the game's autoplay bot plays
     std::string dumpPath;     // JSON written at exit
     std::string contentDir;   // empty: the content/ folder of the source tree
     bool help = false;

@@ -158,6 +158,15 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         engine.input().addSource(std::move(script));
     }
 
+    if (options.bot) {
+        std::unique_ptr<InputSource> bot = game.makeBot ? game.makeBot(engine) : nullptr;
+        if (!bot) {
+            std::fprintf(stderr, "kestrel: --bot: this game has no autoplay bot\n");
+            return 1;
+        }
+        engine.input().addSource(std::move(bot));
+    }
+
     Status opened = engine.openScene(options.scene.empty() ? "0" : options.scene);
     int exitCode = opened ? 0 : 2;
     if (opened) {
