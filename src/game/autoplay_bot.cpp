@@ -25,8 +25,11 @@ constexpr float kDegrees = 57.2957795f;
 constexpr std::array kPanelButtons = {"start", "next", "continue", "ok"};
 // Tags of what the bot fights: soldiers, and the vehicles the hit-location rules call planes.
 constexpr std::array kTargetTags = {"Enemy", "Plane"};
-// Where on a standing soldier the bot aims, above its feet: the chest.
-constexpr float kChestHeight = 1.3f;
+// Where on a standing soldier the bot aims, above its feet: the chest or the head; a vehicle's
+// body stands about a metre up.
+constexpr float kChestHeight = 1.2f;
+constexpr float kHeadHeight = 1.62f;
+constexpr float kVehicleHeight = 1.0f;
 // The grid the panel scan asks the UI's hit test on, in GUI pixels.
 constexpr float kScanStep = 24;
 constexpr int kPressFrames = 3;
@@ -97,8 +100,8 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
         chooseTarget(eye, now);
     }
     walk(player->transform(), *camera, now, into);
-    if (target_.object && target_.visible && target_.distance <= settings_.engageRange)
-        look(*camera, target_.aimPoint - eye, delta, into);
+    if (aimable())
+        look(*camera, aimPoint() - eye, delta, into);
     else if (corner_ < path_.size())
         look(*camera, flat(path_[corner_] - eye), delta, into);
     fight(*camera, now, into);
@@ -107,7 +110,7 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
             stderr,
             "bot t=%.1f pos=%.1f,%.1f target=%s d=%.1f vis=%d path=%zu/%zu h=%.2f v=%.2f mx=%.2f\n",
             now, player->transform().position().x, player->transform().position().z,
-            target_.object ? target_.object->name().c_str() : "-", target_.distance,
+            target_.object.get() ? target_.object->name().c_str() : "-", target_.distance,
             int(target_.visible), corner_, path_.size(), into.axis(horizontal_),
             into.axis(vertical_), into.motion(lookX_));
 }
@@ -167,9 +170,15 @@ void AutoplayBot::chooseTarget(const Vector3& eye, double now) {
                 distance + (visible ? 0 : 1000) + engine_.random().range(0.0f, 2.0f);
             if (score < bestScore) {
                 bestScore = score;
-                best = {object, aim, distance, visible};
+                best = {object, aim.y - object->transform().position().y, distance, visible};
             }
         }
+    // Near soldiers are now and then aimed at the head, as a person would try.
+    if (GameObject* chosen = best.object.get(); chosen &&
+                                                chosen->tag() != std::string_view("Plane") &&
+                                                best.distance <= settings_.headShotRange &&
+                                                engine_.random().value() < settings_.headShotChance)
+        best.aimHeight = kHeadHeight;
     if (best.object != target_.object || !best.visible) targetSeenSince_ = best.visible ? now : -1;
     if (best.visible && targetSeenSince_ < 0) targetSeenSince_ = now;
     if (best.visible) lastTargetSeen_ = now;
@@ -185,16 +194,25 @@ GameObject* AutoplayBot::underCrosshair(const Transform& camera) const {
     return hit.transform ? &ownerOf(*hit.transform) : nullptr;
 }
 
+bool AutoplayBot::aimable() const {
+    return target_.object.get() && target_.visible && target_.distance <= settings_.engageRange;
+}
+
+Vector3 AutoplayBot::aimPoint() const {
+    GameObject* object = target_.object.get();
+    return object ? object->transform().position() + Vector3(0, target_.aimHeight, 0) : Vector3{};
+}
+
 void AutoplayBot::walk(const Transform& player, const Transform& camera, double now,
                        RawInput& into) {
     const Vector3 position = player.position();
-    const bool fighting =
-        target_.object && target_.visible && target_.distance <= settings_.standOffRange;
-    if (!target_.object || fighting) {
+    GameObject* target = target_.object.get();
+    const bool fighting = target && target_.visible && target_.distance <= settings_.standOffRange;
+    if (!target || fighting) {
         path_.clear();
         return;
     }
-    const Vector3 goal = target_.object->transform().position();
+    const Vector3 goal = target->transform().position();
     if (now >= nextRepath_ || glm::length(goal - pathGoal_) > 8) {
         nextRepath_ = now + settings_.repathEvery;
         pathGoal_ = goal;
@@ -259,12 +277,11 @@ void AutoplayBot::look(const Transform& camera, const Vector3& toward, float del
 }
 
 void AutoplayBot::fight(const Transform& camera, double now, RawInput& into) {
-    const bool inSight = target_.object && target_.visible &&
-                         target_.distance <= settings_.engageRange && targetSeenSince_ >= 0 &&
-                         now - targetSeenSince_ >= settings_.reactionTime;
+    const bool inSight =
+        aimable() && targetSeenSince_ >= 0 && now - targetSeenSince_ >= settings_.reactionTime;
     bool fire = false;
     if (inSight) {
-        const Vector3 toward = target_.aimPoint - camera.position();
+        const Vector3 toward = aimPoint() - camera.position();
         const float off =
             std::acos(std::clamp(glm::dot(glm::normalize(toward), camera.forward()), -1.0f, 1.0f)) *
             kDegrees;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math_types.h"
 #include "platform/core/name.h"
 #include "platform/input/input_source.h"
@@ -36,6 +37,8 @@ struct AutoplayBotSettings {
     float repathEvery = 1.5f;       // seconds between two path searches
     float panelScanEvery = 0.5f;    // seconds between two looks for a panel button to press
     float reloadAfterQuiet = 1.5f;  // seconds with no target in sight before a reload
+    float headShotChance = 0.35f;   // of aiming at a near soldier's head rather than its chest
+    float headShotRange = 30;       // metres: farther soldiers are aimed at the chest
 };
 
 class AutoplayBot final : public kestrel::InputSource {
@@ -46,8 +49,8 @@ public:
 
 private:
     struct Target {
-        kestrel::GameObject* object = nullptr;
-        kestrel::Vector3 aimPoint{0, 0, 0};
+        kestrel::Ref<kestrel::GameObject> object;
+        float aimHeight = 0;  // above the target's origin: its chest or its head
         float distance = 0;
         bool visible = false;
     };
@@ -59,6 +62,9 @@ private:
               const kestrel::GameObject& object) const;
     // The object the crosshair's ray meets first, as the root of its hierarchy.
     kestrel::GameObject* underCrosshair(const kestrel::Transform& camera) const;
+    // The target is alive, seen and near enough to shoot; and where to aim at it this frame.
+    bool aimable() const;
+    kestrel::Vector3 aimPoint() const;
     void walk(const kestrel::Transform& player, const kestrel::Transform& camera, double now,
               kestrel::RawInput& into);
     void look(const kestrel::Transform& camera, const kestrel::Vector3& toward, float delta,

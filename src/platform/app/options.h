@@ -33,6 +33,8 @@ struct Options {
     std::string gl;              // "es" or "core" to allow only that context; empty: ES first
     // --run-value NAME=VALUE, in order: run values set before the first scene loads
     std::vector<std::pair<std::string, std::string>> runValues;
+    // --until NAME=VALUE or NAME>=VALUE, as given: a headless run ends when one holds
+    std::vector<std::string> untilConditions;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.
