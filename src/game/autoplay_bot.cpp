@@ -12,8 +12,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
@@ -61,6 +63,14 @@ bool namesPanelButton(const std::string& name) {
 }
 bool isTarget(const GameObject& object) {
     return std::find(kTargetTags.begin(), kTargetTags.end(), object.tag()) != kTargetTags.end();
+}
+// A soldier that goes down falls as a ragdoll (its bones leave the animation and move by physics)
+// or stops walking, and its body stays a while: a person sees it fall and shoots it no more.
+bool standing(const GameObject& object) {
+    const auto* agent = object.getComponent<NavMeshAgent>();
+    if (agent && !agent->enabled()) return false;
+    const auto* bone = object.getComponentInChildren<Rigidbody>();
+    return !bone || bone->isKinematic;
 }
 // What a hit collider belongs to: its nearest holder tagged as a target or a civilian (a soldier's
 // arm belongs to the soldier), else the object itself.
@@ -159,7 +169,7 @@ void AutoplayBot::chooseTarget(const Vector3& eye, double now) {
         for (GameObject* object : engine_.findAllWithTag(tag)) {
             // A tagged part of a tagged holder is the holder's.
             Transform* parent = object->transform().parent();
-            if (parent && isTarget(ownerOf(*parent))) continue;
+            if ((parent && isTarget(ownerOf(*parent))) || !standing(*object)) continue;
             const bool vehicle = object->tag() == std::string_view("Plane");
             const Vector3 aim =
                 object->transform().position() + Vector3(0, vehicle ? 1.0f : kChestHeight, 0);
@@ -195,7 +205,8 @@ GameObject* AutoplayBot::underCrosshair(const Transform& camera) const {
 }
 
 bool AutoplayBot::aimable() const {
-    return target_.object.get() && target_.visible && target_.distance <= settings_.engageRange;
+    GameObject* object = target_.object.get();
+    return object && standing(*object) && target_.visible && target_.distance <= settings_.engageRange;
 }
 
 Vector3 AutoplayBot::aimPoint() const {
@@ -287,7 +298,7 @@ void AutoplayBot::fight(const Transform& camera, double now, RawInput& into) {
             kDegrees;
         GameObject* under = off <= settings_.aimTolerance * 4 ? underCrosshair(camera) : nullptr;
         // Never into a civilian or a wall: only while the crosshair's ray meets a target.
-        fire = under && isTarget(*under) && off <= settings_.aimTolerance * 4;
+        fire = under && isTarget(*under) && standing(*under) && off <= settings_.aimTolerance * 4;
         if (target_.object->tag() == std::string_view("Plane") &&
             target_.distance <= settings_.grenadeRange && now >= nextGrenade_ &&
             off <= settings_.aimTolerance * 4) {
