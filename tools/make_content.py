@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Generates Kestrel's committed content: the mission set-up scene (48 missions' tables, start
-points and enemy groups in one scene), the physics sandbox scene with its templates and walk,
+points and enemy groups in one scene, the real player, and the mission controller's HUD and
+panels from contentgen/mission_hud.py), the physics sandbox scene with its templates and walk,
 the Showcase scene with its model and texture, the UI gallery scene and its sprites, the vehicle
-range (scene, vehicle and projectile templates, the stand-in player's walk), the firing range
-with its soldier, corpse, gun, target and civilian templates and the player's round (also the
-autoplay), the player template with its sixteen guns and their models, "Industrial_map" (the gameplay
-scene of the 48 designed missions, from tools/contentgen/mission_table.py), the scene list and the weapon-switch sound (the other sounds come from tools/make_sounds.py).
+range (scene, vehicle, wreck and projectile templates, the player's rocket launcher and its
+round), the firing range with its soldier, corpse, gun, target and civilian templates and the
+player's round (also the autoplay), the player template with its sixteen guns and their models,
+"Industrial_map" (the gameplay scene of the 48 designed missions, from
+tools/contentgen/mission_table.py), the scene list and the weapon-switch sound (the other sounds
+come from tools/make_sounds.py).
 
 Run from the repository root: tools/make_content.py. The generators live in tools/contentgen/,
 one module a scene or family. The output is committed; rerun after changing them.

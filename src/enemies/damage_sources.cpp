@@ -30,7 +30,7 @@ void firearmHit(GameObject& hit, float weaponDamage, Transform& source) {
         if (LocationDamage* part = livingPart(hit))
             hitPart(*part, weaponDamage + 130, weaponDamage * 5, source);
     if (hit.tag() != "Plane") return;
-    auto* target = hit.getComponent<EnemyDamage>();
+    EnemyDamage* target = EnemyDamage::forPart(hit);
     if (!target) return;
     if (onPartLayer) target->ApplyDamage(weaponDamage);
     target->ApplyDamage(weaponDamage);
@@ -47,4 +47,8 @@ void slowMotionProjectileHit(GameObject& hit, Transform& projectile) {
 void physicalProjectileHit(GameObject& hit, int damage, Transform& projectile) {
     if (LocationDamage* part = livingPart(hit))
         hitPart(*part, float(damage), float(damage) * 10, projectile);
+    // A grenade's blast or a rocket wrecks vehicles too: their hit points take the damage as it is.
+    if (hit.tag() == "Plane")
+        if (EnemyDamage* target = EnemyDamage::forPart(hit))
+            target->ApplyPhysicalDamage(float(damage), projectile);
 }

@@ -3,8 +3,10 @@
 // of the firearm, the slow-motion projectile and the physical projectile. Body parts of living
 // soldiers (LocationDamage on layer 13) take the source's body or head damage; "Plane" targets
 // (EnemyDamage) the weapon damage, twice when they also lie on layer 13; a slow-motion projectile
-// that reaches someone tagged "People" counts a forbidden hit. The attack direction sent is always
-// the world's forward axis, never the way the shot went.
+// that reaches someone tagged "People" counts a forbidden hit. A physical projectile (a grenade's
+// blast, a rocket) also hurts "Plane" targets, once per projectile however many parts it reaches.
+// A hit on a vehicle's part reaches the vehicle's EnemyDamage (on the part or a parent). The attack
+// direction sent is always the world's forward axis, never the way the shot went.
 
 #include "platform/core/game_object.h"
 

@@ -5,6 +5,8 @@
 #include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/game_object.h"
+#include "platform/core/messages.h"
 
 using namespace kestrel;
 
@@ -12,7 +14,12 @@ void EnemyDamage::describe(Describe<EnemyDamage>& d) {
     d.field("hitpoints", &EnemyDamage::hitpoints)
         .field("deadbody", &EnemyDamage::deadbody)
         .field("abAds", &EnemyDamage::abAds)
+        .field("onHit", &EnemyDamage::onHit)
         .op("ApplyDamage", &EnemyDamage::ApplyDamage);
+}
+
+EnemyDamage* EnemyDamage::forPart(GameObject& part) {
+    return part.getComponentInParent<EnemyDamage>();
 }
 
 void EnemyDamage::onStart() {
@@ -26,6 +33,10 @@ void EnemyDamage::ApplyDamage(float damage) {
         return;
     }
     hitpoints -= damage;
+    // A copy: a bound operation may change this target's bindings.
+    const std::vector<Binding> bindings = onHit;
+    for (const Binding& binding : bindings)
+        invoke(binding, engine().log());
     if (hitpoints > 0) return;
     if (!deadbody.empty())
         engine().instantiate(deadbody.name, transform().position(), transform().rotation());
@@ -34,4 +45,16 @@ void EnemyDamage::ApplyDamage(float damage) {
         abAds = 2;
     }
     engine().destroy(gameObject());
+}
+
+void EnemyDamage::ApplyPhysicalDamage(float damage, Transform& source) {
+    if (!std::isfinite(damage)) return ApplyDamage(damage);  // refused there, with its line
+    if (lastSource_.get() != &source) {
+        lastSource_ = &source;
+        takenFromLastSource_ = 0;
+    }
+    const float more = damage - takenFromLastSource_;
+    if (more <= 0) return;
+    takenFromLastSource_ = damage;
+    ApplyDamage(more);
 }

@@ -1,5 +1,8 @@
 #include "enemies/f16behaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "enemies/vehicle_checks.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -12,6 +15,17 @@ constexpr float kPitchRate = 0.3f;      // degrees per second per unit of speed
 constexpr float kPullUpDistance = 8;    // horizontal units to the player
 constexpr float kPullUpHeight = 10;     // below this the jet always climbs, and harder
 constexpr float kFlyingAwayAngle = 40;  // degrees between its heading and away-from-the-player
+// The floor of a dive: the jet pulls out in time never to sink below this height.
+constexpr float kLowestHeight = 5;
+// Out of range the jet flies back to its start height, climbing or sinking at this many degrees
+// per unit of height still to go, and never steeper than kSteepestReturn.
+constexpr float kReturnPerUnit = 1.5f;
+constexpr float kSteepestReturn = 20;
+
+// Degrees the nose points below the horizon (negative: above).
+float noseDownOf(const Transform& node) {
+    return std::asin(std::clamp(-node.forward().y, -1.f, 1.f)) * math::kRadToDeg;
+}
 }  // namespace
 
 void F16Behaviour::describe(Describe<F16Behaviour>& d) {
@@ -62,10 +76,17 @@ void F16Behaviour::onFrame() {
     float deltaTime = engine().time().deltaTime();
     node.translate(node.forward() * (speed * deltaTime), Space::World);
     CheckDistance();
-    if (!shootRangeReachedFlag) return;
+    if (!shootRangeReachedFlag) {
+        returnToStartHeight(deltaTime);
+        return;
+    }
     float distance = glm::distance(node.position(), levelWithJet(node.position().y));
     bool diving = (distance > kPullUpDistance && !raiseUpFlag) || node.position().y > kPullUpHeight;
     if (!diving) raiseUpFlag = true;
+    // Diving on, the jet could no longer pull out above the floor: it pulls up instead.
+    if (diving &&
+        lowestPointOfPullOut(noseDownOf(node) + deltaTime * speed * kPitchRate) < kLowestHeight)
+        diving = false;
     pitch(diving ? kPitchRate : -kPitchRate, deltaTime);
     if (node.position().y < kPullUpHeight) {
         raiseUpFlag = true;
@@ -75,6 +96,25 @@ void F16Behaviour::onFrame() {
     aimLauncher();
     startSequence(LaunchMissile());
     shootFlag = true;
+}
+
+// The height at which the jet would level out if it began to pull up now at the climb rate, with
+// its nose `noseDown` degrees below the horizon: the arc of a turn at that rate.
+float F16Behaviour::lowestPointOfPullOut(float noseDown) const {
+    float height = transform().position().y;
+    if (noseDown <= 0 || speed <= 0) return height;
+    float turnRate = speed * kPitchRate * math::kDegToRad;  // radians per second
+    return height - speed * (1 - std::cos(noseDown * math::kDegToRad)) / turnRate;
+}
+
+// Out of range the jet levels out and makes for its start height, at the same pitch rate as in
+// an attack, so the next pass starts level at the height it is meant to.
+void F16Behaviour::returnToStartHeight(float deltaTime) {
+    float wanted = std::clamp((fighter_Height - transform().position().y) * kReturnPerUnit,
+                              -kSteepestReturn, kSteepestReturn);  // degrees nose up
+    float limit = deltaTime * speed * kPitchRate;
+    float change = std::clamp(wanted + noseDownOf(transform()), -limit, limit);
+    if (change != 0) transform().rotate({1, 0, 0}, -change);  // a negative angle lifts the nose
 }
 
 // A positive rate tips the nose down, a negative one pulls it up; about the jet's own right axis
@@ -90,7 +130,10 @@ void F16Behaviour::CheckDistance() {
     bool beyondLimit =
         glm::distance(node.position(), levelWithJet(node.position().y)) > limitDistance;
     if (beyondLimit && math::angle(node.forward(), node.position() - player) < kFlyingAwayAngle) {
+        // Only the heading of the look: the pass starts level on the start line, whatever the
+        // height the jet turned back at.
         node.lookAt(levelWithJet(fighter_Height));
+        node.setEulerAngles({0, node.eulerAngles().y, 0});
         placeOnStartLine();
         shootFlag = false;  // the next pass fires again
         ++passes_;

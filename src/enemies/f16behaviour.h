@@ -6,6 +6,10 @@
 // it turns back toward the point above the player and jumps to the start line
 // (x = fighter_Height1, y = fighter_Height) for the next pass. No hit points: what destroys it
 // is whatever damage receiver its object carries.
+//
+// Three things keep it in the sky, whatever its speed and start height: a dive ends in time to
+// pull out above height 5; out of range it levels out and flies back to its start height; and a
+// turn-back keeps only the heading of its look, so every pass starts level.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/template_library.h"
@@ -41,6 +45,8 @@ private:
     kestrel::Vector3 levelWithJet(float y) const;
     void placeOnStartLine();
     void pitch(float rate, float deltaTime);
+    float lowestPointOfPullOut(float noseDown) const;
+    void returnToStartHeight(float deltaTime);
     void aimLauncher();
     void fireMissile();
 

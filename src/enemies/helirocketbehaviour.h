@@ -1,8 +1,9 @@
 #pragma once
 // The helicopter's (and the tank's) rocket: flies straight along its facing at 100 units per
-// second and looks one frame's flight ahead with a ray. It explodes on the player (gone at once)
-// or on terrain (gone 0.2 s later, still flying meanwhile); anything else it flies through. It
-// deals no damage itself: the explosion template carries whatever hurts.
+// second and looks one frame's flight ahead with a ray (from where it was before the frame's move,
+// so nothing between two frames is missed). It explodes on the player (gone at once) or on
+// terrain (gone 0.2 s later, still flying meanwhile), whichever the ray meets first; anything
+// else it flies through. It deals no damage itself: the explosion template carries whatever hurts.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/template_library.h"

@@ -20,12 +20,12 @@
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
 #include "enemies/radar.h"
-#include "enemies/range_player.h"
 #include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/bulletcam/slow_motion_bullet.h"
 #include "kits/bulletcam/slow_motion_hits.h"
+#include "kits/markers/objective_marker.h"
 #include "kits/npc/npc_classes.h"
 #include "kits/weapons/ammo_pickup.h"
 #include "kits/weapons/camera_look.h"
@@ -37,15 +37,19 @@
 #include "kits/weapons/melee_strike.h"
 #include "kits/weapons/pain_fade.h"
 #include "kits/weapons/raycast_firer.h"
+#include "kits/weapons/rocket.h"
 #include "mission/activaotr.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
+#include "mission/level10enemies.h"
+#include "mission/level7enemies.h"
+#include "mission/level8control.h"
+#include "mission/level9enablescripts.h"
 #include "mission/leveltutorialcontroller.h"
 #include "mission/mainactivator.h"
+#include "mission/mission_classes.h"
 #include "mission/missionnumber.h"
 #include "mission/obj_trigger1.h"
-#include "mission/playercontroll.h"
-#include "mission/reinforcements.h"
 #include "mission/restart_when_down.h"
 #include "platform/platform_classes.h"
 #include "player/bulletrotation.h"
@@ -60,12 +64,14 @@
 #include "player/playercollisionscript.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
+#include "player/rocket_launcher.h"
 #include "player/standinplayer.h"
 #include "player/weaponselector.h"
 
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
+    registerMissionClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
@@ -75,17 +81,17 @@ void registerGameClasses() {
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
-    registry.add<PlayerControll>("PlayerControll");
+    registry.add<MissionNumber>("MissionNumber");
+    registry.add<RestartWhenDown>("RestartWhenDown");
     registry.add<Level7Enemies>("Level7Enemies");
     registry.add<level8Control>("level8Control");
     registry.add<Level9EnableScripts>("Level9EnableScripts");
     registry.add<level10Enemies>("level10Enemies");
     registry.add<mainactivator>("mainactivator");
-    registry.add<MissionNumber>("MissionNumber");
     registry.add<activaotr>("activaotr");
     registry.add<obj_trigger1>("obj_trigger1");
     registry.add<LevelTutorialController>("LevelTutorialController");
-    registry.add<RestartWhenDown>("RestartWhenDown");
+    registry.add<kestrel::ObjectiveMarker>("ObjectiveMarker");
     registry.add<weaponselector>("weaponselector");
     registry.add<AutoDestruct>("AutoDestruct");
     registry.add<enemy>("enemy");
@@ -103,7 +109,6 @@ void registerGameClasses() {
     registry.add<HeliRocketBehaviour>("HeliRocketBehaviour");
     registry.add<F16Behaviour>("F16Behaviour");
     registry.add<FighterMissileBehaviour>("FighterMissileBehaviour");
-    registry.add<RangePlayer>("RangePlayer");
     registry.add<BlastDamage>("BlastDamage");
     registry.add<CharacterDamage>("CharacterDamage");
     registry.add<LocationDamage>("LocationDamage");
@@ -119,6 +124,8 @@ void registerGameClasses() {
     registry.add<kestrel::Ladder>("Ladder");
     registry.add<kestrel::GrenadeThrower>("GrenadeThrower");
     registry.add<kestrel::GrenadeFuse>("GrenadeFuse");
+    registry.add<kestrel::Rocket>("Rocket");
+    registry.add<RocketLauncher>("RocketLauncher");
     registry.add<kestrel::MeleeStrike>("MeleeStrike");
     registry.add<kestrel::AmmoPickup>("AmmoPickup");
     registry.add<FPSWeaponInputController>("FPSWeaponInputController");

@@ -1,5 +1,6 @@
 #include "game/game_statics.h"
 
+#include "ads/ads_statics.h"
 #include "frontend/frontend_statics.h"
 #include "kits/npc/npc_statics.h"
 #include "mission/mission_statics.h"
@@ -10,6 +11,7 @@ namespace {
 
 // A folder that gains classes with statics adds its table here.
 void walkEveryFolder(RunState& state) {
+    state.walk(kAdsStatics);
     state.walk(kFrontendStatics);
     state.walk(kNpcStatics);
     state.walk(kMissionStatics);

@@ -1,11 +1,6 @@
 #include "mission/activaotr.h"
 
-#include "enemies/enemyagent.h"
-#include "enemies/enemyai.h"
 #include "platform/core/engine.h"
-#include "platform/core/math.h"
-#include "platform/navigation/nav_mesh_agent.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
 using namespace kestrel;
@@ -20,25 +15,32 @@ void activaotr::describe(Describe<activaotr>& d) {
         .field("player", &activaotr::player);
 }
 
-bool activaotr::shouldShoot() {
+void activaotr::onFrame() {
     NavMeshAgent* agent = nv.get();
-    Transform* target = goal.get();
-    Transform* aim = player.get();
-    if (!agent || !target || !aim) return false;
+    const Transform* target = goal.get();
+    const Transform* seen = player.get();
+    if (!agent || !target || !seen) {
+        if (!warned_)
+            engine().log().warning("activaotr on \"" + gameObject().name() + "\" has no " +
+                                   (!agent    ? "nv"
+                                    : !target ? "goal"
+                                              : "player") +
+                                   "; it neither chases nor shoots");
+        warned_ = true;
+        return;
+    }
     const float d = glm::distance(agent->transform().position(), target->position());
     const Vector3 from = transform().position();
-    if (!engine().subsystem<PhysicsWorld>().raycast(from, aim->position() - from, hit))
-        return false;
-    // Any obstacle counts for the near rule: it shoots at what stands between them.
-    if (d <= 12) return true;
-    return hit.collider && hit.collider->gameObject().tag() == "Player" &&
-           d <= float(attackdistance);
+    // No length limit: the ray goes on past the player to whatever lies behind him.
+    const bool met = engine().subsystem<PhysicsWorld>().raycast(from, seen->position() - from, hit);
+    const bool metPlayer = met && hit.transform && hit.transform->gameObject().tag() == "Player";
+    setShooting(met && (d <= kCloseRange || (metPlayer && d <= float(attackdistance))));
 }
 
-void activaotr::onFrame() {
-    const bool shoot = shouldShoot();
+void activaotr::setShooting(bool shoot) {
+    shooting_ = shoot;
     if (NavMeshAgent* agent = nv.get()) agent->setEnabled(!shoot);
     if (enemyagent* chaser = eg.get()) chaser->setEnabled(!shoot);
-    if (enemyai* shooter = eai.get()) shooter->setEnabled(shoot);
     if (GameObject* flash = muzzle.get()) flash->setActive(shoot);
+    if (enemyai* attacker = eai.get()) attacker->setEnabled(shoot);
 }

@@ -3,11 +3,12 @@
 using namespace kestrel;
 
 namespace {
+// The pause between one step and the next, in game seconds.
+constexpr float kStepGap = 0.2f;
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->setActive(shown);
+void show(const Ref<GameObject>& panel, bool shown) {
+    if (GameObject* object = panel.get()) object->setActive(shown);
 }
-
 }  // namespace
 
 void LevelTutorialController::describe(Describe<LevelTutorialController>& d) {
@@ -22,23 +23,23 @@ void LevelTutorialController::describe(Describe<LevelTutorialController>& d) {
 }
 
 void LevelTutorialController::startSwiping() {
-    setShown(swipePanel, false);
-    schedule("openzoomPanel", 0.2f);
+    show(swipePanel, false);
+    schedule("openzoomPanel", kStepGap);
 }
 
 void LevelTutorialController::openzoomPanel() {
-    setShown(_zoompanel, true);
+    show(_zoompanel, true);
 }
 
 void LevelTutorialController::hideZoomPanel() {
-    setShown(_zoompanel, false);
-    schedule("openfirePanel", 0.2f);
+    show(_zoompanel, false);
+    schedule("openfirePanel", kStepGap);
 }
 
 void LevelTutorialController::openfirePanel() {
-    setShown(_firePanel, true);
+    show(_firePanel, true);
 }
 
 void LevelTutorialController::hidefirePanel() {
-    setShown(_firePanel, false);
+    show(_firePanel, false);
 }

@@ -1,8 +1,6 @@
 #include "mission/mainactivator.h"
 
-#include "enemies/enemyagent.h"
-#include "mission/activaotr.h"
-#include "platform/core/math.h"
+#include "platform/core/engine.h"
 
 using namespace kestrel;
 
@@ -15,12 +13,19 @@ void mainactivator::describe(Describe<mainactivator>& d) {
 
 void mainactivator::onStart() {
     if (enemyagent* chaser = eg.get()) chaser->setEnabled(false);
-    if (activaotr* switcher = ac.get()) switcher->setEnabled(false);
+    if (activaotr* mode = ac.get()) mode->setEnabled(false);
 }
 
 void mainactivator::onFrame() {
-    Transform* target = player.get();
-    if (!target || glm::distance(target->position(), transform().position()) > attackDist) return;
+    const Transform* target = player.get();
+    if (!target) {
+        if (!warned_)
+            engine().log().warning("mainactivator on \"" + gameObject().name() +
+                                   "\" has no player; its enemy sleeps on");
+        warned_ = true;
+        return;
+    }
+    if (glm::distance(target->position(), transform().position()) > attackDist) return;
     if (enemyagent* chaser = eg.get()) chaser->setEnabled(true);
-    if (activaotr* switcher = ac.get()) switcher->setEnabled(true);
+    if (activaotr* mode = ac.get()) mode->setEnabled(true);
 }

@@ -17,13 +17,14 @@ void obj_trigger1::describe(Describe<obj_trigger1>& d) {
 }
 
 void obj_trigger1::onTriggerEnter(Collider& other) {
-    // The body that entered: a collider's own rigid body, when it has one, is the body.
-    Rigidbody* body = other.attachedRigidbody();
-    GameObject& entered = body ? body->gameObject() : other.gameObject();
-    if (entered.tag() != "Player") return;
+    // The body's object: the rigid body's when the collider belongs to one (a part of a rig).
+    const Rigidbody* body = other.attachedRigidbody();
+    const GameObject& entering = body ? body->gameObject() : other.gameObject();
+    if (reached_ || isDestroying() || entering.tag() != "Player") return;
+    reached_ = true;
     if (GameObject* image = bgImage.get()) image->setActive(true);
-    if (GameObject* marker = hud.get()) marker->setActive(false);
-    if (GameObject* points = check_points.get()) points->setActive(false);
+    if (ObjectiveMarker* marker = hud.get()) marker->Hide();
+    if (GameObject* group = check_points.get()) group->setActive(false);
     engine().destroy(gameObject());
     GameManager::BoCount += 1;
 }

@@ -123,6 +123,47 @@ TEST_F(Jets, TurnBackBeyondTheLimitOnlyWhenFlyingAway) {
     }
 }
 
+TEST_F(Jets, TenMinutesOfPassesStayInTheSkyAndEveryPassStartsLevelAtItsHeight) {
+    struct Case {
+        const char* what;
+        float speed, height, startX;
+    };
+    const Case cases[] = {{"the class defaults", 10, 5, 5},
+                          {"as in the vehicle range", 20, 30, 0},
+                          {"fast and low", 40, 12, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        F16Behaviour& f16 = jet(-200, c.height, c.startX);
+        f16.speed = c.speed;
+        frames(1);
+        // A turn-back levels the jet; the rest of that frame may pitch it by one frame's turn.
+        const float oneFrame = 2 * 0.3f * c.speed / 60 + 1e-3f;
+        float lowest = 1e9f, lowestLaunch = 1e9f;
+        int passes = 0, fired = 0;
+        for (int frame = 0; frame < 60 * 600; ++frame) {
+            engine->runFrame();
+            lowest = std::min(lowest, f16.transform().position().y);
+            if (f16.missilesFired() != fired) {
+                fired = f16.missilesFired();
+                lowestLaunch = std::min(lowestLaunch, f16.transform().position().y);
+            }
+            if (f16.passes() != passes) {
+                passes = f16.passes();
+                EXPECT_EQ(f16.transform().position().y, c.height) << "pass " << passes;
+                EXPECT_NEAR(noseDown(f16), 0, oneFrame) << "level, pass " << passes;
+            }
+        }
+        // The jet's body is 1.5 high: its centre 5 up is well clear of the ground at 0.
+        EXPECT_GE(lowest, 4.9f);
+        EXPECT_GE(lowestLaunch, 4.9f);
+        EXPECT_GE(passes, 10);
+        EXPECT_GE(fired, 2 * passes - 2) << "a salvo every pass (the last may be under way)";
+        engine->destroy(f16.gameObject());
+        engine->destroy(*engine->find("MainPlayer"));
+        frames(1);
+    }
+}
+
 TEST_F(Jets, AJetWithoutATargetSaysSoAndIdles) {
     F16Behaviour& f16 = jet(-45, 30);
     f16.playerPos = nullptr;

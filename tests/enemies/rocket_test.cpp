@@ -118,3 +118,30 @@ TEST_F(Rockets, AFrameOfNoTimeStillTestsButOnlyAHundredthOfAUnitAhead) {
     frames(1);
     EXPECT_TRUE(behaviour->bflag) << "a frame of 1/60 s flies 1.67 units, then looks as far ahead";
 }
+
+// The ray of a frame starts where the rocket was before the frame's move: the first stretch out
+// of the muzzle is tested too, and so is one that a longer frame adds.
+TEST_F(Rockets, TestTheStretchJustFlownAsWellAsTheOneAhead) {
+    frames(1);
+    box("Plate", {0, 1, 0.75f}, {10, 10, 0.5f}, "Terrain");  // from 0.5 to 1 ahead of the muzzle
+    Ref<GameObject> flying = rocket();
+    frames(1);  // flies 1.67 units, past the plate, in its first frame
+    ASSERT_TRUE(flying.get());
+    EXPECT_TRUE(flying->getComponent<HeliRocketBehaviour>()->bflag);
+    EXPECT_EQ(countNamed("Boom"), 1);
+    EXPECT_NEAR(engine->find("Boom")->transform().position().z, 0.5f, 0.01f) << "on its face";
+}
+
+// What the rocket flies through must not hide the ground just behind it: the hull of a tank the
+// rocket skims, a wall in front of the player.
+TEST_F(Rockets, SeeTheGroundBehindWhatTheyFlyThrough) {
+    box("Hull", {0, 1, 4}, {10, 10, 0.4f}, "Plane");         // 3.8 to 4.2
+    box("Ground", {0, 1, 4.5f}, {10, 10, 0.2f}, "Terrain");  // 4.4 to 4.6
+    frames(1);
+    Ref<GameObject> flying = rocket();
+    while (flying.get() && !flying->getComponent<HeliRocketBehaviour>()->bflag &&
+           flying->transform().position().z < 10)
+        frames(1);
+    EXPECT_EQ(countNamed("Boom"), 1);
+    EXPECT_NEAR(engine->find("Boom")->transform().position().z, 4.4f, 0.01f);
+}

@@ -1,7 +1,8 @@
 // The shipped gameplay scene of the 48 missions, through the real scene loader: each mission of
 // a table across the map areas and enemy kinds takes its start point, kill target, time limit
 // and fog; its group holds enough enemies for the target; the player stands on the navigation
-// mesh; and with the player standing still, a minute of the mission never sets PeopleKill.
+// mesh; with the player standing still, a minute of the mission never sets PeopleKill; and the
+// level scripts of the seventh to tenth missions, the bomb mission and the tutorial work there.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,15 @@
 #include "enemies/helibehaviour.h"
 #include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
+#include "kits/markers/objective_marker.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
+#include "mission/obj_trigger1.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/profile/profile_store.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/button.h"
+#include "state/maingameinfo.h"
 #include "support/engine_fixture.h"
 
 using namespace kestrel;
@@ -187,4 +192,92 @@ TEST_F(IndustrialMap, ChasersReachTheStartAndSleepersWaitForThePlayer) {
     frames(60 * 10);
     for (size_t i = 0; i < sleepers.size(); ++i)
         EXPECT_LT(glm::distance(sleepers[i]->transform().position(), before[i]), 0.5f) << i;
+}
+
+namespace {
+
+// The level scripts where the scene places them.
+class MissionScripts : public IndustrialMap {
+protected:
+    void start(int mission) {
+        ASSERT_NO_FATAL_FAILURE(load(mission));
+        frames(1);
+        script->StartMission();
+        frames(1);
+    }
+    bool shown(const std::string& path) {
+        GameObject* found = object(path);
+        EXPECT_NE(found, nullptr) << path;
+        return found && found->activeInHierarchy();
+    }
+    Button& button(const std::string& path) { return *object(path)->getComponent<Button>(); }
+    static std::string group(int mission) { return "Missions/Mission " + std::to_string(mission); }
+};
+
+struct Wave {
+    int mission;
+    int count;
+};
+
+}  // namespace
+
+TEST_F(MissionScripts, TheSeventhToTenthMissionsBringTheirReinforcementsAtTheirCounts) {
+    for (Wave c : {Wave{6, 2}, {7, 4}, {8, 4}, {9, 5}}) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        ASSERT_NO_FATAL_FAILURE(start(c.mission));
+        const std::string wave = group(c.mission) + "/Wave 2";
+        GameManager::EnemiesKill = c.count - 1;
+        frames(1);
+        EXPECT_FALSE(shown(wave));
+        GameManager::EnemiesKill = c.count;
+        frames(1);
+        EXPECT_TRUE(shown(wave));
+    }
+}
+
+TEST_F(MissionScripts, TheTenthMissionsGunHintOpensOnceAndClosesByItsControl) {
+    ASSERT_NO_FATAL_FAILURE(start(9));
+    EXPECT_FALSE(shown("HUD/Gun hint"));
+    GlobalInfo::MainGameInfo::isFired = true;  // the player fired with five down
+    frames(1);
+    EXPECT_TRUE(shown("HUD/Gun hint"));
+    button("HUD/Gun hint/Switch").click();
+    frames(2);
+    EXPECT_FALSE(shown("HUD/Gun hint"));
+}
+
+TEST_F(MissionScripts, TheBombMissionsPointsShowTheirMarkersOnceTheMissionStarts) {
+    ASSERT_NO_FATAL_FAILURE(load(47));
+    frames(1);
+    std::vector<ObjectiveMarker*> markers;
+    for (int k = 0; k < 2; ++k) {
+        const std::string point = group(47) + "/Bomb " + std::to_string(k);
+        obj_trigger1* bomb = object(point)->getComponent<obj_trigger1>();
+        ASSERT_NE(bomb, nullptr);
+        ObjectiveMarker* marker = bomb->hud.get();
+        ASSERT_NE(marker, nullptr) << k;
+        EXPECT_EQ(marker->target.get(), &object(point)->transform());
+        EXPECT_FALSE(marker->drawn()) << "not before the briefing is confirmed";
+        markers.push_back(marker);
+    }
+    script->StartMission();
+    frames(2);
+    for (ObjectiveMarker* marker : markers) {
+        EXPECT_TRUE(marker->drawn());
+        EXPECT_GT(marker->placement().distance, 20) << "the points lie beyond the enemies";
+    }
+}
+
+TEST_F(MissionScripts, TheFirstMissionsTutorialStepsThroughItsControls) {
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    for (const char* step : {"Swipe", "Zoom", "Fire"}) {
+        SCOPED_TRACE(step);
+        const std::string panel = std::string("HUD/Tutorial/") + step;
+        ASSERT_TRUE(shown(panel));
+        button(panel + "/OK").click();
+        EXPECT_FALSE(shown(panel));
+        engine->runSeconds(0.3);
+    }
+    EXPECT_FALSE(shown("HUD/Tutorial/Zoom"));
+    EXPECT_FALSE(shown("HUD/Tutorial/Fire"));
 }

@@ -128,10 +128,12 @@ TEST_F(PlayerDown, ARangeSaysSoAndStartsAgainThreeSecondsLater) {
 }
 
 TEST_F(PlayerDown, TenHitPointsOrFewerOpenTheMissionControllersContinueOffer) {
+    // The controller is off, so its own frame steps (which open the offer below 15) leave the
+    // player's call to show it alone.
     openScene(R"({"name": "Mission", "objects": [
         {"name": "Ground", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
-        {"name": "Mission", "components": [{"type": "PlayerControll",
+        {"name": "Mission", "components": [{"type": "PlayerControll", "enabled": false,
          "fields": {"ExtraHealthPenal": {"ref": "Offer"}}}]},
         {"name": "Offer", "active": false},
         {"template": "Player", "name": "Player", "position": [0, 0.05, 0]}]})");

@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/profile/profile_store.h"
+#include "player/playercontroller.h"
 #include "support/engine_fixture.h"
 
 using namespace kestrel;
@@ -137,6 +138,8 @@ TEST_F(WeaponSelector, NegativeAxisStepsBackAndWrapsFromWeaponZero) {
 TEST_F(WeaponSelector, ClimbingHidesTheWeaponAndShowsItAgain) {
     load(1);
     seconds(1);
+    // The flag is set by hand here; the player's controller, which sets it from the ladder, is off.
+    selector->gameObject().getComponent<playercontroller>()->setEnabled(false);
     selector->hideweapons = true;
     frames(1);
     EXPECT_EQ(probes[1]->heard.back(), "doRetract");

@@ -9,9 +9,13 @@ props and lamps); the heaviest group (mission 46) adds 22 enemies."""
 import math
 
 from contentgen.common import CONTENT, ref, write_json
+from contentgen.level_scripts import bomb_marker
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
 from contentgen.looks import with_looks
+from contentgen.mission_hud import mission_controller, start_bindings
+from contentgen.mission_hud import mission_hud as controller_hud
 from contentgen.soldiers import rig
+from contentgen.vehicles import TURRET_HEAD
 
 # Side by side with a 10 m gap: the navigation mesh is built over the three at once, and the
 # empty ground between them is build time for nothing.
@@ -198,7 +202,7 @@ def vehicle(kind, name, area, x, z, n_in_kind, waypoint_root):
             "wayPoints": [ref(f"{waypoint_root}/{k}") for k in range(len(loop))]}}]
         position = at(area, x, 0, z + 12)
     elif kind == "turret":
-        position = at(area, x, 0, z)
+        position = at(area, x, TURRET_HEAD, z)  # the template's root is the turret's head
         settings = [{"type": "AITankHeadyBehaviour", "fields": {"currentType": "Aggressive"}}]
     elif kind == "helicopter":
         height = 16 + 2 * n_in_kind
@@ -303,16 +307,19 @@ def mission_group(n, row):
 
 
 def bomb_points(area, sx, sz, path):
-    """Two bomb points on the far side of the enemies: the player defuses each by stepping in."""
+    """Two bomb points on the far side of the enemies: the player defuses each by stepping in,
+    led there by each point's marker on the HUD."""
     points = []
     for k, dx in enumerate((-16, 16)):
         name = f"Bomb {k}"
         points.append({"name": name, "position": at(area, sx + dx, 1, sz + 48), "components": [
             {"type": "BoxCollider", "fields": {"size": [2.5, 2, 2.5], "isTrigger": True}},
-            {"type": "obj_trigger1", "fields": {"check_points": ref(f"{path}/{name}/Beacon")}}],
+            {"type": "obj_trigger1", "fields": {"check_points": ref(f"{path}/{name}/Beacon"),
+                                                "hud": ref(f"{path}/{name} marker")}}],
             "children": [{"name": "Beacon", "children": [
                 looks("cylinder", [1.6, 0.1, 1.6], [1, 0.15, 0.1, 1], (0, -0.95, 0)),
                 lamp("Light", [0, 2, 0], [1, 0.2, 0.1, 1])]}]})
+        points.append(bomb_marker(f"{name} marker", f"{path}/{name}"))
     return points
 
 
@@ -431,7 +438,8 @@ def mission_hud():
             text("Description", [0.5, 0.5], [0, -50], [1240, 60], "", 20),
             button("StartButton", [0, 50], "START", [
                 {"target": ref("Mission"), "operation": "StartMission"},
-                {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False}],
+                {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
+                *start_bindings()],
                 "Submit")], active=True),
         {"name": "WarningBox", "active": False, "children": [
             text("WarningText", [0.5, 1], [0, -120], [1100, 80], "", 26, (1, 0.85, 0.3, 1))]},
@@ -454,13 +462,12 @@ def mission_hud():
 
 def mission_hud_and_panels(scene):
     """Where the mission controller's HUD widgets and result panels join the scene: the kill
-    counter, the countdown, the coins, and the pause, continue-offer, failure and completion
-    panels, wired to PlayerControll. Its `DanceObjects` are the areas' celebrations, in the
-    controller's order: "Dance/Celebration industrial", ".../jungle", ".../snow". Today the
-    controller carries the continue offer only."""
-    scene["objects"].append({"name": "Controller", "components": [
-        {"type": "PlayerControll", "fields": {"ExtraHealthPenal": ref("Controller/Continue offer")}}],
-        "children": [{"name": "Continue offer", "active": False}]})
+    counter, the countdown, the health bar, the coins, the pause control, and the pause,
+    continue-offer, failure and completion panels, wired to PlayerControll (mission_hud.py). Its
+    `DanceObjects` are the areas' celebrations, in the controller's order: "Dance/Celebration
+    industrial", ".../jungle", ".../snow"."""
+    dances = [ref(f"Dance/Celebration {area}") for area in ("industrial", "jungle", "snow")]
+    scene["objects"] += [mission_controller(dances), controller_hud(celebrations=False)]
 
 
 def gameplay_script(kills, time_limits, descriptions):

@@ -2,58 +2,94 @@
 the weapon-switch sound."""
 import math
 
-from contentgen.common import CONTENT, ref, write_json, write_wav
+from contentgen.common import CONTENT, placed, ref, write_json, write_wav
+from contentgen.looks import scene_looks
+from contentgen.mission_hud import HEALTH_TEXT, mission_controller, mission_hud, start_bindings
+from contentgen.player import ammo_box, player_templates
+from contentgen.ui_gallery import image, rect, text
 
 
 MISSIONS = 48
-WEAPONS = 16
 
+
+
+def briefing_hud():
+    """The mission's briefing (its description and the start control, which also flashes "GO!"),
+    the warning box and the tutorial overlay, with the ammunition line and the crosshair of the
+    player's weapon selector. Escape on the briefing goes back to the start scene; "Start over"
+    opens this scene afresh."""
+    start = [{"target": ref("Mission"), "operation": "StartMission"},
+             {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
+             *start_bindings()]
+    return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "AmmoText", "components": [
+            rect((1, 1), (1, 1), (-150, -40), (260, 40)), text("", 26, "Right")]},
+        {"name": "Crosshair", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (6, 6)), image((1, 1, 1, 0.9))]},
+        {"name": "Briefing", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (760, 360)), image((0.06, 0.07, 0.1, 0.92)),
+            {"type": "descripotion"}],
+         "children": [
+             {"name": "Title", "components": [
+                 rect((0.5, 0), (0.5, 0), (0, 50), (700, 60)), text("BRIEFING", 40)]},
+             {"name": "Description", "components": [
+                 rect((0.5, 0.5), (0.5, 0.5), (0, -30), (700, 120)), text("", 26)]},
+             {"name": "StartButton", "components": [
+                 rect((0.5, 1), (0.5, 1), (-120, -60), (260, 64)), image((0.2, 0.62, 0.3, 1)),
+                 {"type": "Button", "fields": {"onClick": start, "inputButton": "Submit"}}],
+              "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)),
+                                                            text("Start", 28)]}]},
+             {"name": "StartOver", "components": [
+                 rect((0.5, 1), (0.5, 1), (170, -60), (220, 64)), image((0.32, 0.34, 0.4, 1)),
+                 {"type": "Button", "fields": {"onClick": [
+                     {"target": ref("HUD/Briefing"), "operation": "next"}]}}],
+              "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)),
+                                                            text("Start over", 24)]}]}]},
+        {"name": "WarningBox", "active": False, "components": [
+            rect((0.5, 0), (0.5, 0), (0, 200), (900, 70)), image((0.5, 0.12, 0.08, 0.9))],
+         "children": [{"name": "WarningText", "components": [rect((0, 0), (1, 1)),
+                                                             text("", 20)]}]},
+        {"name": "Tutorial", "active": False, "components": [
+            rect((0.5, 1), (0.5, 1), (0, -150), (900, 80)), image((0.05, 0.2, 0.35, 0.85)),
+            text("Move with the left stick (WASD), look with the right (mouse), fire with Fire1.",
+                 20)]}]}
+
+
+def mission_targets(n, start, count):
+    """Mission n's group: as many targets as it asks kills, in a file straight ahead of its start
+    point (each falls flat when shot, clearing the way to the next), and an ammunition box on the
+    start point for the longer files."""
+    targets = [{"template": "Plane", "name": f"Target {k}", "position": [0, 0, 8 + 1.5 * k]}
+               for k in range(count)]
+    return {"name": f"Mission {n} enemies", "active": False, "position": list(start),
+            "children": targets + [ammo_box("Ammo box", [0, 0.5, 0], grenades=0)]}
 
 
 def mission_setup_scene():
+    """The 48 missions' tables, start points and enemy groups (targets to shoot), the real player
+    on open ground, the briefing, and the mission controller with its HUD and panels."""
     starts = [{"name": f"Start {n}", "position": [float(n % 8) * 6.0, 0.0, float(n // 8) * 6.0]}
               for n in range(MISSIONS)]
-    groups = [{"name": f"Mission {n} enemies", "active": False} for n in range(MISSIONS)]
-    weapons = [{"name": f"Gun{n}", "position": [0.25, -0.2, 0.5]} for n in range(WEAPONS)]
     # Every mission asks for a few more kills and a little more time than the one before.
     kills = [3 + n // 4 for n in range(MISSIONS)]
+    groups = [mission_targets(n, starts[n]["position"], kills[n]) for n in range(MISSIONS)]
     time_limits = [float(180 + 10 * (n // 6) * 6) for n in range(MISSIONS)]
     descriptions = [f"Mission {n + 1}: kill {kills[n]} enemies before the time runs out."
                     for n in range(MISSIONS)]
+    player = placed(player_templates()["Player"], "Player", [0, 0.05, 0], fields={
+        "weaponselector": {"ammotext": ref("HUD/AmmoText"), "AIM": ref("HUD/Crosshair")},
+        # The health bar carries the hit points as a number too.
+        "playercontroller": {"healthtext": ref(HEALTH_TEXT)}})
     return {
         "name": "MissionSetup",
         "objects": [
             {"name": "GameManager", "components": [{"type": "GameManager"}]},
-            {"name": "Player", "tag": "Player", "position": [0, 1, 0],
-             "components": [
-                 {"type": "AudioSource"},
-                 {"type": "weaponselector", "fields": {
-                     "Weapons": [ref(f"Player/Camera/Gun{n}") for n in range(WEAPONS)],
-                     # No reserve cartridges at the start: pickups and the shop fill them
-                     # (InitCurrentWeaponAmmo). The last gun takes none.
-                     "WeaponsAmmo": [0] * (WEAPONS - 1) + [-1],
-                     "switchsound": "switch",
-                     "myaudioSource": ref("Player"),
-                     "ammotext": ref("HUD/AmmoText"),
-                     "AIM": ref("HUD/Crosshair")}}],
-             "children": [{"name": "Camera", "position": [0, 0.7, 0], "children": weapons}]},
+            {"name": "Ground", "position": [21, -0.5, 15], "components": [
+                {"type": "BoxCollider", "fields": {"size": [120, 1, 120], "walkable": True}}]},
+            player,
             {"name": "StartPoints", "children": starts},
             {"name": "Enemies", "children": groups},
-            {"name": "HUD", "children": [
-                {"name": "AmmoText", "components": [{"type": "Text"}]},
-                {"name": "Crosshair"},
-                {"name": "Briefing", "children": [
-                    {"name": "Description", "components": [{"type": "Text"}]},
-                    {"name": "StartButton", "components": [{"type": "Button", "fields": {
-                        # Confirming starts the mission and puts the briefing away.
-                        "onClick": [
-                            {"target": ref("Mission"), "operation": "StartMission"},
-                            {"target": ref("HUD/Briefing"), "operation": "SetActive",
-                             "argument": False}],
-                        "inputButton": "Submit"}}]}]},
-                {"name": "WarningBox", "active": False, "children": [
-                    {"name": "WarningText", "components": [{"type": "Text"}]}]},
-                {"name": "Tutorial", "active": False}]},
+            briefing_hud(),
             {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
                 "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(MISSIONS)],
                 "PLayer": ref("Player"),
@@ -65,9 +101,10 @@ def mission_setup_scene():
                 "WarningBox": ref("HUD/WarningBox"),
                 "levelTutorial": ref("HUD/Tutorial"),
                 "TmerValue": time_limits}}]},
+            mission_controller(),
+            mission_hud(),
         ],
     }
-
 
 
 def switch_sound(path):
@@ -81,6 +118,14 @@ def switch_sound(path):
 
 
 def write_mission_setup():
-    write_json(CONTENT / "scenes" / "mission_setup.json", mission_setup_scene())
+    scene = mission_setup_scene()
+    # The player brings its own camera; the scene adds light and fog (the looks' camera goes).
+    scene_looks(scene, eye=(0, 10, -10), target=(0, 0, 10))
+    # The fog object goes first: it sets the fog's colour and density as the scene loads, and
+    # the mission set-up then switches the fog on or off for the chosen mission.
+    looks = {obj["name"]: obj for obj in scene["objects"] if obj.get("name") in ("View", "Fog")}
+    scene["objects"] = [looks["Fog"]] + [obj for obj in scene["objects"]
+                                         if obj.get("name") not in looks]
+    write_json(CONTENT / "scenes" / "mission_setup.json", scene)
     switch_sound(CONTENT / "sounds" / "switch.wav")
     return "scenes/mission_setup.json"

@@ -27,15 +27,24 @@ AnimationClip::AnimationClip(std::string name, float length, WrapMode wrapMode)
 
 std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& path, std::string name,
                                                          Status& status) {
+    std::string text;
+    if (!readTextFile(path, text)) {
+        status = Status::failure(printable(path + ": cannot read file"));
+        return nullptr;
+    }
+    return parse(text, path, std::move(name), status);
+}
+
+std::shared_ptr<const AnimationClip> AnimationClip::parse(std::string_view text,
+                                                          const std::string& label,
+                                                          std::string name, Status& status) {
     auto fail = [&](const std::string& why) {
-        status = Status::failure(path + ": " + why);
+        status = Status::failure(printable(label + ": " + why));
         return nullptr;
     };
-    std::string text;
-    if (!readTextFile(path, text)) return fail("cannot read file");
     Json json;
     std::string error;
-    if (!parseJsonText(text, path, json, error)) {
+    if (!parseJsonText(text, label, json, error)) {
         status = Status::failure(error);
         return nullptr;
     }
@@ -50,8 +59,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& path
     if (auto wrap = json.find("wrapMode"); wrap != json.end()) {
         bool known = false;
         if (wrap->is_string())
-            for (auto [value, label] : kWrapModes)
-                if (wrap->get<std::string>() == label) mode = value, known = true;
+            for (auto [value, modeName] : kWrapModes)
+                if (wrap->get<std::string>() == modeName) mode = value, known = true;
         if (!known)
             return fail("/wrapMode: " + jsonShown(*wrap) +
                         " is not one of \"Once\", \"Loop\", \"PingPong\", \"ClampForever\"");

@@ -29,9 +29,13 @@ public:
     static constexpr float kMaxLength = 3600;
 
     AnimationClip(std::string name, float length, WrapMode wrapMode = WrapMode::Once);
-    // Reads a clip file; the status names the file and the fault.
+    // Reads a clip file; the status names the file and the fault, in one printable line.
     static std::shared_ptr<const AnimationClip> load(const std::string& path, std::string name,
                                                      Status& status);
+    // The same from the file's text; `label` names it in the status.
+    static std::shared_ptr<const AnimationClip> parse(std::string_view text,
+                                                      const std::string& label, std::string name,
+                                                      Status& status);
 
     const std::string& name() const { return name_; }
     float length() const { return length_; }

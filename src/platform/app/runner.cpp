@@ -202,7 +202,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
             screenshot = runWindowFrames(engine, *window, devices, options, stopRequested);
         } else {
             runHeadlessFrames(engine, budget, stop);
-            screenshot = screenshotAfterHeadless(engine, options);
+            screenshot = screenshotAfterHeadless(engine, options, noWindow);
         }
         if (!screenshot) {
             engine.log().error(screenshot.message());

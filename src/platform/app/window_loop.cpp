@@ -57,6 +57,7 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
         return nullptr;
     }
     application.setScreen(window->width(), window->height(), window->pixelDensity());
+    if (!window->sizeNote().empty()) engine.log().warning(window->sizeNote());
     DeviceInput& devices = addDeviceInput(engine, options);
     fitTouchControls(devices, *window);
     Renderer& renderer = engine.subsystem<Renderer>();
@@ -107,9 +108,14 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
     return screenshot;
 }
 
-Status screenshotAfterHeadless(Engine& engine, const Options& options) {
+Status screenshotAfterHeadless(Engine& engine, const Options& options,
+                               const std::string& noWindow) {
     if (options.screenshotPath.empty()) return Status::success();
-    return engine.subsystem<Renderer>().saveScreenshot(options.screenshotPath);
+    Status saved = engine.subsystem<Renderer>().saveScreenshot(options.screenshotPath);
+    if (saved || noWindow.empty() || options.headless) return saved;
+    // Headless because no window opened: that is what the player needs to know first.
+    return Status::failure("no screenshot: no window (" + noWindow + "), so " +
+                           saved.message().substr(std::string("no screenshot: ").size()));
 }
 
 }  // namespace kestrel

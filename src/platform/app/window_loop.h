@@ -29,7 +29,8 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
 // set. The last frame of the budget is saved as the screenshot when one is asked for.
 Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, const Options& options,
                        const volatile std::sig_atomic_t& stop);
-// After headless frames: a screenshot can't be had, say so.
-Status screenshotAfterHeadless(Engine& engine, const Options& options);
+// After headless frames a screenshot can't be had: says why (--headless, no window and why
+// it did not open, no GL renderer).
+Status screenshotAfterHeadless(Engine& engine, const Options& options, const std::string& noWindow);
 
 }  // namespace kestrel

@@ -62,17 +62,15 @@ void AudioSystem::describeState(StateWriter& out) const {
 }
 
 void AudioSystem::join(AudioSource& source) {
-    assert(std::find(sources_.begin(), sources_.end(), &source) == sources_.end() &&
-           "an audio source joins once: call join from onActiveChanged(true) only");
-    sources_.push_back(&source);
+    [[maybe_unused]] const bool joined = sources_.add(source);
+    assert(joined && "an audio source joins once: call join from onActiveChanged(true) only");
 }
 
 void AudioSystem::leave(AudioSource& source) {
-    auto found = std::find(sources_.begin(), sources_.end(), &source);
-    assert(found != sources_.end() &&
+    assert(sources_.contains(source) &&
            "an audio source leaves once, after joining: call leave from onActiveChanged(false)");
     sourceLeaving(source);
-    sources_.erase(found);
+    sources_.remove(source);
 }
 
 }  // namespace kestrel

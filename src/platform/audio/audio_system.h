@@ -14,6 +14,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/handle.h"
+#include "platform/core/indexed_list.h"
 #include "platform/core/subsystem.h"
 
 namespace kestrel {
@@ -65,7 +66,7 @@ public:
     // and leaves when it stops being so; it asks to play only while joined.
     void join(AudioSource& source);
     void leave(AudioSource& source);
-    const std::vector<AudioSource*>& sources() const { return sources_; }
+    const std::vector<AudioSource*>& sources() const { return sources_.items(); }
 
     // A joined source starts a clip.
     void play(const AudioSource& source, const SoundStart& sound) {
@@ -96,7 +97,7 @@ private:
     Ref<Transform> listener_;
     size_t soundsStarted_ = 0;
     std::unordered_map<std::string, AudioClipRef> clips_;
-    std::vector<AudioSource*> sources_;
+    IndexedList<AudioSource> sources_;  // joined and left in constant time
 };
 
 }  // namespace kestrel

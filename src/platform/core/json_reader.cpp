@@ -18,6 +18,22 @@ JsonFault faultAt(std::string_view text, size_t offset, std::string message) {
     return fault;
 }
 
+// The library quotes the token it stopped at, which may be a whole unclosed comment or string of
+// any length: the quote is cut to the length every error line shows a value at.
+std::string withShortQuote(std::string message) {
+    constexpr size_t kMax = 40;
+    for (std::string_view opening : {"last read: '", "parsing '"}) {
+        const size_t start = message.find(opening);
+        if (start == std::string::npos) continue;
+        const size_t from = start + opening.size();
+        size_t end = message.rfind("'; expected ");
+        if (end == std::string::npos || end < from) end = message.rfind('\'');
+        if (end == std::string::npos || end < from || end - from <= kMax) continue;
+        message.replace(from, end - from, message.substr(from, kMax - 3) + "...");
+    }
+    return message;
+}
+
 // Finds the first bracket that opens level kMaxJsonDepth + 1, in one pass and without recursion,
 // so that nothing deeper ever reaches the library's recursive parts (dump, comparisons) or the
 // readers. Strings and, when allowed, comments are skipped; everything else is left to the parser.
@@ -75,7 +91,7 @@ public:
             // A number out of range: point at its first character.
             offset = position - lastToken.size() + 1;
         }
-        fault = faultAt(text_, offset, std::move(message));
+        fault = faultAt(text_, offset, withShortQuote(std::move(message)));
         return false;
     }
 
@@ -103,7 +119,7 @@ std::optional<JsonFault> readJson(std::string_view text, Json& out, bool comment
         FaultLocator locator(text);
         Json::sax_parse(text, &locator, Json::input_format_t::json, /*strict=*/true, comments);
         if (locator.fault) return locator.fault;
-        return JsonFault{1, 0, error.what()};
+        return JsonFault{1, 0, withShortQuote(error.what())};
     }
 }
 

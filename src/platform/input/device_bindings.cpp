@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -128,7 +129,9 @@ std::optional<Fault> readLook(const Json& value, const std::string& at, DeviceBi
         if (name) {
             if (auto fault = readName(*it, place, *name)) return fault;
         } else if (scale) {
-            if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
+            // A double past a float's range would not convert to one.
+            if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0 ||
+                it->get<double>() > double(std::numeric_limits<float>::max()))
                 return Fault{place, "expected a number >= 0, got " + jsonShown(*it)};
             *scale = it->get<float>();
         } else {
@@ -281,6 +284,9 @@ DeviceBindings DeviceBindings::defaults() {
         {"Jump", {key(KeyCode::Space)}},
         {"Fire2", {key(KeyCode::LeftShift), key(KeyCode::RightShift)}},
         {"CycleWeapons", {key(KeyCode::E)}},
+        // The panels' controls: Escape pauses and resumes, Enter takes a panel's main button.
+        {"Pause", {key(KeyCode::Escape)}},
+        {"Submit", {key(KeyCode::Enter)}},
     };
     table.axes = {
         {"Horizontal",
@@ -302,21 +308,22 @@ Status readDeviceBindings(std::string_view jsonText, std::string_view fileName,
                           DeviceBindings& into) {
     const std::string file(fileName);
     Json root;
-    try {
-        root = Json::parse(jsonText, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& fault) {
-        return Status::failure(file + ": not valid JSON: " + fault.what());
-    }
+    // Keys, names and the parser's quote of a bad token may hold any byte of the file: the line
+    // is escaped whole so that it stays one line.
+    if (std::optional<JsonFault> fault = readJson(jsonText, root, /*comments=*/true))
+        return Status::failure(printable(file + ": not valid JSON: parse error at " +
+                                         fault->place() + ": " + fault->message));
     DeviceBindings read = into;
     if (auto fault = readRoot(root, read))
-        return Status::failure(file + ": " + jsonPlace(fault->pointer) + ": " + fault->message);
+        return Status::failure(
+            printable(file + ": " + jsonPlace(fault->pointer) + ": " + fault->message));
     into = std::move(read);
     return Status::success();
 }
 
 Status readDeviceBindingsFile(const std::string& path, DeviceBindings& into) {
     std::string text;
-    if (!readTextFile(path, text)) return Status::failure(path + ": cannot be read");
+    if (!readTextFile(path, text)) return Status::failure(printable(path + ": cannot be read"));
     return readDeviceBindings(text, path, into);
 }
 

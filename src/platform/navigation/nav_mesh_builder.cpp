@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -33,6 +34,68 @@ struct FreeDetail {
 
 // The polygon flag every walkable polygon carries: Detour's default filter skips flag 0.
 constexpr unsigned short kWalkableFlag = 1;
+
+// The bounds of a build, so that a scene's load never waits on navigation for more than a few
+// seconds (about 3 s on a desktop at the largest grid, most of it the regions). Polygons are made
+// from the outlines at a cost that grows with the cube of each outline's corners; the budget is
+// an outline of about 400 corners, a third of a second.
+constexpr long kMaxGridSide = 2048;
+constexpr double kMaxContourWork = 400.0 * 400.0 * 400.0;
+
+std::string shortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+double contourWork(const rcContourSet& contours) {
+    double work = 0;
+    for (int i = 0; i < contours.nconts; ++i) {
+        const double corners = contours.conts[i].nverts;
+        work += corners * corners * corners;
+    }
+    return work;
+}
+
+long contourCorners(const rcContourSet& contours) {
+    long corners = 0;
+    for (int i = 0; i < contours.nconts; ++i)
+        corners += contours.conts[i].nverts;
+    return corners;
+}
+
+// Sizes the grid; false, with advice that can be followed, when it would be past the bound: the
+// cellSize that fits when there is one, otherwise less walkable ground.
+bool groundFits(rcConfig& cfg, std::string& error) {
+    const double spanX = double(cfg.bmax[0]) - cfg.bmin[0];
+    const double spanZ = double(cfg.bmax[2]) - cfg.bmin[2];
+    // Each side, not only the area: the outlines' cost follows their length, and a strip 20000
+    // cells long took as long as the largest square.
+    const double longest = std::ceil(std::max(spanX, spanZ) / cfg.cs);
+    if (std::isfinite(longest) && longest <= double(kMaxGridSide)) {
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+        // Recast reads past an empty grid's spans.
+        if (cfg.width > 0 && cfg.height > 0) return true;
+        error = "the ground is narrower than one cell (" + shortNumber(cfg.cs) +
+                " m): nothing to walk on";
+        return false;
+    }
+    const std::string span =
+        shortNumber(std::round(spanX)) + " x " + shortNumber(std::round(spanZ)) + " m";
+    const double fitting = std::ceil(std::max(spanX, spanZ) / double(kMaxGridSide) * 100) / 100;
+    const std::string grid = std::to_string(kMaxGridSide) + " cells a side";
+    if (fitting <= kMaxCellSize) {
+        error = "the walkable ground spans " + span + ", more than " + grid + " at cellSize " +
+                shortNumber(cfg.cs) + "; raise cellSize to " + shortNumber(fitting) + " or more";
+    } else {
+        error = "the walkable ground spans " + span + ", more than " + grid +
+                " even at the largest cellSize (" + shortNumber(kMaxCellSize) +
+                "); make less of it walkable (at most " +
+                shortNumber(kMaxCellSize * double(kMaxGridSide)) +
+                " m a side): mark the far ground not walkable";
+    }
+    return false;
+}
 
 // The corners of the points' footprint on the ground, in turn: their convex hull in x and z.
 std::vector<float> footprint(const Vector3* points, int count) {
@@ -98,6 +161,12 @@ bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
         error = "no walkable geometry";
         return false;
     }
+    for (const Vector3& vertex : vertices) {
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z)) {
+            error = "the ground has a corner at a point that is not a number or is infinitely far";
+            return false;
+        }
+    }
     std::vector<float> flat(vertices.size() * 3);
     for (size_t i = 0; i < vertices.size(); ++i)
         std::memcpy(&flat[i * 3], &vertices[i], sizeof(float) * 3);
@@ -128,14 +197,7 @@ bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
     cfg.detailSampleDist = 6 * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(flat.data(), vertexCount, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    // A grid past this is a map far larger than the game's, or a stray vertex far away.
-    constexpr long kMaxCells = 4096L * 4096L;
-    if (long(cfg.width) * cfg.height > kMaxCells) {
-        error = "the walkable ground spans " + std::to_string(cfg.width) + " x " +
-                std::to_string(cfg.height) + " cells, more than 4096 x 4096; raise cellSize";
-        return false;
-    }
+    if (!groundFits(cfg, error)) return false;
 
     rcContext context(false);
     std::unique_ptr<rcHeightfield, FreeHeightfield> solid(rcAllocHeightfield());
@@ -178,8 +240,28 @@ bool buildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
     std::unique_ptr<rcPolyMeshDetail, FreeDetail> detail(rcAllocPolyMeshDetail());
     if (!contours || !polys || !detail ||
         !rcBuildContours(&context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                         *contours) ||
-        !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys) ||
+                         *contours)) {
+        error = "the navigation polygons could not be built";
+        return false;
+    }
+    // Long edges are split for evenly sized polygons, which on wide ground makes outlines of
+    // thousands of corners; they are built again unsplit before the ground is refused.
+    if (contourWork(*contours) > kMaxContourWork && cfg.maxEdgeLen != 0) {
+        contours.reset(rcAllocContourSet());
+        if (!contours ||
+            !rcBuildContours(&context, *compact, cfg.maxSimplificationError, 0, *contours)) {
+            error = "the navigation polygons could not be built";
+            return false;
+        }
+    }
+    if (contourWork(*contours) > kMaxContourWork) {
+        error = "the walkable ground's outlines are too intricate to build in time (" +
+                std::to_string(contourCorners(*contours)) + " corners); raise cellSize (now " +
+                shortNumber(cfg.cs) +
+                ") so that small obstacles merge, or mark fewer colliders walkable";
+        return false;
+    }
+    if (!rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys) ||
         !rcBuildPolyMeshDetail(&context, *polys, *compact, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *detail)) {
         error = "the navigation polygons could not be built";

@@ -15,7 +15,7 @@ NavMeshBuildSettings NavMeshSettings::settings() const {
     out.agentHeight = pick(agentHeight, defaults.agentHeight, 0, 100, false);
     out.agentClimb = pick(agentClimb, defaults.agentClimb, 0, 100, true);
     out.agentSlope = pick(agentSlope, defaults.agentSlope, 0, 90, true);
-    out.cellSize = pick(cellSize, defaults.cellSize, 0.01f, 10, true);
+    out.cellSize = pick(cellSize, defaults.cellSize, 0.01f, kMaxCellSize, true);
     out.cellHeight = pick(cellHeight, defaults.cellHeight, 0.01f, 10, true);
     return out;
 }

@@ -130,14 +130,14 @@ void NavigationWorld::placeInCrowd(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::add(NavMeshAgent& agent) {
-    agents_.push_back(&agent);
+    agents_.add(agent);
     placeInCrowd(agent);
 }
 
 void NavigationWorld::remove(NavMeshAgent& agent) {
     if (hasMesh() && agent.crowdIndex_ >= 0) detour_->crowd->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
-    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+    agents_.remove(agent);
 }
 
 void NavigationWorld::requestMove(NavMeshAgent& agent) {

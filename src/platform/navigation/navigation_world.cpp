@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_source.h"
@@ -21,11 +22,11 @@ std::unique_ptr<NavigationWorld> NavigationWorld::create(Engine& engine) {
 }
 
 void NavigationWorld::addSource(NavMeshSource& source) {
-    sources_.push_back(&source);
+    sources_.add(source);
 }
 
 void NavigationWorld::removeSource(NavMeshSource& source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
+    sources_.remove(source);
 }
 
 bool NavigationWorld::hasMesh() const {
@@ -67,7 +68,7 @@ bool NavigationWorld::rebuild(const NavMeshBuildSettings& settings, const std::s
         NavMeshData data;
         std::string error;
         if (!buildNavMeshData(geometry, settings, data, error)) {
-            engine_.log().warning("navigation: " + error);
+            engine_.log().warning(printable("navigation: " + cacheKey + ": " + error));
             return false;
         }
         ++builds_;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/indexed_list.h"
 #include "platform/core/math_types.h"
 #include "platform/core/subsystem.h"
 #include "platform/navigation/nav_mesh_settings.h"
@@ -81,8 +82,9 @@ private:
 
     Engine& engine_;
     std::unique_ptr<Detour> detour_;
-    std::vector<NavMeshSource*> sources_;
-    std::vector<NavMeshAgent*> agents_;
+    // Joined and left in constant time, so a big scene tears down in linear time.
+    IndexedList<NavMeshSource> sources_;
+    IndexedList<NavMeshAgent> agents_;
     // The grid cells each agent is filed in, for fitLookRanges.
     std::vector<std::array<int, 4>> bodies_;
     std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache_;

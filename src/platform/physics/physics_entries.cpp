@@ -2,6 +2,7 @@
 // bodies building their shape, joints being made.
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -26,9 +27,21 @@ void eraseValue(std::vector<T*>& list, T* value) {
 }
 
 template <class T>
+void addOwned(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> entry) {
+    entry->slot = list.size();
+    list.push_back(std::move(entry));
+}
+
+// The last entry takes the hole: constant time, as each entry knows its place.
+template <class T>
 void eraseOwned(std::vector<std::unique_ptr<T>>& list, T* value) {
-    list.erase(
-        std::find_if(list.begin(), list.end(), [&](auto& owned) { return owned.get() == value; }));
+    const size_t slot = value->slot;
+    assert(slot < list.size() && list[slot].get() == value);
+    if (slot + 1 != list.size()) {
+        std::swap(list[slot], list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
 }
 
 bool isIdentity(const btTransform& t) {
@@ -58,8 +71,8 @@ void PhysicsWorldImpl::joinCollider(Collider& collider) {
     }
     entry->id = nextId++;
     collider.entry_ = entry.get();
-    unhomed.push_back(entry.get());
-    colliders.push_back(std::move(entry));
+    unhomed.add(*entry);
+    addOwned(colliders, std::move(entry));
     pendingWork = true;
 }
 
@@ -67,7 +80,7 @@ void PhysicsWorldImpl::leaveCollider(Collider& collider) {
     ColliderEntry* entry = collider.entry_;
     if (!entry) return;
     unhome(*entry);
-    eraseValue(unhomed, entry);
+    unhomed.remove(*entry);
     forgetPairsOf(*entry);
     std::erase_if(ignoredPairs, [&](uint64_t key) {
         return uint32_t(key >> 32) == entry->id || uint32_t(key) == entry->id;
@@ -152,7 +165,7 @@ void PhysicsWorldImpl::joinBody(Rigidbody& rigidbody) {
     entry->body = entry.get();
     entry->id = nextId++;
     rigidbody.entry_ = entry.get();
-    bodies.push_back(std::move(entry));
+    addOwned(bodies, std::move(entry));
     // Colliders already in the world under this object may belong to this body now; stop at
     // children that are bodies of their own.
     auto rehome = [&](auto& self, GameObject& object, bool top) -> void {
@@ -163,7 +176,7 @@ void PhysicsWorldImpl::joinBody(Rigidbody& rigidbody) {
         for (Collider* collider : object.getComponents<Collider>())
             if (ColliderEntry* member = collider->entry_; member && member->homed) {
                 unhome(*member);
-                unhomed.push_back(member);
+                unhomed.add(*member);
             }
         for (Transform* child : object.transform().children())
             self(self, child->gameObject(), false);
@@ -185,7 +198,7 @@ void PhysicsWorldImpl::leaveBody(Rigidbody& rigidbody) {
             }
             member->body = nullptr;
             member->homed = false;
-            unhomed.push_back(member);
+            unhomed.add(*member);
         }
     forgetPairsOf(*body);
     rigidbody.entry_ = nullptr;
@@ -291,7 +304,7 @@ void PhysicsWorldImpl::joinJoint(Joint& joint) {
     entry->joint = &joint;
     joint.entry_ = entry.get();
     pendingJoints.push_back(entry.get());
-    joints.push_back(std::move(entry));
+    addOwned(joints, std::move(entry));
     pendingWork = true;
 }
 
@@ -381,8 +394,8 @@ void PhysicsWorldImpl::make(JointEntry& entry) {
 
 void PhysicsWorldImpl::flushPending() {
     pendingWork = false;
-    std::vector<ColliderEntry*> waiting = std::move(unhomed);
-    unhomed.clear();
+    const std::vector<ColliderEntry*> waiting = unhomed.items();
+    unhomed = {};
     for (ColliderEntry* entry : waiting)
         home(*entry);
     bool rebuilt = false;

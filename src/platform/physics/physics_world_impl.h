@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/indexed_list.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_types.h"
 
@@ -50,7 +51,8 @@ struct Participant {
     bool trigger = false;
     int layer = 0;  // as last given to Bullet
     bool badPoseReported = false;
-    Pose synced;  // the node's pose as Bullet last had it
+    Pose synced;      // the node's pose as Bullet last had it
+    size_t slot = 0;  // its place in the world's list of owned entries
 };
 
 struct ColliderEntry : Participant {
@@ -76,6 +78,7 @@ struct JointEntry {
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
     bool failed = false;  // reported; tried again when bodies change
+    size_t slot = 0;      // its place in the world's list of joints
 };
 
 struct BodyEntry : Participant {
@@ -200,11 +203,12 @@ struct PhysicsWorldImpl {
     uint32_t layerMatrix[32];
     uint32_t nextId = 1;
 
-    // Owned entries, in join order (removal swaps with the last).
+    // Owned entries, in join order until a removal, which moves the last one into the hole: a
+    // scene of any size tears down in linear time.
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<JointEntry>> joints;
-    std::vector<ColliderEntry*> unhomed;
+    IndexedList<ColliderEntry> unhomed;
     std::vector<JointEntry*> pendingJoints;
     bool pendingWork = false;
 

@@ -6,6 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 #include "platform/render/renderer.h"
+#include "platform/render/value_limits.h"
 
 namespace kestrel {
 
@@ -20,6 +21,13 @@ void Camera::describe(Describe<Camera>& d) {
 }
 
 void Camera::onEnable() {
+    // Past these the projection divides by nothing or overflows, and the frame is the clear
+    // colour alone; a negative field of view turns the world upside down.
+    fieldOfView = heldWithin(*this, "camera", fieldOfView, {"fieldOfView", 1, 179, true, 60});
+    nearClipPlane =
+        heldWithin(*this, "camera", nearClipPlane, {"nearClipPlane", 0.001f, 10000, true, 0.3f});
+    farClipPlane = heldWithin(*this, "camera", farClipPlane,
+                              {"farClipPlane", nearClipPlane + 0.01f, 1e6f, true, 1000});
     renderer_ = &engine().subsystem<Renderer>();
     renderer_->add(*this);
 }

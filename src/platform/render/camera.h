@@ -16,9 +16,10 @@ class Renderer;
 
 class Camera final : public Behaviour {
 public:
+    // Held to their limits as the camera is enabled, with a line for each value out of them.
     float fieldOfView = 60;      // [Limits: 1..179] vertical, degrees
-    float nearClipPlane = 0.3f;  // [Limits: > 0]
-    float farClipPlane = 1000;   // [Limits: > near]
+    float nearClipPlane = 0.3f;  // [Limits: 0.001..10000]
+    float farClipPlane = 1000;   // [Limits: near + 0.01 .. 1000000]
     float depth = 0;
     Color clearColor{0.19f, 0.3f, 0.47f, 1};
     bool clearDepthOnly = false;

@@ -98,13 +98,22 @@ public:
         meshes_.push_back(mesh);
     }
 
-    void addTexture(int width, int height, const std::vector<uint8_t>& rgba, bool smooth) override {
+    bool addTexture(int width, int height, const std::vector<uint8_t>& rgba, bool smooth,
+                    std::string& error) override {
+        while (glGetError() != GL_NO_ERROR) {
+        }  // an earlier call's error is not this upload's
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.data());
+        if (GLenum failed = glGetError(); failed != GL_NO_ERROR) {
+            error = "the GPU refused the " + std::to_string(width) + " x " +
+                    std::to_string(height) + " texture (GL error " + std::to_string(failed) + ")";
+            textures_.push_back(texture);
+            return false;
+        }
         if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
@@ -112,6 +121,13 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, smooth ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, smooth ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         textures_.push_back(texture);
+        return true;
+    }
+
+    int maxTextureSize() const override {
+        GLint size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        return size > 0 ? int(size) : 2048;  // 2048: what every GL ES 3.0 device takes
     }
 
     void draw(const Frame& frame) override {
@@ -171,8 +187,14 @@ public:
         glEnable(GL_DEPTH_TEST);
     }
 
-    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
-        if (width_ <= 0 || height_ <= 0) return false;
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba,
+                    std::string& why) override {
+        if (width_ <= 0 || height_ <= 0) {
+            why = "the GL renderer has drawn no frame yet";
+            return false;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }  // the frame's own errors are not the read's
         width = width_;
         height = height_;
         std::vector<uint8_t> rows(size_t(width * height * 4));
@@ -183,7 +205,11 @@ public:
         const size_t stride = size_t(width * 4);
         for (int y = 0; y < height; ++y)
             std::memcpy(&rgba[size_t(y) * stride], &rows[size_t(height - 1 - y) * stride], stride);
-        return glGetError() == GL_NO_ERROR;
+        if (GLenum failed = glGetError(); failed != GL_NO_ERROR) {
+            why = "reading the picture back failed with GL error " + std::to_string(failed);
+            return false;
+        }
+        return true;
     }
 
 private:

@@ -1,5 +1,6 @@
 // The headless backend: draws nothing; the renderer keeps the frame, 2D pass included, for tests.
 
+#include "platform/core/png_file.h"
 #include "platform/render/render_backend.h"
 
 namespace kestrel {
@@ -10,10 +11,18 @@ public:
     bool headless() const override { return true; }
     std::string description() const override { return "headless"; }
     void addMesh(const MeshData&) override {}
-    void addTexture(int, int, const std::vector<uint8_t>&, bool) override {}
+    bool addTexture(int, int, const std::vector<uint8_t>&, bool, std::string&) override {
+        return true;
+    }
+    // No GPU to ask: the limit of the desktop drivers the game is made on, so that content a
+    // window would refuse is refused in tests too.
+    int maxTextureSize() const override { return PngLimits::kMaxSide; }
     void draw(const Frame&) override {}
     void draw2D(const Pass2D&) override {}
-    bool readPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
+    bool readPixels(int&, int&, std::vector<uint8_t>&, std::string& why) override {
+        why = "the headless renderer draws no picture";
+        return false;
+    }
 };
 
 }  // namespace

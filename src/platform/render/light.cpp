@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/render/value_limits.h"
 
 namespace kestrel {
 
@@ -20,6 +21,11 @@ void Light::onEnable() {
                                "\" (directional or point); it is a point light");
         type = "point";
     }
+    // Past these the light overflows the shader's sums and whites out whatever it reaches.
+    color = heldWithin(*this, "light", "color", color, 100);
+    intensity = heldWithin(*this, "light", intensity, {"intensity", 0, 100, true, 1});
+    range = heldWithin(*this, "light", range, {"range", 0, 100000, false, 10});
+    shadowStrength = heldWithin(*this, "light", shadowStrength, {"shadowStrength", 0, 1, true, 1});
     renderer_ = &engine().subsystem<Renderer>();
     renderer_->add(*this);
 }

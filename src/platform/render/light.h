@@ -15,9 +15,10 @@ class Renderer;
 class Light final : public Behaviour {
 public:
     std::string type = "point";  // "directional" or "point"
-    Color color{1, 1, 1, 1};
-    float intensity = 1;       // [Limits: >= 0]
-    float range = 10;          // [Limits: > 0] point lights
+    // Held to their limits as the light is enabled, with a line for each value out of them.
+    Color color{1, 1, 1, 1};   // [Limits: 0..100 each]
+    float intensity = 1;       // [Limits: 0..100]
+    float range = 10;          // [Limits: 0 (left out)..100000] point lights
     bool shadows = false;      // directional lights
     float shadowStrength = 1;  // [Limits: 0..1] 1: a shadow keeps only the ambient light
 

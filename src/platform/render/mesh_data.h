@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math_types.h"
@@ -35,8 +36,23 @@ bool isPrimitiveName(const std::string& name);
 // Appends `part` moved by `placement`, its vertices tinted by `color`.
 void appendMesh(MeshData& into, const MeshData& part, const glm::mat4& placement, Color color);
 
+// What a composed model may be: the size of a thing the game draws, and a few times the vertices
+// of the largest it ships, so that a model is never what stalls a scene or fills a phone.
+struct MeshLimits {
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+    static constexpr size_t kMaxParts = 1024;
+    static constexpr size_t kMaxVertices = 65536;
+    static constexpr double kMaxExtent = 10000;   // position and scale components, in metres
+    static constexpr double kMinScale = 0.0001;   // a part flat along an axis has no normals
+    static constexpr double kMaxDegrees = 36000;  // rotation components
+    static constexpr double kMaxColor = 100;      // colour components (tints past 1 glow)
+};
+
 // A composed model: {"parts": [{"primitive": "box", "position": [x,y,z], "rotation": [x,y,z],
-// "scale": [x,y,z], "color": [r,g,b]}, ...]}. A bad file is a Status naming the file and place.
+// "scale": [x,y,z], "color": [r,g,b]}, ...]}, within MeshLimits. A bad file is a Status of one
+// printable line, "PATH: /parts/N/KEY: what is wrong", and `out` is then not to be used.
 Status loadMeshFile(const std::string& path, MeshData& out);
+// The same from the file's text; `path` names it in the status.
+Status parseMeshText(std::string_view text, const std::string& path, MeshData& out);
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 // font, so every word on screen comes from one atlas.
 
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/touch_overlay.h"
@@ -53,6 +54,10 @@ void Renderer::addToOverlay(const DrawList2D& list) {
                                     : spriteTexture(command.texture);
             else if (command.kind == Kind::Image)
                 batch.texture = spriteTexture(command.texture);
+            const bool textured = command.kind == Kind::GuiMesh || command.kind == Kind::Image;
+            if (textured && !command.placeholder && batch.texture < 0)
+                for (size_t i = batch.firstVertex; i < overlay.vertices.size(); ++i)
+                    overlay.vertices[i].color = kPlaceholder;
         }
         batch.vertexCount = uint32_t(overlay.vertices.size()) - batch.firstVertex;
         overlay.batches.push_back(std::move(batch));
@@ -63,8 +68,13 @@ int Renderer::spriteTexture(const std::string& name) {
     if (auto found = spriteTextures_.find(name); found != spriteTextures_.end())
         return found->second;
     // The UI has already said, once, which sprites are missing; -1 draws them flat.
+    // The UI has read the file whole already; what can still fail is the upload, said here.
     const std::string path = engine_.contentPath("sprites/" + name + ".png");
-    const int index = path.empty() ? -1 : loadTexture(path);
+    std::string error;
+    const int index = path.empty() ? -1 : loadTexture(path, error);
+    if (index < 0 && !path.empty())
+        engine_.log().warning(printable("sprite \"" + name + "\" drawn as a placeholder: ") +
+                              error);
     spriteTextures_.emplace(name, index);
     return index;
 }
@@ -72,11 +82,13 @@ int Renderer::spriteTexture(const std::string& name) {
 int Renderer::guiFontTexture() {
     if (guiFontTexture_ >= 0) return guiFontTexture_;
     const ImmediateGui::FontAtlas atlas = engine_.subsystem<ImmediateGui>().fontAtlas();
-    backend_->addTexture(
-        atlas.width, atlas.height,
-        std::vector<uint8_t>(atlas.rgba,
-                             atlas.rgba + size_t(atlas.width) * size_t(atlas.height) * 4),
-        false);
+    std::string error;
+    if (!backend_->addTexture(
+            atlas.width, atlas.height,
+            std::vector<uint8_t>(atlas.rgba,
+                                 atlas.rgba + size_t(atlas.width) * size_t(atlas.height) * 4),
+            false, error))
+        engine_.log().error("the GUI's font can't be drawn: " + error);
     guiFontTexture_ = textureCount_++;
     return guiFontTexture_;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/render/renderer.h"
+#include "platform/render/value_limits.h"
 
 namespace kestrel {
 
@@ -25,6 +26,16 @@ void ParticleSystem::describe(Describe<ParticleSystem>& d) {
 }
 
 void ParticleSystem::onEnable() {
+    const char* kind = "particle system";
+    emissionRate = heldWithin(*this, kind, emissionRate, {"emissionRate", 0, 10000, true, 20});
+    lifetime = heldWithin(*this, kind, lifetime, {"lifetime", 0, 600, false, 2});
+    speed = heldWithin(*this, kind, speed, {"speed", -10000, 10000, true, 3});
+    size = heldWithin(*this, kind, size, {"size", 0, 1000, false, 0.2f});
+    spread = heldWithin(*this, kind, spread, {"spread", 0, 180, true, 20});
+    gravity = heldWithin(*this, kind, gravity, {"gravity", -10000, 10000, true, 0});
+    color = heldWithin(*this, kind, "color", color, 100);
+    maxParticles = int(heldWithin(*this, kind, float(maxParticles),
+                                  {"maxParticles", 1, float(kMostParticles), true, 1000}));
     renderer_ = &engine().subsystem<Renderer>();
     renderer_->add(*this);
     if (!started_ && playOnAwake) emitting_ = true;
@@ -54,7 +65,8 @@ void ParticleSystem::emit(int count) {
     const Vector3 origin = transform().position();
     const Quaternion rotation = transform().rotation();
     const float cone = std::clamp(spread, 0.0f, 180.0f) * 3.14159265f / 180;
-    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+    const int most = std::clamp(maxParticles, 1, kMostParticles);
+    for (int i = 0; i < count && int(particles_.size()) < most; ++i) {
         // A direction within the cone about +y: uniform in angle around, and in the cosine of
         // the angle off the axis, which spreads them evenly over the cone's cap.
         float around = random.range(0.0f, 6.2831853f);
@@ -74,8 +86,11 @@ void ParticleSystem::simulate(float deltaTime) {
     }
     std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
     if (emitting_) {
-        owed_ += emissionRate * deltaTime;
-        int due = int(owed_);
+        // What is owed never grows past what the system can hold, so it always converts to an
+        // int; the game may have set the rate to anything since the system was enabled.
+        owed_ = std::min(owed_ + std::max(emissionRate, 0.0f) * deltaTime, float(kMostParticles));
+        if (!(owed_ >= 0)) owed_ = 0;
+        const int due = int(owed_);
         owed_ -= float(due);
         emit(due);
     }

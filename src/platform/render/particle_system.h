@@ -15,14 +15,17 @@ class Renderer;
 
 class ParticleSystem final : public Behaviour {
 public:
-    float emissionRate = 20;  // [Limits: >= 0] particles per second while emitting
-    float lifetime = 2;       // [Limits: > 0] seconds
-    float speed = 3;          // units per second at birth
-    float size = 0.2f;        // [Limits: > 0] width of a billboard
-    float spread = 20;        // [Limits: 0..180] half-angle of the cone, degrees
-    float gravity = 0;        // units per second squared, downward
-    Color color{1, 0.8f, 0.3f, 1};
-    int maxParticles = 1000;  // [Limits: >= 1]
+    // Held to their limits as the system is enabled, with a line for each value out of them:
+    // a phone draws a few thousand soft particles a frame, not millions.
+    float emissionRate = 20;        // [Limits: 0..10000] particles per second while emitting
+    float lifetime = 2;             // [Limits: 0 (left out)..600] seconds
+    float speed = 3;                // [Limits: -10000..10000] units per second at birth
+    float size = 0.2f;              // [Limits: 0 (left out)..1000] width of a billboard
+    float spread = 20;              // [Limits: 0..180] half-angle of the cone, degrees
+    float gravity = 0;              // [Limits: -10000..10000] units per second squared, downward
+    Color color{1, 0.8f, 0.3f, 1};  // [Limits: 0..100 each]
+    static constexpr int kMostParticles = 10000;
+    int maxParticles = 1000;  // [Limits: 1..kMostParticles]
     bool playOnAwake = true;
 
     void play();

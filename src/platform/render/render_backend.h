@@ -113,14 +113,20 @@ public:
     virtual std::string description() const = 0;
     // Meshes and textures are handed over once and named by index afterwards.
     virtual void addMesh(const MeshData& mesh) = 0;
-    // `smooth`: filtered and mipmapped; otherwise texels stay sharp (the font).
-    virtual void addTexture(int width, int height, const std::vector<uint8_t>& rgba,
-                            bool smooth) = 0;
+    // `smooth`: filtered and mipmapped; otherwise texels stay sharp (the font). False, with
+    // `error` saying why, when the device refused it; the index is then still taken (by a
+    // texture that draws nothing), so indices stay in step.
+    virtual bool addTexture(int width, int height, const std::vector<uint8_t>& rgba, bool smooth,
+                            std::string& error) = 0;
+    // The longest side of a texture the device takes.
+    virtual int maxTextureSize() const = 0;
     virtual void draw(const Frame& frame) = 0;
     // The frame's 2D pass, over what draw() drew.
     virtual void draw2D(const Pass2D& overlay) = 0;
-    // The last frame drawn, RGBA rows from the top; false when there is no picture (headless).
-    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // The last frame drawn, RGBA rows from the top; false, with `why`, when there is no picture
+    // (headless, no frame drawn yet, a GL error reading it back).
+    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba,
+                            std::string& why) = 0;
 };
 
 std::unique_ptr<RenderBackend> makeHeadlessBackend();

@@ -1,12 +1,13 @@
 #include "platform/render/renderer.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
+#include "platform/core/png_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
@@ -18,6 +19,10 @@ namespace {
 template <class T>
 void removeFrom(std::vector<T*>& list, T& item) {
     std::erase(list, &item);
+}
+template <class T>
+void removeFrom(IndexedList<T>& list, T& item) {
+    list.remove(item);
 }
 
 }  // namespace
@@ -35,7 +40,10 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
     rgba.reserve(font.size() * 4);
     for (uint8_t alpha : font)
         rgba.insert(rgba.end(), {255, 255, 255, alpha});
-    backend_->addTexture(kFontColumns * kFontCellWidth, kFontRows * kFontCellHeight, rgba, false);
+    std::string error;
+    if (!backend_->addTexture(kFontColumns * kFontCellWidth, kFontRows * kFontCellHeight, rgba,
+                              false, error))
+        engine_.log().error("the font can't be drawn: " + error);
     fontTexture_ = textureCount_++;
 }
 
@@ -43,9 +51,13 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(Engine& engine) {
     std::unique_ptr<RenderBackend> backend;
-    if (engine.options().devices == Devices::Real) backend = makeGlBackend(engine.log());
-    if (!backend) backend = makeHeadlessBackend();
-    return std::make_unique<Renderer>(engine, std::move(backend));
+    const bool real = engine.options().devices == Devices::Real;
+    if (real) backend = makeGlBackend(engine.log());
+    auto made =
+        std::make_unique<Renderer>(engine, backend ? std::move(backend) : makeHeadlessBackend());
+    if (real && made->headless())
+        made->headlessBecause_ = "the GL renderer did not start (the log says why)";
+    return made;
 }
 
 bool Renderer::headless() const {
@@ -85,13 +97,13 @@ Camera* Renderer::mainCamera() const {
 // ---- joining ------------------------------------------------------------------------------------
 
 void Renderer::add(MeshRenderer& mesh) {
-    meshes_.push_back(&mesh);
+    meshes_.add(mesh);
 }
 void Renderer::remove(MeshRenderer& mesh) {
     removeFrom(meshes_, mesh);
 }
 void Renderer::add(Light& light) {
-    lights_.push_back(&light);
+    lights_.add(light);
 }
 void Renderer::remove(Light& light) {
     removeFrom(lights_, light);
@@ -105,13 +117,13 @@ void Renderer::remove(Camera& camera) {
     camerasChanged_ = true;
 }
 void Renderer::add(ParticleSystem& particles) {
-    particles_.push_back(&particles);
+    particles_.add(particles);
 }
 void Renderer::remove(ParticleSystem& particles) {
     removeFrom(particles_, particles);
 }
 void Renderer::add(TextMesh& text) {
-    texts_.push_back(&text);
+    texts_.add(text);
 }
 void Renderer::remove(TextMesh& text) {
     removeFrom(texts_, text);
@@ -135,12 +147,12 @@ bool Renderer::meshIndex(const std::string& given, int& index) {
     bool loaded = makePrimitive(name, mesh);
     if (!loaded) {
         std::string path = engine_.contentPath("meshes/" + name + ".json");
-        Status status = path.empty() ? Status::failure("bad mesh name \"" + name + "\"")
+        Status status = path.empty() ? Status::failure(printable("bad mesh name \"" + name + "\""))
                                      : loadMeshFile(path, mesh);
         loaded = status.ok();
         if (!loaded)
-            engine_.log().error("mesh \"" + name +
-                                "\" drawn as a placeholder: " + status.message());
+            engine_.log().error(printable("mesh \"" + name + "\" drawn as a placeholder: ") +
+                                status.message());
     }
     index = loaded ? addMesh(std::move(mesh)) : 0;
     meshNames_[name] = {loaded, index};
@@ -152,26 +164,31 @@ bool Renderer::textureIndex(const std::string& name, int& index) {
         index = found->second.second;
         return found->second.first;
     }
-    std::string path = engine_.contentPath("textures/" + name);
-    index = path.empty() ? -1 : loadTexture(path);
+    const std::string path = engine_.contentPath("textures/" + name);
+    std::string error = printable("bad texture name \"" + name + "\"");
+    index = path.empty() ? -1 : loadTexture(path, error);
     const bool loaded = index >= 0;
-    if (!loaded) {
-        engine_.log().error(
-            "texture " + (path.empty() ? "\"" + name + "\"" : path) +
-            " drawn as a placeholder: " + (path.empty() ? "bad name" : stbi_failure_reason()));
-    }
+    if (!loaded) engine_.log().error("texture drawn as a placeholder: " + error);
     textureNames_[name] = {loaded, index};
     return loaded;
 }
 
-int Renderer::loadTexture(const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) return -1;
-    backend_->addTexture(width, height,
-                         std::vector<uint8_t>(pixels, pixels + size_t(width * height * 4)), true);
-    stbi_image_free(pixels);
-    return textureCount_++;
+int Renderer::loadTexture(const std::string& path, std::string& error) {
+    // Sides past the GPU's limit are refused from the header, before anything is decoded.
+    PngLimits limits;
+    limits.maxSide = std::min(limits.maxSide, backend_->maxTextureSize());
+    PngImage image;
+    if (Status status = readPngFile(path, limits, image); !status) {
+        error = status.message();
+        return -1;
+    }
+    std::string refused;
+    const bool uploaded =
+        backend_->addTexture(image.width, image.height, image.rgba, true, refused);
+    const int index = textureCount_++;
+    if (uploaded) return index;
+    error = printable(path + ": " + refused);
+    return -1;
 }
 
 // ---- the frame ----------------------------------------------------------------------------------
@@ -214,8 +231,11 @@ void Renderer::followWithListener() {
 Status Renderer::saveScreenshot(const std::string& path) {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    if (!backend_->readPixels(width, height, rgba))
-        return Status::failure("no screenshot: the headless renderer draws no picture");
+    std::string why;
+    if (!backend_->readPixels(width, height, rgba, why)) {
+        if (headless() && !headlessBecause_.empty()) why = headlessBecause_ + ", and " + why;
+        return Status::failure("no screenshot: " + why);
+    }
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
         return Status::failure("no screenshot: " + path + " can't be written");
     return Status::success();

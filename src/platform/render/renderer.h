@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/indexed_list.h"
 #include "platform/core/math_types.h"
 #include "platform/core/status.h"
 #include "platform/core/subsystem.h"
@@ -100,8 +101,8 @@ private:
     void addToOverlay(const DrawList2D& list);
     int spriteTexture(const std::string& name);
     int guiFontTexture();
-    // Uploads a PNG; -1 when it can't be read.
-    int loadTexture(const std::string& path);
+    // Uploads a PNG; -1, with `error` the line saying why, when it can't be read or uploaded.
+    int loadTexture(const std::string& path, std::string& error);
 
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
@@ -109,11 +110,13 @@ private:
     // Headless: the frame and its 2D pass are due to be built from the scene as it is now.
     mutable bool frameDue_ = false;
     mutable bool overlayDue_ = false;
-    std::vector<MeshRenderer*> meshes_;
-    std::vector<Light*> lights_;
+    // Joined and left in constant time, so a scene of a million meshes tears down in linear time.
+    // The few cameras keep their order of joining, which breaks ties of depth.
+    IndexedList<MeshRenderer> meshes_;
+    IndexedList<Light> lights_;
     std::vector<Camera*> cameras_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<TextMesh*> texts_;
+    IndexedList<ParticleSystem> particles_;
+    IndexedList<TextMesh> texts_;
     std::map<std::string, std::pair<bool, int>, std::less<>> meshNames_, textureNames_;
     int meshCount_ = 0, textureCount_ = 0;
     int fontTexture_ = -1;
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<DrawList2D> touchList_;
     bool camerasChanged_ = true;  // the audio listener is to move to the main camera
     bool saidNoCamera_ = false;
+    std::string headlessBecause_;  // with real devices: why there is no GL renderer
     std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass
 };
 

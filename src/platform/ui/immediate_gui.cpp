@@ -28,7 +28,10 @@ const ImTextureID kFontTexture = reinterpret_cast<ImTextureID>(intptr_t(1));
 constexpr intptr_t kFirstSpriteTexture = 2;
 
 ImU32 packed(const Color& color) {
-    auto channel = [](float value) { return int(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
+    // A channel that is not a number is dark, rather than an int conversion out of range.
+    auto channel = [](float value) {
+        return value > 0 ? int(std::min(value, 1.0f) * 255 + 0.5f) : 0;
+    };
     return IM_COL32(channel(color.r), channel(color.g), channel(color.b), channel(color.a));
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/core/game_object.h"
+#include "platform/core/png_file.h"
 #include "platform/core/state_writer.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -37,22 +39,6 @@ namespace {
 
 Color times(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-// The width and height from a PNG's header chunk; false when the file is not a PNG.
-bool readPngSize(const std::string& path, int& width, int& height) {
-    std::ifstream file(path, std::ios::binary);
-    unsigned char header[24];
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(kSignature, kSignature + 8, header)) return false;
-    auto bigEndian = [&](int at) {
-        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 |
-               int(header[at + 3]);
-    };
-    width = bigEndian(16);
-    height = bigEndian(20);
-    return width > 0 && height > 0;
 }
 
 }  // namespace
@@ -268,13 +254,21 @@ void UiSystem::emitText(const Placed& placed) {
 const SpriteInfo& UiSystem::sprite(const std::string& name) {
     auto [it, added] = sprites_.try_emplace(name);
     if (added) {
+        // Decoded whole here, once: a sprite bad anywhere in its file is the placeholder from the
+        // first frame, never a picture drawn at whatever size its header claims.
         const std::string path = engine_.contentPath("sprites/" + name + ".png");
-        it->second.found = !path.empty() && readPngSize(path, it->second.width, it->second.height);
-        if (!it->second.found) {
-            it->second.width = it->second.height = SpriteInfo::kPlaceholderSize;
-            engine_.log().warning("sprite \"" + name + "\": no PNG at content/sprites/" + name +
-                                  ".png; drawing a placeholder");
-        }
+        PngImage image;
+        Status status = Status::failure(printable("bad sprite name \"" + name + "\""));
+        if (!path.empty() && !std::filesystem::exists(path))
+            status = Status::failure(printable("no PNG at " + path));
+        else if (!path.empty())
+            status = readPngFile(path, PngLimits{}, image);
+        it->second.found = status.ok();
+        it->second.width = status ? image.width : SpriteInfo::kPlaceholderSize;
+        it->second.height = status ? image.height : SpriteInfo::kPlaceholderSize;
+        if (!status)
+            engine_.log().warning(printable("sprite \"" + name + "\" drawn as a placeholder: ") +
+                                  status.message());
     }
     return it->second;
 }

@@ -31,8 +31,8 @@ class GameObject;
 class Transform;
 class RectTransform;
 
-// A sprite's size in pixels, read from its PNG; `found` false for a name with no file (the
-// placeholder then stands in, kPlaceholderSize pixels square).
+// A sprite's size in pixels, read from its PNG; `found` false for a name with no file or a bad
+// one (the placeholder then stands in, kPlaceholderSize pixels square).
 struct SpriteInfo {
     static constexpr int kPlaceholderSize = 32;
     bool found = false;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -16,6 +18,7 @@ struct Window::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::string contextName;
+    std::string sizeNote;  // why the window is smaller than asked; empty: as asked
     // Mouse motion gathered by poll() until the input source reads it at the start of a frame.
     bool cursorLocked = false, looking = false;
     void updateRelativeMode() const {
@@ -32,6 +35,43 @@ std::string sdlError() {
 
 // One attempt at a context of a kind; the window is made for it, since SDL picks the visual
 // (and the EGL or GLX path) from the attributes set before the window exists.
+// A window larger than the screen is drawn and read back whole each frame at a cost the player
+// never sees (16384 x 16384 took a minute a frame): held to the screen's usable area. Offscreen
+// there is no screen, and a 4K screen stands in.
+void fitToScreen(WindowSettings& settings, std::string& note) {
+    if (settings.fullscreen) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_Rect screen{0, 0, 3840, 2160};
+    if ((!driver || std::string_view(driver) != "offscreen") &&
+        SDL_GetDisplayUsableBounds(0, &screen) != 0)
+        return;  // no screen to hold it to
+    if (screen.w <= 0 || screen.h <= 0) return;
+    if (settings.width <= screen.w && settings.height <= screen.h) return;
+    note = "the window of " + std::to_string(settings.width) + "x" +
+           std::to_string(settings.height) + " is larger than the screen (" +
+           std::to_string(screen.w) + "x" + std::to_string(screen.h) + "); opened at ";
+    settings.width = std::min(settings.width, screen.w);
+    settings.height = std::min(settings.height, screen.h);
+    note += std::to_string(settings.width) + "x" + std::to_string(settings.height);
+}
+
+// And to the largest picture the GL draws.
+void fitToGl(Window::State& state, std::string& note) {
+    using GetIntegers = void (*)(unsigned, int*);
+    auto getIntegers = reinterpret_cast<GetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    if (!getIntegers) return;
+    int most[2] = {0, 0};
+    constexpr unsigned kMaxViewportDims = 0x0D3A;  // GL_MAX_VIEWPORT_DIMS
+    getIntegers(kMaxViewportDims, most);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(state.window, &width, &height);
+    if (most[0] <= 0 || most[1] <= 0 || (width <= most[0] && height <= most[1])) return;
+    SDL_SetWindowSize(state.window, std::min(width, most[0]), std::min(height, most[1]));
+    note = "the window of " + std::to_string(width) + "x" + std::to_string(height) +
+           " is larger than the GL draws (" + std::to_string(most[0]) + "x" +
+           std::to_string(most[1]) + "); made smaller";
+}
+
 bool tryContext(Window::State& state, const WindowSettings& settings, bool es) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -85,13 +125,15 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return nullptr;
     }
     auto state = std::make_unique<State>();
+    WindowSettings fitted = settings;
+    fitToScreen(fitted, state->sizeNote);
     bool made = false;
     std::string esError;
     if (settings.profile != GlProfile::Core) {
-        made = tryContext(*state, settings, true);
+        made = tryContext(*state, fitted, true);
         if (!made) esError = sdlError();
     }
-    if (!made && settings.profile != GlProfile::Es) made = tryContext(*state, settings, false);
+    if (!made && settings.profile != GlProfile::Es) made = tryContext(*state, fitted, false);
     if (!made) {
         std::string coreError = settings.profile == GlProfile::Es ? "" : sdlError();
         std::string causes = esError.empty() || esError == coreError ? coreError
@@ -102,6 +144,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_GL_MakeCurrent(state->window, state->context);
+    fitToGl(*state, state->sizeNote);
     // Vsync where the driver offers it; a missing one is not worth a word.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     return std::unique_ptr<Window>(new Window(std::move(state)));
@@ -197,6 +240,10 @@ float Window::pixelDensity() const {
 
 const std::string& Window::contextName() const {
     return state_->contextName;
+}
+
+const std::string& Window::sizeNote() const {
+    return state_->sizeNote;
 }
 
 }  // namespace kestrel

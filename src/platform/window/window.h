@@ -59,6 +59,8 @@ public:
     float pixelDensity() const;
     // "OpenGL ES 3.0" or "OpenGL 3.3 core", for the log line.
     const std::string& contextName() const;
+    // Why the window is smaller than its settings asked (the screen, the GL); empty: as asked.
+    const std::string& sizeNote() const;
 
     struct State;  // window.cpp
 

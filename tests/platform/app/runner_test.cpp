@@ -75,13 +75,16 @@ TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
     nlohmann::json startControl;
     for (auto& object : result["objects"]) {
         if (object["path"] == "HUD/Briefing") briefingHidden = object["activeSelf"] == false;
-        if (object["path"] == "HUD/Briefing/StartButton") startControl = object["components"][0];
+        if (object["path"] == "HUD/Briefing/StartButton")
+            for (auto& component : object["components"])
+                if (component["type"] == "Button") startControl = component;
     }
     EXPECT_TRUE(briefingHidden) << "the start control also puts the briefing away";
-    EXPECT_EQ(startControl["type"], "Button");
     EXPECT_EQ(startControl["onClick"],
               nlohmann::json::parse(R"([{"target": "Mission", "operation": "StartMission"},
-                                        {"target": "Briefing", "operation": "SetActive", "argument": false}])"));
+                                        {"target": "Briefing", "operation": "SetActive", "argument": false},
+                                        {"target": "MissionControl", "operation": "ClickBtnDisplay"},
+                                        {"target": "StartFlash", "operation": "SetActive", "argument": true}])"));
     EXPECT_TRUE(fs::exists(folder / "p.profile")) << "an orderly exit saves the profile";
     EXPECT_TRUE(result["log"].is_array());
 }

@@ -12,6 +12,18 @@
 #include "platform/input/scripted_input.h"
 #include "support/engine_fixture.h"
 
+// ThreadSanitizer's runtime defines the global operator new itself, and two definitions do not
+// link: under it the count is not taken.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KESTREL_OWN_OPERATOR_NEW 0
+#endif
+#endif
+#ifndef KESTREL_OWN_OPERATOR_NEW
+#define KESTREL_OWN_OPERATOR_NEW 1
+#endif
+
+#if KESTREL_OWN_OPERATOR_NEW
 namespace {
 
 constinit thread_local bool counting = false;
@@ -137,3 +149,5 @@ TEST_F(FrameAllocation,
 }
 
 }  // namespace
+
+#endif  // KESTREL_OWN_OPERATOR_NEW

@@ -10,6 +10,7 @@
 #include "platform/input/device_input.h"
 #include "platform/input/frame_clock.h"
 #include "platform/input/input.h"
+#include "support/fixture_file.h"
 #include "support/temp_folder.h"
 
 namespace kestrel {
@@ -125,6 +126,43 @@ TEST(DeviceBindings, AFaultNamesTheFileAndPlaceAndChangesNothing) {
         const Status status = readDeviceBindings(c.text, "b.json", table);
         ASSERT_FALSE(status);
         EXPECT_EQ(status.message().rfind(c.message, 0), 0u) << status.message();
+        EXPECT_EQ(describe(table), describe(DeviceBindings::defaults()));
+    }
+}
+
+// Files that once ended the game or broke its log: each is refused in one printable line, the
+// parser's quote of a bad token cut short, and the table stays as it was.
+TEST(DeviceBindings, HostileFilesGiveOnePrintableLine) {
+    struct Case {
+        const char* fixture;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"number-overflow.json",
+         "b.json: not valid JSON: parse error at line 1, column 25: number overflow parsing "
+         "'1e999'"},
+        {"beyond-float.json", "b.json: /look/touchScale: expected a number >= 0, got 1e+300"},
+        {"control-bytes-in-key.json",
+         "b.json: /buttons/Fire\\n1\\x7f\\x1b[2J\\xc2\\x85/0: unknown key \"Mouse Lft\""},
+        {"raw-byte.json",
+         "b.json: not valid JSON: parse error at line 1, column 31: syntax error while parsing "
+         "value - invalid string: ill-formed UTF-8 byte; last read: '\"Mouse \\xff'"},
+        {"unclosed-comment.json",
+         "b.json: not valid JSON: parse error at line 2, column 1: syntax error while parsing "
+         "object - invalid comment; missing closing '*/'; last read: '\"buttons\": {} /* "
+         "xxxxxxxxxxxxxxxxxxxx...'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        DeviceBindings table = DeviceBindings::defaults();
+        const Status status = readDeviceBindings(
+            fixtureFile(std::string("bad/bindings/") + c.fixture), "b.json", table);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.message().rfind(c.message, 0), 0u) << status.message();
+        EXPECT_LT(status.message().size(), 200u) << status.message();
+        for (char byte : status.message())
+            EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F)
+                << status.message();
         EXPECT_EQ(describe(table), describe(DeviceBindings::defaults()));
     }
 }

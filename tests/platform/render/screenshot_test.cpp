@@ -43,7 +43,10 @@ TEST_F(Screenshot, FogPrimitivesAndShadowAreWhereTheCameraPutsThemAtTwoSizes) {
         Picture picture = shoot(kPicture, width, height);
         ASSERT_EQ(picture.width, width);
         ASSERT_EQ(picture.height, height);
-        auto at = [&](Vector3 world) { return picture.at(project(world, width, height)); };
+        // Copies: clang 14 does not capture structured bindings.
+        auto at = [&, w = width, h = height](Vector3 world) {
+            return picture.at(project(world, w, h));
+        };
 
         // Far ground, just under the horizon: all fog. Above it: the camera's clear colour.
         Vector3 horizon = at({60, 0, 100}), above = at({60, 20, 150});

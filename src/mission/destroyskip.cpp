@@ -1,0 +1,7 @@
+#include "mission/destroyskip.h"
+
+#include "platform/core/engine.h"
+
+void destroySkip::DestroyButton() {
+    engine().destroy(gameObject());
+}
