@@ -24,7 +24,13 @@ using namespace kestrel;
 namespace {
 
 constexpr float kDegrees = 57.2957795f;
-constexpr std::array kPanelButtons = {"start", "next", "continue", "ok"};
+// The buttons a player presses to get on: the briefing's start, a tutorial step's OK, the skip
+// past the celebration, the completion's next, and the continue offer's watch (never pause, home,
+// restart or decline).
+constexpr std::array kPanelButtons = {"start", "ok", "skip", "next", "watch", "continue"};
+// Pressed when a button above was pressed this often and stayed (an offer nobody can pay for).
+constexpr std::array kFallbackButtons = {"decline"};
+constexpr int kPressesBeforeGivingUp = 3;
 // Tags of what the bot fights: soldiers, and the vehicles the hit-location rules call planes.
 constexpr std::array kTargetTags = {"Enemy", "Plane"};
 // Where on a standing soldier the bot aims, above its feet: the chest or the head; a vehicle's
@@ -54,11 +60,13 @@ float angleBetween(float a, float b) {
 Vector3 flat(Vector3 v) {
     return {v.x, 0, v.z};
 }
-bool namesPanelButton(const std::string& name) {
+// A button named by one of the words, in any case.
+template <class Words>
+bool namedBy(const std::string& name, const Words& words) {
     std::string lower(name);
     for (char& c : lower)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    return std::any_of(kPanelButtons.begin(), kPanelButtons.end(),
+    return std::any_of(words.begin(), words.end(),
                        [&](const char* word) { return lower.find(word) != std::string::npos; });
 }
 bool isTarget(const GameObject& object) {
@@ -137,18 +145,34 @@ bool AutoplayBot::pressPanelButton(double now, RawInput& into) {
     auto* ui = engine_.findSubsystem<UiSystem>();
     if (!ui) return false;
     const Vector2 screen = ui->screenSize();
+    Button* chosen = nullptr;
+    bool chosenPreferred = false;
+    Vector2 at{0, 0};
     for (float y = kScanStep / 2; y < screen.y; y += kScanStep)
         for (float x = kScanStep / 2; x < screen.x; x += kScanStep) {
             auto* button = dynamic_cast<Button*>(ui->topmostAt({x, y}));
-            if (!button || !button->interactable || !namesPanelButton(button->gameObject().name()))
-                continue;
-            // The pointer reports bottom-left pixels; the hit test took GUI pixels, y down.
-            pointer_ = PointerState{true, x, screen.y - y, true};
-            pressFrames_ = kPressFrames;
-            into.setPointer(pointer_);
-            return true;
+            if (!button || !button->interactable || button == chosen) continue;
+            const std::string& name = button->gameObject().name();
+            const bool preferred =
+                namedBy(name, kPanelButtons) && pressCount(*button) < kPressesBeforeGivingUp;
+            if (!preferred && !(namedBy(name, kFallbackButtons) && !chosen)) continue;
+            if (chosen && (chosenPreferred || !preferred)) continue;
+            chosen = button, chosenPreferred = preferred, at = {x, y};
         }
-    return false;
+    if (!chosen) return false;
+    ++pressCount(*chosen);
+    // The pointer reports bottom-left pixels; the hit test took GUI pixels, y down.
+    pointer_ = PointerState{true, at.x, screen.y - at.y, true};
+    pressFrames_ = kPressFrames;
+    into.setPointer(pointer_);
+    return true;
+}
+
+int& AutoplayBot::pressCount(const Button& button) {
+    for (auto& [pressed, count] : presses_)
+        if (pressed.get() == &button) return count;
+    presses_.emplace_back(Ref<Button>(const_cast<Button*>(&button)), 0);
+    return presses_.back().second;
 }
 
 bool AutoplayBot::sees(const Vector3& eye, const Vector3& point, const GameObject& object) const {
@@ -206,7 +230,8 @@ GameObject* AutoplayBot::underCrosshair(const Transform& camera) const {
 
 bool AutoplayBot::aimable() const {
     GameObject* object = target_.object.get();
-    return object && standing(*object) && target_.visible && target_.distance <= settings_.engageRange;
+    return object && standing(*object) && target_.visible &&
+           target_.distance <= settings_.engageRange;
 }
 
 Vector3 AutoplayBot::aimPoint() const {

@@ -12,6 +12,7 @@
 // the engine's one seeded generator, so a seed and a mission give one run.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -20,6 +21,7 @@
 #include "platform/input/input_source.h"
 
 namespace kestrel {
+class Button;
 class Engine;
 class GameObject;
 class Transform;
@@ -55,8 +57,10 @@ private:
         bool visible = false;
     };
 
-    // A panel's button worth pressing (start, continue, next, OK), pressed for a few frames.
+    // A panel's button worth pressing (start, OK, skip, next, the continue offer), found by the
+    // UI's hit test and pressed with the pointer for a few frames.
     bool pressPanelButton(double now, kestrel::RawInput& into);
+    int& pressCount(const kestrel::Button& button);
     void chooseTarget(const kestrel::Vector3& eye, double now);
     bool sees(const kestrel::Vector3& eye, const kestrel::Vector3& point,
               const kestrel::GameObject& object) const;
@@ -95,6 +99,8 @@ private:
     double nextPanelScan_ = 0;
     int pressFrames_ = 0;
     kestrel::PointerState pointer_;
+    // How often each panel button was pressed: one that stays after a few presses is left.
+    std::vector<std::pair<kestrel::Ref<kestrel::Button>, int>> presses_;
 
     // Gains from look motion to degrees turned, learned from what each motion did.
     float yawGain_ = 0.05f, pitchGain_ = 3;
