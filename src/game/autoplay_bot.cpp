@@ -4,8 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/core/engine.h"
@@ -123,14 +121,6 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
     else if (corner_ < path_.size())
         look(*camera, flat(path_[corner_] - eye), delta, into);
     fight(*camera, now, into);
-    if (std::getenv("KESTREL_BOT_TRACE") && frame.frame % 60 == 0)
-        std::fprintf(
-            stderr,
-            "bot t=%.1f pos=%.1f,%.1f target=%s d=%.1f vis=%d path=%zu/%zu h=%.2f v=%.2f mx=%.2f\n",
-            now, player->transform().position().x, player->transform().position().z,
-            target_.object.get() ? target_.object->name().c_str() : "-", target_.distance,
-            int(target_.visible), corner_, path_.size(), into.axis(horizontal_),
-            into.axis(vertical_), into.motion(lookX_));
 }
 
 bool AutoplayBot::pressPanelButton(double now, RawInput& into) {
