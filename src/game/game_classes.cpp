@@ -54,8 +54,10 @@
 #include "platform/platform_classes.h"
 #include "player/bulletrotation.h"
 #include "player/camerascript.h"
+#include "player/crosshair.h"
 #include "player/fpsweaponinputcontroller.h"
 #include "player/genericshooter.h"
+#include "player/grenadecount.h"
 #include "player/healthpickup.h"
 #include "player/hit_box.h"
 #include "player/hit_head.h"
@@ -130,6 +132,8 @@ void registerGameClasses() {
     registry.add<kestrel::AmmoPickup>("AmmoPickup");
     registry.add<FPSWeaponInputController>("FPSWeaponInputController");
     registry.add<genericShooter>("genericShooter");
+    registry.add<Crosshair>("Crosshair");
+    registry.add<GrenadeCount>("GrenadeCount");
     registry.add<HPScript>("HPScript");
     registry.add<HPParticleScript>("HPParticleScript");
     registry.add<PlayerCollisionScript>("PlayerCollisionScript");

@@ -83,6 +83,9 @@ public:
     kestrel::Sequence setMelee();
 
     bool reloading() const { return isreloading; }
+    // The current spread of the bullets (spreadAim while aiming, else spreadNormal): what the
+    // HUD's crosshair opens to.
+    float spread() const { return inaccuracy; }
 
     void onCreate() override;
     void onStart() override;

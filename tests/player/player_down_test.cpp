@@ -113,7 +113,7 @@ TEST_F(PlayerDown, ARangeSaysSoAndStartsAgainThreeSecondsLater) {
     player->Damage(5000);  // a blast far beyond the player's hit points
     frames(2);
     EXPECT_EQ(text("Down notice/Line"), "you are down");
-    EXPECT_EQ(text("HUD/Health"), "0");
+    EXPECT_EQ(text("Player/PlayerHUD/Health/Value"), "0");
 
     engine->runSeconds(2.8);
     EXPECT_EQ(engine->findObjectOfType<playercontroller>(), player) << "not before 3 s";

@@ -168,7 +168,10 @@ TEST_F(WeaponSelector, RefillsReachTheActiveWeaponOnly) {
 
 TEST_F(WeaponSelector, AmmoTextFollowsTheClipAndHidesForWeaponsWithoutAmmunition) {
     load(1);
-    Text* text = engine->find("HUD/AmmoText")->getComponent<Text>();
+    Text* text = engine->find("Player/PlayerHUD/Ammo")->getComponent<Text>();
+    frames(1);
+    EXPECT_EQ(text->text, "") << "nothing shown before a weapon reports its clip";
+    selector->currentammo = 20;
     frames(1);
     EXPECT_EQ(text->text, "20 / 0") << "the scene starts every reserve empty";
     selector->PickAmmo(1, 10);
@@ -193,7 +196,7 @@ TEST_F(WeaponSelector, GunOutsideTheListFallsBackToWeaponZero) {
 
 TEST_F(WeaponSelector, CrosshairFollowsShowAim) {
     load(0);
-    GameObject* crosshair = engine->find("HUD/Crosshair");
+    GameObject* crosshair = engine->find("Player/PlayerHUD/Crosshair");
     selector->showAIM(false);
     EXPECT_FALSE(crosshair->activeSelf());
     callOperation(*selector, "showAIM", true);

@@ -428,11 +428,6 @@ def mission_hud():
                                 {"target": ref("HUD/Tutorial"), "operation": operation}],
                                    "Submit")], active=name == "Swipe")
     return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Health", "components": [
-            {"type": "RectTransform", "fields": {
-                "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                "anchoredPosition": [24, -24], "sizeDelta": [200, 40]}},
-            {"type": "Text", "fields": {"text": "100", "fontSize": 28, "alignment": "Left"}}]},
         panel("Briefing", [
             # The canvas's y runs down the screen: the description above the start button.
             text("Description", [0.5, 0.5], [0, -50], [1240, 60], "", 20),
@@ -502,8 +497,8 @@ def industrial_map_scene():
             "mode": "exponential", "density": 0.012, "color": SKY}}]},
         *[area_objects(area) for area in AREA_ORIGINS],
         {"name": "Dance", "children": [celebration(area) for area in AREA_ORIGINS]},
+        # The player brings its own HUD: hit points, ammunition, grenades, crosshair, pain flash.
         {"template": "Player", "name": PLAYER, "position": first, "set": [
-            {"type": "playercontroller", "fields": {"healthtext": ref("HUD/Health")}},
             # The sky behind the areas, the colour the fog fades into.
             {"object": "Look/Main Camera", "type": "Camera",
              "fields": {"clearColor": SKY, "farClipPlane": 600}}]},

@@ -4,7 +4,7 @@ import math
 
 from contentgen.common import CONTENT, placed, ref, write_json, write_wav
 from contentgen.looks import scene_looks
-from contentgen.mission_hud import HEALTH_TEXT, mission_controller, mission_hud, start_bindings
+from contentgen.mission_hud import mission_controller, mission_hud, start_bindings
 from contentgen.player import ammo_box, player_templates
 from contentgen.ui_gallery import image, rect, text
 
@@ -15,17 +15,13 @@ MISSIONS = 48
 
 def briefing_hud():
     """The mission's briefing (its description and the start control, which also flashes "GO!"),
-    the warning box and the tutorial overlay, with the ammunition line and the crosshair of the
-    player's weapon selector. Escape on the briefing goes back to the start scene; "Start over"
+    the warning box and the tutorial overlay (the ammunition line and the crosshair are the
+    player's own HUD's). Escape on the briefing goes back to the start scene; "Start over"
     opens this scene afresh."""
     start = [{"target": ref("Mission"), "operation": "StartMission"},
              {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
              *start_bindings()]
     return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
-        {"name": "AmmoText", "components": [
-            rect((1, 1), (1, 1), (-150, -40), (260, 40)), text("", 26, "Right")]},
-        {"name": "Crosshair", "components": [
-            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (6, 6)), image((1, 1, 1, 0.9))]},
         {"name": "Briefing", "components": [
             rect((0.5, 0.5), (0.5, 0.5), (0, 0), (760, 360)), image((0.06, 0.07, 0.1, 0.92)),
             {"type": "descripotion"}],
@@ -76,10 +72,8 @@ def mission_setup_scene():
     time_limits = [float(180 + 10 * (n // 6) * 6) for n in range(MISSIONS)]
     descriptions = [f"Mission {n + 1}: kill {kills[n]} enemies before the time runs out."
                     for n in range(MISSIONS)]
-    player = placed(player_templates()["Player"], "Player", [0, 0.05, 0], fields={
-        "weaponselector": {"ammotext": ref("HUD/AmmoText"), "AIM": ref("HUD/Crosshair")},
-        # The health bar carries the hit points as a number too.
-        "playercontroller": {"healthtext": ref(HEALTH_TEXT)}})
+    # The player brings its own HUD: hit points, ammunition, grenades, crosshair, pain flash.
+    player = placed(player_templates()["Player"], "Player", [0, 0.05, 0])
     return {
         "name": "MissionSetup",
         "objects": [

@@ -73,12 +73,7 @@ def physics_sandbox_scene():
                     {"type": "RectTransform", "fields": {
                         "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                         "anchoredPosition": [20, -20], "sizeDelta": [240, 24]}},
-                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100}}]},
-                {"name": "Hit points", "components": [
-                    {"type": "RectTransform", "fields": {
-                        "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                        "anchoredPosition": [24, -24], "sizeDelta": [200, 40]}},
-                    {"type": "Text", "fields": {"text": "100", "fontSize": 28}}]}]},
+                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100}}]}]},
             {"name": "Launcher", "position": [12, 1, -12], "components": [
                 {"type": "ProjectileShooterScript", "fields": {
                     "Target": ref("Player"), "Projectile": "SandboxShell",
@@ -89,9 +84,10 @@ def physics_sandbox_scene():
 
 
 def sandbox_player(position):
-    """The player template, slowed to 3 m/s so its round of the floor stays clear of the edges."""
+    """The player template (with its own HUD), slowed to 3 m/s so its round of the floor stays
+    clear of the edges."""
     return placed(player_templates()["Player"], "Player", position, fields={
-        "playercontroller": {"normalspeed": 3.0, "healthtext": ref("HUD/Hit points")}})
+        "playercontroller": {"normalspeed": 3.0}})
 
 
 # A soldier's clip player: the clips the soldier behaviours play by name.

@@ -215,7 +215,6 @@ def firing_range_scene():
             soldier("Sentry", 1, "Sentry", position=[14, 0, 16], rotation=[0, 0, 0]),
             the_player([14, 0.05, 29], [0, 180, 0]),
             {"name": "Pickups", "children": range_pickups()},
-            the_health_hud(),
             the_down_notice(),
         ],
     }
@@ -231,21 +230,15 @@ def range_pickups():
     return packs + boxes
 
 
-def the_health_hud():
-    from contentgen.player import health_hud  # as the_player
-    return health_hud()
-
-
 def the_down_notice():
     from contentgen.player import down_notice  # as the_player
     return down_notice()
 
 
 def the_player(position, rotation):
-    """The player template placed in full, with its health text on the range's HUD."""
+    """The player template placed in full (it brings its own HUD)."""
     from contentgen.player import player_templates  # the player module uses this one's soldiers
-    return placed(player_templates()["Player"], "Player", position, rotation,
-                  {"playercontroller": {"healthtext": ref("HUD/Health")}})
+    return placed(player_templates()["Player"], "Player", position, rotation)
 
 
 def rifle_sound(path):

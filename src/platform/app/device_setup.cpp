@@ -10,9 +10,16 @@
 
 namespace kestrel {
 
-DeviceInput& addDeviceInput(Engine& engine, const Options& options) {
-    auto device = std::make_unique<DeviceInput>(DeviceInputOptions{
-        .touchControls = options.touchControls, .mouseIsFinger = options.mouseIsFinger});
+TouchControlsShown touchControlsShown(const Options& options, bool touchScreen) {
+    if (!options.touchControls) return TouchControlsShown::Never;
+    if (options.mouseIsFinger || touchScreen) return TouchControlsShown::Always;
+    return TouchControlsShown::OnFirstTouch;
+}
+
+DeviceInput& addDeviceInput(Engine& engine, const Options& options, bool touchScreen) {
+    auto device = std::make_unique<DeviceInput>(
+        DeviceInputOptions{.touchControls = touchControlsShown(options, touchScreen),
+                           .mouseIsFinger = options.mouseIsFinger});
     const std::string bindings = engine.contentPath("input/bindings.json");
     std::error_code ignored;
     if (!bindings.empty() && std::filesystem::exists(bindings, ignored))

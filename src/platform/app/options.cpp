@@ -39,13 +39,21 @@ const char* optionsHelp() {
            "  --size WxH          window size, or the screen size headless (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 toggles it)\n"
            "  --fps N             cap the frame rate at N (default: vsync only)\n"
-           "  --screenshot FILE   write the last frame of --frames N as a PNG\n"
+           "  --screenshot FILE   write the last frame of --frames N as a PNG: in the window, or "
+           "drawn\n"
+           "                      offscreen where there is no display (not with --headless)\n"
            "  --gl es|core        use only an OpenGL ES 3.0 or only a GL 3.3 core context\n"
-           "  --touch             the mouse stands in for a finger on the on-screen controls\n"
-           "  --no-touch-controls hide the on-screen controls\n"
+           "  --touch             show the on-screen controls and let the mouse work them as a "
+           "finger\n"
+           "                      (they show by themselves on a touch screen, or from the first "
+           "touch)\n"
+           "  --no-touch-controls hide the on-screen controls, even on a touch screen\n"
            "  --help              this text\n"
            "With a display (DISPLAY or WAYLAND_DISPLAY) kestrel opens a window and runs in real "
            "time.\n"
+           "A picture: kestrel --frames 120 --screenshot shot.png. Without a display it is drawn "
+           "offscreen,\n"
+           "where frames advance 1/60 s each as headless ones do.\n"
            "In headless mode the first frame advances one physics step (0.02 s of game time) and "
            "every\n"
            "later frame 1/60 s, so the same seed and input give the same run.\n";
@@ -156,6 +164,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (!options.screenshotPath.empty() && !options.frames) {
         error = "--screenshot needs --frames N: the picture is of the last frame";
+        return std::nullopt;
+    }
+    if (!options.screenshotPath.empty() && options.headless) {
+        error =
+            "--screenshot draws the last frame and --headless draws none: leave out "
+            "--headless (without a display the picture is drawn offscreen)";
         return std::nullopt;
     }
     return options;

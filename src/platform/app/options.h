@@ -23,7 +23,8 @@ struct Options {
     std::string dumpPath;     // JSON written at exit
     std::string contentDir;   // empty: the content/ folder of the source tree
     bool help = false;
-    bool touchControls = true;   // false: the on-screen controls are hidden and ignore fingers
+    bool touchControls = true;   // false: the on-screen controls are hidden and ignore fingers;
+                                 // true: shown on a touch screen or from the first touch
     bool mouseIsFinger = false;  // the mouse stands in for a finger on the on-screen controls
     // the window
     int width = 1280, height = 720;  // --size WxH; headless, the screen size the game is told

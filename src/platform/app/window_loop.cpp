@@ -58,7 +58,7 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
     }
     application.setScreen(window->width(), window->height(), window->pixelDensity());
     if (!window->sizeNote().empty()) engine.log().warning(window->sizeNote());
-    DeviceInput& devices = addDeviceInput(engine, options);
+    DeviceInput& devices = addDeviceInput(engine, options, window->hasTouchScreen());
     fitTouchControls(devices, *window);
     Renderer& renderer = engine.subsystem<Renderer>();
     renderer.setTouchControls(&devices.touch());
@@ -77,6 +77,9 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
     const long budget = options.frames.value_or(-1);
     const auto frameCap = options.fps > 0 ? std::chrono::duration<double>(1.0 / options.fps)
                                           : std::chrono::duration<double>(0);
+    // Offscreen nobody watches: frames advance the headless run's fixed 1/60 s however long
+    // drawing takes, so a picture shows the same moment of the same run as a headless one.
+    const bool offscreen = window.offscreen();
     auto last = Clock::now();
     Backgrounding background(engine);
     for (long frame = 0; (budget < 0 || frame < budget) && !engine.quitRequested() && !stop;) {
@@ -87,14 +90,20 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
             if (devices) fitTouchControls(*devices, window);
         }
         background.update(events);
-        // Rendering offscreen for a picture, focus means nothing: never wait for it.
-        if (background.paused() && options.screenshotPath.empty()) {
+        // Rendering offscreen or for a picture, focus means nothing: never wait for it.
+        if (background.paused() && options.screenshotPath.empty() && !offscreen) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = Clock::now();
             continue;
         }
         auto now = Clock::now();
-        double delta = background.frameDelta(std::chrono::duration<double>(now - last).count());
+        // Offscreen, and for a picture, frames advance as headless ones do: a picture of frame N
+        // is the same picture every run, however fast the machine draws.
+        const bool headlessClock = offscreen || !options.screenshotPath.empty();
+        const double delta =
+            headlessClock
+                ? Engine::kHeadlessFrame
+                : background.frameDelta(std::chrono::duration<double>(now - last).count());
         last = now;
         engine.runFrame(delta);
         ++frame;

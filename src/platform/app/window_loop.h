@@ -25,8 +25,9 @@ std::unique_ptr<Window> openWindowFor(const Options& options, std::string& why);
 // run has a window (and which GL) or is headless (and why).
 DeviceInput* startDevices(Engine& engine, const Options& options, Window* window,
                           const std::string& why);
-// Real-time frames until the budget is spent, the window closes, the game quits or `stop` is
-// set. The last frame of the budget is saved as the screenshot when one is asked for.
+// Real-time frames (offscreen: fixed 1/60 s ones) until the budget is spent, the window closes,
+// the game quits or `stop` is set. The last frame of the budget is saved as the screenshot when
+// one is asked for.
 Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, const Options& options,
                        const volatile std::sig_atomic_t& stop);
 // After headless frames a screenshot can't be had: says why (--headless, no window and why

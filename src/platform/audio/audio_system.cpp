@@ -16,10 +16,12 @@ namespace kestrel {
 
 std::unique_ptr<AudioSystem> AudioSystem::create(Engine& engine) {
     if (engine.options().devices == Devices::Real) {
-        if (auto device =
-                OpenAlAudio::openDefault(engine.time(), engine.contentPath("sounds"), engine.log()))
+        std::string why;
+        if (auto device = OpenAlAudio::openDefault(engine.time(), engine.contentPath("sounds"),
+                                                   engine.log(), why))
             return device;
-        engine.log().warning("audio: no sound device could be opened; the game runs on silent");
+        engine.log().warning("audio: no sound device could be opened (" + why +
+                             "); the game runs on silent");
     }
     return std::make_unique<HeadlessAudio>(engine.time(), engine.contentPath("sounds"));
 }

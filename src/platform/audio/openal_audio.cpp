@@ -13,6 +13,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "platform/audio/alsa_messages.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -68,15 +69,25 @@ ALenum formatOf(int channels) {
 }  // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::openDefault(const Time& time, std::string soundsDir,
-                                                      Log& log) {
+                                                      Log& log, std::string& why) {
     auto device = std::make_unique<Device>();
-    // OpenAL Soft prints its own errors to stderr (a machine without a sound card gets several
-    // lines per start); the game's log says what matters once. A player's own setting wins.
+    // OpenAL Soft and ALSA below it print their own errors to stderr (a machine without a sound
+    // card gets several lines per start); the game's log says what matters once. A player's own
+    // OpenAL log level wins.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+    takeOverAlsaMessages();
+    (void)firstAlsaMessage();  // only what this open says
     device->device = alcOpenDevice(nullptr);
-    if (!device->device) return nullptr;
+    if (!device->device) {
+        const std::string alsa = firstAlsaMessage();
+        why = alsa.empty() ? "no default device" : "ALSA: " + alsa;
+        return nullptr;
+    }
     device->context = alcCreateContext(device->device, nullptr);
-    if (!device->context || !alcMakeContextCurrent(device->context)) return nullptr;
+    if (!device->context || !alcMakeContextCurrent(device->context)) {
+        why = "the device gives no context";
+        return nullptr;
+    }
     log.info(std::string("audio: sound device \"") +
              alcGetString(device->device, ALC_DEVICE_SPECIFIER) + "\"");
     return std::unique_ptr<OpenAlAudio>(

@@ -31,9 +31,10 @@ class OpenAlAudio final : public AudioSystem {
 public:
     static constexpr int kOneShotVoices = 32;
 
-    // The system's default sound device; null when none opens (no sound card).
+    // The system's default sound device; null when none opens (no sound card), with `why`
+    // saying why in a few words. Nothing of OpenAL's or ALSA's own reaches stderr.
     static std::unique_ptr<OpenAlAudio> openDefault(const Time& time, std::string soundsDir,
-                                                    Log& log);
+                                                    Log& log, std::string& why);
     // A device that mixes 16-bit stereo at `rate` frames a second only when render() asks;
     // null when this OpenAL lacks the loopback extension. [Limits: 8000 <= rate <= 192000]
     static std::unique_ptr<OpenAlAudio> openLoopback(const Time& time, std::string soundsDir,

@@ -24,7 +24,7 @@ void addMotion(RawInput& into, Name name, float value) {
 DeviceInput::DeviceInput(DeviceInputOptions options, DeviceBindings bindings)
     : options_(options), bindings_(std::move(bindings)), touch_(bindings_.touch) {
     internNames();
-    touch_.setVisible(options_.touchControls);
+    touch_.setVisible(options_.touchControls == TouchControlsShown::Always);
 }
 
 Status DeviceInput::loadBindingsFile(const std::string& path, Log* log) {
@@ -88,6 +88,8 @@ void DeviceInput::wheel(float steps) {
 }
 
 void DeviceInput::fingerDown(FingerId finger, float x, float y) {
+    // Someone touches the screen: from now on the controls are there for them.
+    if (options_.touchControls == TouchControlsShown::OnFirstTouch) touch_.setVisible(true);
     touch_.fingerDown(finger, {x, y});
 }
 

@@ -7,7 +7,8 @@
 // The input layer owns the source once added; keep a reference for the event loop and the
 // renderer, which draws `touch()`:
 //
-//   auto device = std::make_unique<DeviceInput>(DeviceInputOptions{.touchControls = shown});
+//   auto device = std::make_unique<DeviceInput>(
+//       DeviceInputOptions{.touchControls = TouchControlsShown::OnFirstTouch});
 //   DeviceInput& events = *device;
 //   engine.input().addSource(std::move(device));
 //
@@ -29,8 +30,16 @@ namespace kestrel {
 
 class Log;
 
+// When the on-screen controls are drawn and answer fingers. A desktop under a mouse keeps its
+// view clear of them until someone touches the screen.
+enum class TouchControlsShown {
+    Always,        // a touch screen, or the mouse standing in for a finger
+    OnFirstTouch,  // hidden until the first finger lands (that finger works them), then shown
+    Never,         // hidden, and fingers do nothing
+};
+
 struct DeviceInputOptions {
-    bool touchControls = true;   // false: the on-screen controls are hidden and ignore fingers
+    TouchControlsShown touchControls = TouchControlsShown::Always;
     bool mouseIsFinger = false;  // the left mouse button and its drags act as one finger, and
                                  // mouse motion does not look (trying the phone controls on a
                                  // desktop)

@@ -51,7 +51,7 @@ void Input::beginFrame(const InputFrame& frame) {
 
 bool Input::smooth(Name name, float& value, float delta) const {
     const AxisSettings& settings = settingsFor(name);
-    const float target = applyDead(positionalInput(name), settings.dead);
+    const float target = applyDead(now_.axis(name), settings.dead);
     if (settings.snap && target != 0 && value != 0 && (target > 0) != (value > 0)) value = 0;
     const float rate = target != 0 ? settings.sensitivity : settings.gravity;
     value = moveTowards(value, target, rate * delta);
@@ -70,8 +70,6 @@ void Input::updateSmoothing(float delta) {
     };
     for (const auto& [name, value] : now_.axes())
         startSmoothing(name);
-    for (Name name : now_.buttonsHeld())
-        startSmoothing(name);
 }
 
 const AxisSettings& Input::settingsFor(Name name) const {
@@ -80,8 +78,8 @@ const AxisSettings& Input::settingsFor(Name name) const {
     return it == settings_.end() ? kDefaults : it->second;
 }
 
-float Input::positionalInput(Name name) const {
-    return larger(now_.axis(name), now_.buttonHeld(name) ? 1.0f : 0.0f);
+float Input::buttonInput(Name name) const {
+    return now_.buttonHeld(name) ? 1.0f : 0.0f;
 }
 
 // A name nobody ever interned has no input: Name::find gives the empty name, which no source
@@ -91,12 +89,15 @@ float Input::axis(std::string_view text) const {
     const Name name = Name::find(text);
     auto it = detail::findNamed(smoothed_, name);
     const float smoothed = it == smoothed_.end() ? 0.0f : it->second;
-    return larger(applyDead(smoothed, settingsFor(name).dead), now_.motion(name));
+    const float positional = larger(applyDead(smoothed, settingsFor(name).dead), buttonInput(name));
+    return larger(positional, now_.motion(name));
 }
 
 float Input::axisRaw(std::string_view text) const {
     const Name name = Name::find(text);
-    return larger(applyDead(positionalInput(name), settingsFor(name).dead), now_.motion(name));
+    const float positional =
+        larger(applyDead(now_.axis(name), settingsFor(name).dead), buttonInput(name));
+    return larger(positional, now_.motion(name));
 }
 
 bool Input::button(std::string_view text) const {

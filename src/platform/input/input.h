@@ -58,8 +58,10 @@ public:
     void beginFrame(const InputFrame& frame);
 
     // Smoothed value of a positional axis, normally -1..1. A button of the same name drives the
-    // axis as +1 while held, so "Fire1" reads both as a button and as an axis. When the name also
-    // has motion this frame, the value of larger magnitude wins (motion is not clamped).
+    // axis as +1 while held, so "Fire1" reads both as a button and as an axis; a button is not
+    // smoothed: it reads 1 from the frame it is pressed and 0 from the frame it is released, so a
+    // trigger stops when the finger lifts. Of a stick's value and a button's, and of motion this
+    // frame, the one of larger magnitude wins (motion is not clamped).
     float axis(std::string_view name) const;
     // The same without smoothing: where the control stands now (dead zone still applies).
     float axisRaw(std::string_view name) const;
@@ -94,9 +96,8 @@ public:
 
 private:
     const AxisSettings& settingsFor(Name name) const;
-    // The merged positional input of a name this frame (axis or same-named button), before the
-    // dead zone.
-    float positionalInput(Name name) const;
+    // 1 while a button of the name is held this frame, else 0.
+    float buttonInput(Name name) const;
     void updateSmoothing(float delta);
     // Moves one name's smoothed value a frame on; false once it has settled back at 0.
     bool smooth(Name name, float& value, float delta) const;

@@ -142,8 +142,12 @@ void Renderer::gatherBatches(const Camera& camera, CameraPass& pass) {
     size_t used = 0;
     for (MeshRenderer* mesh : meshes_) {
         if (!camera.draws(mesh->gameObject().layer())) continue;
-        uint64_t key =
-            (uint64_t(uint32_t(mesh->meshIndex_)) << 32) | uint32_t(mesh->textureIndex_ + 1);
+        const glm::mat4 model = worldMatrix(mesh->transform());
+        // A negative scale turns the triangles inside out: such an object shows both faces.
+        const bool cull =
+            meshClosed_[size_t(mesh->meshIndex_)] && glm::determinant(glm::mat3(model)) > 0;
+        uint64_t key = (uint64_t(uint32_t(mesh->meshIndex_)) << 33) | (uint64_t(cull) << 32) |
+                       uint32_t(mesh->textureIndex_ + 1);
         auto [at, fresh] = batchOf_.try_emplace(key, used);
         if (fresh) {
             if (used == pass.batches.size()) pass.batches.emplace_back();
@@ -151,10 +155,11 @@ void Renderer::gatherBatches(const Camera& camera, CameraPass& pass) {
             batch.mesh = mesh->meshIndex_;
             batch.texture = mesh->textureIndex_;
             batch.castShadows = false;
+            batch.cullBackFaces = cull;
         }
         DrawBatch& batch = pass.batches[at->second];
         batch.castShadows = batch.castShadows || mesh->castShadows;
-        batch.instances.push_back({worldMatrix(mesh->transform()),
+        batch.instances.push_back({model,
                                    toVector(mesh->isPlaceholder() ? kPlaceholder : mesh->color),
                                    toVector(mesh->emission)});
     }

@@ -1,6 +1,8 @@
 // The GL backend: draws a frame into the current context, OpenGL ES 3.0 or desktop GL 3.3 core
 // with the same shaders. The game's space is left-handed; the camera matrices the renderer
-// hands over already map +z forward into GL's clip space, so nothing else here converts.
+// hands over already map +z forward into GL's clip space, so nothing else here converts: a face
+// wound counter-clockwise seen from outside is GL's front face, and batches of closed meshes cull
+// the back ones (the shadow map keeps both, so thin and open casters still cast).
 
 #include <array>
 #include <cstddef>
@@ -351,7 +353,12 @@ private:
         glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
         glActiveTexture(GL_TEXTURE0);
         const GLint hasTexture = at("uHasTexture");
+        glCullFace(GL_BACK);
         for (const DrawBatch& batch : pass.batches) {
+            if (batch.cullBackFaces)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             glUniform1i(hasTexture, batch.texture >= 0 ? 1 : 0);
             if (batch.texture >= 0) glBindTexture(GL_TEXTURE_2D, textures_[size_t(batch.texture)]);
             uploadInstances(batch);
@@ -360,6 +367,7 @@ private:
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                     GLsizei(batch.instances.size()));
         }
+        glDisable(GL_CULL_FACE);
         glBindVertexArray(0);
     }
 

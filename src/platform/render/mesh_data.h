@@ -23,17 +23,24 @@ struct Vertex {
     Vector4 color{1, 1, 1, 1};
 };
 
+// A closed mesh encloses a volume and winds every triangle counter-clockwise as seen from outside
+// (against its normals), so its back faces are never seen from outside and are culled. An open
+// mesh (the plane, a model with a plane in it) may be looked at from either side and is drawn
+// with both faces.
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    bool closed = false;
 };
 
 // Unit-sized primitives centred on the origin: a box of side 1, a sphere of diameter 1, a capsule
-// and a cylinder 2 high and 1 wide, a plane of 10 by 10 facing up. False for an unknown name.
+// and a cylinder 2 high and 1 wide (all closed), a plane of 10 by 10 facing up (open). False for
+// an unknown name.
 bool makePrimitive(const std::string& name, MeshData& out);
 bool isPrimitiveName(const std::string& name);
 
-// Appends `part` moved by `placement`, its vertices tinted by `color`.
+// Appends `part` moved by `placement`, its vertices tinted by `color`. A mirroring placement turns
+// the part's triangles round, so they still face out.
 void appendMesh(MeshData& into, const MeshData& part, const glm::mat4& placement, Color color);
 
 // What a composed model may be: the size of a thing the game draws, and a few times the vertices
@@ -50,7 +57,8 @@ struct MeshLimits {
 
 // A composed model: {"parts": [{"primitive": "box", "position": [x,y,z], "rotation": [x,y,z],
 // "scale": [x,y,z], "color": [r,g,b]}, ...]}, within MeshLimits. A bad file is a Status of one
-// printable line, "PATH: /parts/N/KEY: what is wrong", and `out` is then not to be used.
+// printable line, "PATH: /parts/N/KEY: what is wrong", and `out` is then not to be used. The
+// model is closed when every part is.
 Status loadMeshFile(const std::string& path, MeshData& out);
 // The same from the file's text; `path` names it in the status.
 Status parseMeshText(std::string_view text, const std::string& path, MeshData& out);

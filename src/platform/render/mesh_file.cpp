@@ -79,6 +79,7 @@ Status parseMeshText(std::string_view text, const std::string& path, MeshData& o
                                   std::to_string(MeshLimits::kMaxVertices) + " a model may have");
     }
     out = {};
+    out.closed = true;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string at = jsonChild("/parts", i);
         const Json& part = parts[i];
@@ -125,6 +126,7 @@ Status parseMeshText(std::string_view text, const std::string& path, MeshData& o
             glm::mat4_cast(math::fromEuler(rotation[0], rotation[1], rotation[2])) *
             glm::scale(glm::mat4(1), Vector3(scale[0], scale[1], scale[2]));
         appendMesh(out, primitive, placement, {color[0], color[1], color[2], color[3]});
+        out.closed = out.closed && primitive.closed;
     }
     return Status::success();
 }

@@ -1,8 +1,9 @@
-// The primitives, generated with outward normals. The renderer draws both faces, so the winding
-// does not matter for what is seen.
+// The primitives, generated with outward normals and wound to match them: the renderer culls the
+// back faces of closed meshes, so a triangle wound the wrong way would be a hole.
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/render/mesh_data.h"
 
@@ -81,6 +82,19 @@ void makeDisc(MeshData& mesh, float y, float radius, float normalY, int segments
         mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
+// Turns every triangle that is wound clockwise as seen from the side its normals point to. The
+// game's space is left-handed, so a triangle a, b, c faces the viewer on the side where
+// cross(b - a, c - a) points away. Degenerate triangles (at the poles) stay as they are.
+void windAgainstNormals(MeshData& mesh) {
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vertex &a = mesh.vertices[mesh.indices[i]], &b = mesh.vertices[mesh.indices[i + 1]],
+                     &c = mesh.vertices[mesh.indices[i + 2]];
+        Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) > 0)
+            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+    }
+}
+
 }  // namespace
 
 bool isPrimitiveName(const std::string& name) {
@@ -112,6 +126,8 @@ bool makePrimitive(const std::string& name, MeshData& out) {
     } else {
         return false;
     }
+    windAgainstNormals(out);
+    out.closed = name != "plane";
     return true;
 }
 
@@ -124,8 +140,12 @@ void appendMesh(MeshData& into, const MeshData& part, const glm::mat4& placement
         v.color *= Vector4(color.r, color.g, color.b, color.a);
         into.vertices.push_back(v);
     }
-    for (uint32_t index : part.indices)
-        into.indices.push_back(base + index);
+    const bool mirrored = glm::determinant(glm::mat3(placement)) < 0;
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        into.indices.push_back(base + part.indices[i]);
+        into.indices.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);
+        into.indices.push_back(base + part.indices[mirrored ? i + 1 : i + 2]);
+    }
 }
 
 }  // namespace kestrel

@@ -29,11 +29,13 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 24 * sizeof(float));
 
-// Objects sharing a mesh and a texture: one instanced draw.
+// Objects sharing a mesh and a texture: one instanced draw. A closed mesh drawn unmirrored has
+// its back faces culled; an open one, or one mirrored by a negative scale, shows both faces.
 struct DrawBatch {
     int mesh = 0;
     int texture = -1;  // -1: none
     bool castShadows = true;
+    bool cullBackFaces = false;
     std::vector<InstanceData> instances;
 };
 

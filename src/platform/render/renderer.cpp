@@ -133,6 +133,7 @@ void Renderer::remove(TextMesh& text) {
 
 int Renderer::addMesh(MeshData&& mesh) {
     backend_->addMesh(mesh);
+    meshClosed_.push_back(mesh.closed);
     return meshCount_++;
 }
 

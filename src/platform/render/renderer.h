@@ -7,6 +7,7 @@
 //
 // A mesh is named by a primitive ("box", "sphere", "capsule", "cylinder", "plane") or by a
 // composed model, content/meshes/NAME.json; a texture by its PNG file under content/textures/.
+// Closed meshes are drawn with their back faces culled, open ones (the plane) with both faces.
 // A missing or bad one is one log line naming the file, and the object is drawn as a magenta
 // placeholder.
 //
@@ -119,6 +120,7 @@ private:
     IndexedList<TextMesh> texts_;
     std::map<std::string, std::pair<bool, int>, std::less<>> meshNames_, textureNames_;
     int meshCount_ = 0, textureCount_ = 0;
+    std::vector<bool> meshClosed_;  // by mesh index
     int fontTexture_ = -1;
     int guiFontTexture_ = -1;
     std::map<std::string, int, std::less<>> spriteTextures_;

@@ -33,6 +33,12 @@ std::string sdlError() {
     return error && *error ? error : "no reason given";
 }
 
+// SDL's offscreen video driver: drawn where nobody sees it.
+bool offscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "offscreen";
+}
+
 // One attempt at a context of a kind; the window is made for it, since SDL picks the visual
 // (and the EGL or GLX path) from the attributes set before the window exists.
 // A window larger than the screen is drawn and read back whole each frame at a cost the player
@@ -40,10 +46,8 @@ std::string sdlError() {
 // there is no screen, and a 4K screen stands in.
 void fitToScreen(WindowSettings& settings, std::string& note) {
     if (settings.fullscreen) return;
-    const char* driver = SDL_GetCurrentVideoDriver();
     SDL_Rect screen{0, 0, 3840, 2160};
-    if ((!driver || std::string_view(driver) != "offscreen") &&
-        SDL_GetDisplayUsableBounds(0, &screen) != 0)
+    if (!offscreenDriver() && SDL_GetDisplayUsableBounds(0, &screen) != 0)
         return;  // no screen to hold it to
     if (screen.w <= 0 || screen.h <= 0) return;
     if (settings.width <= screen.w && settings.height <= screen.h) return;
@@ -244,6 +248,14 @@ const std::string& Window::contextName() const {
 
 const std::string& Window::sizeNote() const {
     return state_->sizeNote;
+}
+
+bool Window::hasTouchScreen() const {
+    return SDL_GetNumTouchDevices() > 0;
+}
+
+bool Window::offscreen() const {
+    return offscreenDriver();
 }
 
 }  // namespace kestrel

@@ -61,6 +61,10 @@ public:
     const std::string& contextName() const;
     // Why the window is smaller than its settings asked (the screen, the GL); empty: as asked.
     const std::string& sizeNote() const;
+    // The window system reports a touch screen (SDL's touch devices; the mouse is not one).
+    bool hasTouchScreen() const;
+    // Drawn where nobody sees it: SDL's offscreen video driver.
+    bool offscreen() const;
 
     struct State;  // window.cpp
 

@@ -58,11 +58,30 @@ TEST_F(Devices, WithoutADisplayOrAContextTheRunIsHeadlessAndSaysWhy) {
     }
 }
 
-TEST_F(Devices, AScreenshotOfAHeadlessRunFailsWithAReason) {
+TEST_F(Devices, AScreenshotOfAHeadlessRunIsRefusedWithTheWayToOne) {
     EXPECT_EQ(run("", "--headless --frames 2 --screenshot '" + (folder / "x.png").string() + "'"),
               1);
-    EXPECT_NE(output.find("no screenshot"), std::string::npos) << output;
+    EXPECT_NE(output.find("leave out --headless"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(folder / "x.png"));
+}
+
+// Without a display the picture is drawn offscreen, on the headless run's fixed frames, and the
+// sound libraries print nothing of their own.
+TEST_F(Devices, WithoutADisplayAScreenshotIsDrawnOffscreenOnTheHeadlessClock) {
+    auto gameTime = [&] {
+        const size_t end = output.find(" s of game time");
+        const size_t start = output.rfind(", ", end);
+        return end == std::string::npos ? "" : output.substr(start, end - start);
+    };
+    ASSERT_EQ(run("", "--headless --frames 30"), 0) << output;
+    const std::string headless = gameTime();
+    ASSERT_FALSE(headless.empty()) << output;
+    ASSERT_EQ(run("", "--frames 30 --screenshot '" + (folder / "x.png").string() + "'"), 0)
+        << output;
+    EXPECT_TRUE(fs::exists(folder / "x.png")) << output;
+    EXPECT_NE(output.find("window 1280x720"), std::string::npos) << output;
+    EXPECT_EQ(gameTime(), headless) << output;
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
 }
 
 TEST_F(Devices, BadWindowOptionsExitWithAReason) {

@@ -224,7 +224,7 @@ TEST(DeviceInput, TouchAndKeysReachTheSameNames) {
 }
 
 TEST(DeviceInput, WithTouchTheMouseIsOneFinger) {
-    DeviceRig devices(DeviceInputOptions{.touchControls = true, .mouseIsFinger = true});
+    DeviceRig devices(DeviceInputOptions{.mouseIsFinger = true});
     DeviceInput& device = *devices.device;
     const Vector2 fire = devices.centreOf("Fire1");
     const float radius = device.touch().layout().stickRadius;
@@ -247,8 +247,33 @@ TEST(DeviceInput, WithTouchTheMouseIsOneFinger) {
     EXPECT_TRUE(devices.input.buttonUp("Fire1"));
 }
 
+// Under a mouse the controls keep out of the view; the first finger brings them, and works them
+// at once, for the rest of the run.
+TEST(DeviceInput, OnFirstTouchTheControlsStayHiddenUntilAFingerLands) {
+    DeviceRig devices(DeviceInputOptions{.touchControls = TouchControlsShown::OnFirstTouch});
+    DeviceInput& device = *devices.device;
+    const Vector2 fire = devices.centreOf("Fire1");
+    EXPECT_FALSE(device.touch().visible());
+    device.mouseMoved(30, 0, fire.x, fire.y);
+    device.mouseButtonDown(MouseButton::Right, fire.x, fire.y);
+    device.keyDown(KeyCode::W);
+    devices.frame();
+    EXPECT_FALSE(device.touch().visible()) << "mouse and keys leave them hidden";
+    EXPECT_TRUE(devices.input.button("Aim"));
+
+    device.fingerDown(1, fire.x, fire.y);
+    devices.frame();
+    EXPECT_TRUE(device.touch().visible());
+    EXPECT_TRUE(devices.input.buttonDown("Fire1")) << "the first touch counts";
+    device.fingerUp(1, fire.x, fire.y);
+    device.focusLost();
+    devices.frame();
+    EXPECT_FALSE(devices.input.button("Fire1"));
+    EXPECT_TRUE(device.touch().visible()) << "once shown, they stay";
+}
+
 TEST(DeviceInput, HiddenTouchControlsLeaveKeysWorking) {
-    DeviceRig devices(DeviceInputOptions{.touchControls = false, .mouseIsFinger = false});
+    DeviceRig devices(DeviceInputOptions{.touchControls = TouchControlsShown::Never});
     DeviceInput& device = *devices.device;
     EXPECT_FALSE(device.touch().visible());
     const Vector2 fire = devices.centreOf("Fire1");

@@ -167,12 +167,16 @@ TEST(Input, AxisMovesByEachFramesOwnDelta) {
     EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.9375f);
 }
 
-TEST(Input, HeldButtonDrivesTheAxisOfTheSameName) {
+// A trigger is a button: its axis is 1 from the press and 0 from the release frame, with no
+// ramp either way, while a stick of the same name keeps its smoothing underneath.
+TEST(Input, HeldButtonDrivesTheAxisOfTheSameNameUnsmoothed) {
     Input input;
-    addScript(input).hold(At::frame(0), For::frames(3), "Fire1");
+    addScript(input)
+        .hold(At::frame(0), For::frames(3), "Fire1")
+        .axis(At::frame(5), "Fire1", 1, For::frames(2));
     FrameClock clock;
-    const std::vector<float> smoothed = {0.375f, 0.75f, 1, 0.625f};
-    const std::vector<float> raw = {1, 1, 1, 0};
+    const std::vector<float> smoothed = {1, 1, 1, 0, 0, 0.375f, 0.75f, 0.375f};
+    const std::vector<float> raw = {1, 1, 1, 0, 0, 1, 1, 0};
     for (size_t i = 0; i < smoothed.size(); ++i) {
         input.beginFrame(clock.next(kDelta));
         EXPECT_FLOAT_EQ(input.axis("Fire1"), smoothed[i]) << "frame " << i;

@@ -1,5 +1,6 @@
 // The renderer with its headless backend: what each frame would draw (batches, cameras, lights,
-// fog, particles, text) and the placeholder for assets that can't be read.
+// fog, particles, text), which meshes are closed and culled, and the placeholder for assets that
+// can't be read.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
@@ -263,6 +265,67 @@ TEST_F(RendererAssetTest, AComposedModelLoadsAndBadAssetsAreMagentaPlaceholdersL
             sawMagenta |= instance.color == Vector4(1, 0, 1, 1);
     }
     EXPECT_TRUE(sawMagenta);
+}
+
+// Every triangle of a closed mesh faces out: wound against its normals in the game's left-handed
+// space (cross(b - a, c - a) points inward), which is what the GL backend's culling keeps.
+int trianglesFacingIn(const MeshData& mesh) {
+    int wrong = 0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vertex &a = mesh.vertices[mesh.indices[i]], &b = mesh.vertices[mesh.indices[i + 1]],
+                     &c = mesh.vertices[mesh.indices[i + 2]];
+        Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-9f) continue;  // a sliver at a pole
+        wrong += glm::dot(face, a.normal + b.normal + c.normal) > 0;
+    }
+    return wrong;
+}
+
+TEST(MeshWinding, ClosedPrimitivesFaceOutAndOnlyThePlaneIsOpen) {
+    for (const char* name : {"box", "sphere", "capsule", "cylinder", "plane"}) {
+        SCOPED_TRACE(name);
+        MeshData mesh;
+        ASSERT_TRUE(makePrimitive(name, mesh));
+        EXPECT_EQ(trianglesFacingIn(mesh), 0);
+        EXPECT_EQ(mesh.closed, std::string(name) != "plane");
+    }
+}
+
+TEST_F(RendererAssetTest, AModelOfClosedPartsIsClosedAndFacesOutEvenWhereAPartIsMirrored) {
+    write("meshes/mirrored.json", R"({"parts": [
+        {"primitive": "box", "scale": [-1, 1, 1]},
+        {"primitive": "cylinder", "position": [0, 2, 0], "rotation": [90, 0, 0], "scale": [1, -2, 1]}]})");
+    write("meshes/signpost.json", R"({"parts": [
+        {"primitive": "cylinder"}, {"primitive": "plane", "scale": [0.1, 1, 0.1]}]})");
+    MeshData mirrored, signpost;
+    ASSERT_TRUE(loadMeshFile((content / "meshes/mirrored.json").string(), mirrored).ok());
+    ASSERT_TRUE(loadMeshFile((content / "meshes/signpost.json").string(), signpost).ok());
+    EXPECT_TRUE(mirrored.closed);
+    EXPECT_EQ(trianglesFacingIn(mirrored), 0);
+    EXPECT_FALSE(signpost.closed) << "a plane in it may be seen from behind";
+}
+
+TEST_F(RendererTest, ClosedMeshesCullTheirBackFacesUnlessMirroredAndOpenOnesShowBoth) {
+    openScene(std::string(R"({"name": "S", "objects": [)") + kCamera + R"(,
+        {"name": "Box", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Mirrored", "position": [3, 0, 0], "scale": [-1, 1, 1],
+         "components": [{"type": "MeshRenderer"}]},
+        {"name": "Floor", "position": [-3, 0, 0],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "plane"}}]}]})");
+    frames(1);
+    const std::vector<DrawBatch>& batches = frame().passes[0].batches;
+    ASSERT_EQ(batches.size(), 3u) << "a mirrored box is a batch of its own";
+    auto batchAt = [&](const char* name) -> const DrawBatch* {
+        Vector3 at = engine->find(name)->transform().position();
+        for (const DrawBatch& batch : batches)
+            for (const InstanceData& instance : batch.instances)
+                if (Vector3(instance.model[3]) == at) return &batch;
+        return nullptr;
+    };
+    ASSERT_TRUE(batchAt("Box") && batchAt("Mirrored") && batchAt("Floor"));
+    EXPECT_TRUE(batchAt("Box")->cullBackFaces);
+    EXPECT_FALSE(batchAt("Mirrored")->cullBackFaces);
+    EXPECT_FALSE(batchAt("Floor")->cullBackFaces);
 }
 
 }  // namespace

@@ -127,18 +127,21 @@ protected:
         if (!folder.empty()) fs::remove_all(folder);
     }
 
-    // Renders `scene` at the size with the options through kestrel in the test's X server. The
-    // picture is of the scene alone unless the options ask for the touch controls.
-    Picture shoot(const std::string& scene, int width, int height, const std::string& extra = "") {
+    // Renders `scene` at the size with the options through kestrel in the test's X server, the
+    // picture of its frame number `frames`. The picture is of the scene alone unless the options
+    // ask for the touch controls.
+    Picture shoot(const std::string& scene, int width, int height, const std::string& extra = "",
+                  int frames = 3) {
         std::string png = (folder / ("shot-" + std::to_string(shots++) + ".png")).string();
         std::ostringstream command;
         command << "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" << server->display()
                 << " LSAN_OPTIONS=suppressions=" KESTREL_SOURCE_DIR
                    "/tests/lsan_suppressions.txt XDG_DATA_HOME='"
                 << folder.string() << "' '" << KESTREL_BINARY << "' --scene '" << scene
-                << "' --frames 3 --size " << width << "x" << height << " --screenshot '" << png
-                << "' " << (extra.find("touch") == std::string::npos ? "--no-touch-controls " : "")
-                << extra << " >'" << (folder / "out.txt").string() << "' 2>&1";
+                << "' --frames " << frames << " --size " << width << "x" << height
+                << " --screenshot '" << png << "' "
+                << (extra.find("touch") == std::string::npos ? "--no-touch-controls " : "") << extra
+                << " >'" << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << command.str() << "\n"

@@ -1,7 +1,8 @@
 // Pictures the GL renderer draws, read back pixel by pixel: kestrel renders a scene into a
 // window of an X server this test starts (Xvfb with Mesa's llvmpipe), and the test checks the
 // fog at the horizon, the primitives' colours at the places the camera projects them to, the
-// sun's shadow, the same at a second size and aspect, and that GLES and GL 3.3 agree.
+// sun's shadow, the same at a second size and aspect, back faces culled on closed meshes only,
+// and that GLES and GL 3.3 agree.
 
 #include <cmath>
 
@@ -95,6 +96,28 @@ TEST_F(Screenshot, ASecondCameraDrawsItsLayerOverTheFirstWithAFreshDepthBuffer) 
     EXPECT_LT(centre.y, 60) << centre.x << " " << centre.y << " " << centre.z;
     EXPECT_GT(edge.y, 150);
     EXPECT_LT(edge.x, 60) << edge.x << " " << edge.y << " " << edge.z;
+}
+
+TEST_F(Screenshot, ACameraInsideAClosedMeshSeesOutAndAnOpenPlaneShowsItsUnderside) {
+    // The camera sits inside a red box: every face of it is turned away and culled, so the green
+    // wall beyond shows; the blue plane overhead faces up, yet is drawn seen from below.
+    Picture picture = shoot(KESTREL_TEST_FIXTURES "/render/culling.json", 320, 240);
+    ASSERT_FALSE(picture.rgb.empty());
+    Vector3 ahead = picture.at({160, 120, 0}), below = picture.at({160, 230, 0});
+    Vector3 overhead = picture.at({160, 8, 0});
+    for (Vector3 wall : {ahead, below}) {
+        EXPECT_GT(wall.y, 120);
+        EXPECT_LT(wall.x + wall.z, 60) << wall.x << " " << wall.y << " " << wall.z;
+    }
+    EXPECT_GT(overhead.z, 120);
+    EXPECT_LT(overhead.x + overhead.y, 60) << overhead.x << " " << overhead.y << " " << overhead.z;
+    size_t red = 0;
+    for (int y = 0; y < picture.height; y += 4)
+        for (int x = 0; x < picture.width; x += 4) {
+            Vector3 seen = picture.at({float(x), float(y), 0});
+            red += seen.x > 100 && seen.x > 2 * (seen.y + seen.z);
+        }
+    EXPECT_EQ(red, 0u) << "the box around the camera shows nowhere";
 }
 
 TEST_F(Screenshot, FullscreenFillsTheWholeScreenWhateverTheSizeAskedFor) {

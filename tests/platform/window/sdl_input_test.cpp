@@ -221,7 +221,7 @@ TEST(SdlInput, EventsSdlMakesUpForTheOtherPointerAreDropped) {
 }
 
 TEST(SdlInput, WithTouchAClickAndDragIsAFinger) {
-    SdlDevices devices(DeviceInputOptions{.touchControls = true, .mouseIsFinger = true});
+    SdlDevices devices(DeviceInputOptions{.mouseIsFinger = true});
     const Vector2 jump = devices.centreOf("Jump");
     const int x = int(jump.x * kWindow.width), y = int(jump.y * kWindow.height);
     devices.frame({mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y)});
@@ -245,11 +245,39 @@ TEST(DeviceSetup, OptionsChooseTheTouchModeAndTheShippedBindingsLoad) {
     EngineOptions engineOptions;
     engineOptions.echoLog = false;
     Engine engine(engineOptions);
-    DeviceInput& device = addDeviceInput(engine, *options);
+    DeviceInput& device = addDeviceInput(engine, *options, true);
     EXPECT_TRUE(device.mouseIsFinger());
-    EXPECT_FALSE(device.touch().visible());
+    EXPECT_FALSE(device.touch().visible()) << "--no-touch-controls, even on a touch screen";
     EXPECT_EQ(engine.log().count(LogLevel::Error), 0u);
     EXPECT_EQ(device.bindings().buttons.size(), DeviceBindings::defaults().buttons.size());
+}
+
+TEST(DeviceSetup, TheOnScreenControlsShowOnATouchScreenWithTouchOrFromTheFirstTouch) {
+    struct Case {
+        std::vector<std::string> args;
+        bool touchScreen;
+        TouchControlsShown shown;
+    };
+    const Case cases[] = {
+        {{}, false, TouchControlsShown::OnFirstTouch},
+        {{}, true, TouchControlsShown::Always},
+        {{"--touch"}, false, TouchControlsShown::Always},
+        {{"--no-touch-controls"}, true, TouchControlsShown::Never},
+        {{"--touch", "--no-touch-controls"}, false, TouchControlsShown::Never},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto options = parseOptions(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(touchControlsShown(*options, c.touchScreen), c.shown)
+            << c.args.size() << " options, touch screen " << c.touchScreen;
+    }
+    // A desktop under a mouse starts with a clear view.
+    EngineOptions engineOptions;
+    engineOptions.echoLog = false;
+    Engine engine(engineOptions);
+    std::string error;
+    EXPECT_FALSE(addDeviceInput(engine, *parseOptions({}, error)).touch().visible());
 }
 
 TEST(DeviceSetup, ABadBindingsFileInTheContentFolderLogsOneLine) {
