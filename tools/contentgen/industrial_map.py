@@ -327,7 +327,8 @@ def bomb_points(area, sx, sz, path):
 
 def raider_template():
     """A chaser that runs at its goal and strikes within reach, with the soldiers' bones (so hits
-    land on body parts and count) and the two level scripts a mission may switch on."""
+    land on body parts and count) and the two level scripts a mission may switch on. Killed, it
+    falls as the soldiers' corpse: one left standing would still look alive and draw fire."""
     def root_ref(p):
         return "." if p == "." else p
     return {"name": "Raider", "tag": "Enemy", "components": [
@@ -348,8 +349,8 @@ def raider_template():
         # and walks no patrol leaves the moving to the chaser and the striking to the striker.
         {"type": "NpcBrain", "fields": {"combatant": False}},
         {"type": "CharacterDamage", "fields": {
-            "hitPoints": 100.0, "gunObj": ref("Chest/Gun"), "removeBody": True,
-            "bodyStayTime": 10.0}},
+            "hitPoints": 100.0, "gunObj": ref("Chest/Gun"), "deadReplacement": "SoldierCorpse",
+            "removeBody": True, "bodyStayTime": 10.0}},
         {"type": "NpcBodyRemoval", "enabled": False}],
         "children": [rig(root_ref, living=True)]}
 
