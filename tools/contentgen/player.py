@@ -101,6 +101,9 @@ def player_templates():
         "children": [{"name": "Look", "position": [0, 0, 0],
                       "components": [{"type": "CameraLook"}], "children": [camera]},
                      {"name": "Voice", "components": [{"type": "AudioSource"}]},
+                     # Turrets aim at the object named "MainPlayer": this point at the chest is
+                     # it wherever the player keeps its own name.
+                     {"name": "MainPlayer", "position": [0, 1.2, 0]},
                      player_hud()]}
     popup = {"name": "HPPopup", "components": [
         {"type": "FaceCamera", "fields": {"turnSpeed": 720}},
