@@ -12,7 +12,7 @@ from contentgen.common import CONTENT, ref, write_json
 from contentgen.level_scripts import bomb_marker
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
 from contentgen.looks import with_looks
-from contentgen.mission_hud import mission_controller, start_bindings
+from contentgen.mission_hud import gameplay_script, mission_controller, start_bindings
 from contentgen.mission_hud import mission_hud as controller_hud
 from contentgen.soldiers import rig
 from contentgen.vehicles import TURRET_HEAD
@@ -465,22 +465,6 @@ def mission_hud_and_panels(scene):
     scene["objects"] += [mission_controller(dances), controller_hud(celebrations=False)]
 
 
-def gameplay_script(kills, time_limits, descriptions):
-    """The "Mission" object: GameplayScript with the 48 missions' tables, the start points, the
-    groups and the briefing, warning box and tutorial on the HUD."""
-    return {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
-        "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(len(kills))],
-        "PLayer": ref(PLAYER),
-        "Enemies": [ref(f"Missions/Mission {n}") for n in range(len(kills))],
-        "LevelEnemies": kills,
-        "CurLevelDesc": descriptions,
-        "curlvlText": ref("HUD/Briefing/Description"),
-        "WarningText": ref("HUD/WarningBox/WarningText"),
-        "WarningBox": ref("HUD/WarningBox"),
-        "levelTutorial": ref("HUD/Tutorial"),
-        "TmerValue": time_limits}}]}
-
-
 def industrial_map_scene():
     check_rows(MISSION_ROWS, set(TEMPLATE_OF.values()))
     kills = [row[2] for row in MISSION_ROWS]
@@ -505,7 +489,8 @@ def industrial_map_scene():
         {"name": "StartPoints", "children": mission_starts()},
         {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
         mission_hud(),
-        gameplay_script(kills, limits, descriptions),
+        gameplay_script(PLAYER, [f"Missions/Mission {n}" for n in range(len(kills))], kills,
+                        limits, descriptions),
     ]}
     mission_hud_and_panels(scene)
     return scene
