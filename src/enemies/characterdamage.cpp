@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/damage_dealer.h"
 #include "kits/npc/components_in_tree.h"
 #include "kits/npc/npc_attack.h"
 #include "kits/npc/npc_body_removal.h"
@@ -77,10 +78,15 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
                                "\": a hit with damage " + formatShortest(damage) + " is ignored");
         return;
     }
+    // The dealer's tally counts as the shared counters do, and the hit once.
+    DealerTally& tally = DamageRecord::current();
+    const bool newHit = !repeating_;
+    repeating_ = false;
     // 1. Rewards, judged against the hit points before this hit.
     if (headshoot) {
         if (damage > hitPoints) {
             GameManager::HeadShots += 1;
+            tally.headShots += 1;
             payCoins(100);
         }
     } else {
@@ -88,6 +94,7 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
         if (damagecout > 99) {
             payCoins(50);
             GameManager::BodyShots += 1;
+            tally.bodyShots += 1;
         }
     }
     // 2. Someone already down must not be shot.
@@ -95,6 +102,7 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
         GameManager::PeopleKill = true;
         return;
     }
+    if (newHit) tally.hits += 1;
     NpcBrain* brain = AIComponent.get();
     // 3. Worn down, it turns on whoever hit it.
     provoke(attacker, isPlayer, isExplosion);
@@ -116,11 +124,21 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
     // 6. Below 2 is dead; every such hit counts a kill.
     if (hitPoints < 2) {
         GameManager::EnemiesKill += 1;
+        tally.kills += 1;
         if (bodies.size() <= 1)
             Die();
         else if (!ragdollActive)
             RagDollDie(hitBody, bodyForce);
     }
+}
+
+void CharacterDamage::ApplyRepeatedDamage(float damage, Vector3 attackDir, Vector3 attackerPos,
+                                          Transform* attacker, bool isPlayer, bool isExplosion,
+                                          bool headshoot, Rigidbody* hitBody, float bodyForce) {
+    repeating_ = true;
+    ApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion, headshoot, hitBody,
+                bodyForce);
+    repeating_ = false;
 }
 
 void CharacterDamage::provoke(Transform* attacker, bool isPlayer, bool isExplosion) {
@@ -145,6 +163,7 @@ void CharacterDamage::provoke(Transform* attacker, bool isPlayer, bool isExplosi
 }
 
 void CharacterDamage::takeNpcShot(const NpcShot& shot) {
+    DamageDealerScope dealer(DamageDealer::Npc);
     ApplyDamage(shot.damage, shot.direction, shot.shooterPosition, shot.shooter, true, false, false,
                 nullptr, 0);
 }

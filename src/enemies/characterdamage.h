@@ -56,6 +56,11 @@ public:
     void ApplyDamage(float damage, kestrel::Vector3 attackDir, kestrel::Vector3 attackerPos,
                      kestrel::Transform* attacker, bool isPlayer, bool isExplosion, bool headshoot,
                      kestrel::Rigidbody* hitBody, float bodyForce);
+    // The same hit landing a second time (a body-part hit by anyone but the player): it takes
+    // effect in full, but the dealer's tally does not count it as a further hit.
+    void ApplyRepeatedDamage(float damage, kestrel::Vector3 attackDir, kestrel::Vector3 attackerPos,
+                             kestrel::Transform* attacker, bool isPlayer, bool isExplosion,
+                             bool headshoot, kestrel::Rigidbody* hitBody, float bodyForce);
     void Die();
     void RagDollDie(kestrel::Rigidbody* hitBody, float bodyForce);
     kestrel::Sequence ApplyForce(kestrel::Ref<kestrel::Rigidbody> body, float force);
@@ -77,4 +82,6 @@ private:
     void setUpRemoval();
     void pushCorpse();
     kestrel::Vector3 fromBelowAttacker() const;
+
+    bool repeating_ = false;  // the call under way is ApplyRepeatedDamage's
 };

@@ -1,5 +1,6 @@
 #include "enemies/damage_sources.h"
 
+#include "enemies/damage_dealer.h"
 #include "enemies/enemydamage.h"
 #include "enemies/locationdamage.h"
 #include "mission/gamemanager.h"
@@ -22,9 +23,22 @@ void hitPart(LocationDamage& part, float bodyDamage, float headDamage, Transform
                      true, false, head);
 }
 
+DamageDealer dealerOf(PhysicalHitKind kind) {
+    switch (kind) {
+        case PhysicalHitKind::Blast:
+            return DamageDealer::PlayerGrenade;
+        case PhysicalHitKind::Strike:
+            return DamageDealer::PlayerKnife;
+        case PhysicalHitKind::Projectile:
+            return DamageDealer::PlayerFirearm;
+    }
+    return DamageDealer::PlayerFirearm;
+}
+
 }  // namespace
 
 void firearmHit(GameObject& hit, float weaponDamage, Transform& source) {
+    DamageDealerScope dealer(DamageDealer::PlayerFirearm);
     bool onPartLayer = hit.layer() == kBodyPartLayer;
     if (onPartLayer)
         if (LocationDamage* part = livingPart(hit))
@@ -37,6 +51,7 @@ void firearmHit(GameObject& hit, float weaponDamage, Transform& source) {
 }
 
 void slowMotionProjectileHit(GameObject& hit, Transform& projectile) {
+    DamageDealerScope dealer(DamageDealer::PlayerFirearm);
     if (hit.tag() == "People") {
         GameManager::PeopleKill = true;
         return;
@@ -44,7 +59,9 @@ void slowMotionProjectileHit(GameObject& hit, Transform& projectile) {
     if (LocationDamage* part = livingPart(hit)) hitPart(*part, 200, 1000, projectile);
 }
 
-void physicalProjectileHit(GameObject& hit, int damage, Transform& projectile) {
+void physicalProjectileHit(GameObject& hit, int damage, Transform& projectile,
+                           PhysicalHitKind kind) {
+    DamageDealerScope dealer(dealerOf(kind));
     if (LocationDamage* part = livingPart(hit))
         hitPart(*part, float(damage), float(damage) * 10, projectile);
     // A grenade's blast or a rocket wrecks vehicles too: their hit points take the damage as it is.

@@ -8,6 +8,11 @@
 // A hit on a vehicle's part reaches the vehicle's EnemyDamage (on the part or a parent). The attack
 // direction sent is always the world's forward axis, never the way the shot went.
 
+// Each names its dealer for the receivers' tallies (damage_dealer.h): the firearm's bullets and
+// far shots are the player's firearm; a physical hit is the player's grenade (a blast), knife
+// (a strike) or firearm (a fired body).
+
+#include "kits/weapons/firearm_hits.h"
 #include "platform/core/game_object.h"
 
 namespace kestrel {
@@ -17,6 +22,7 @@ class Transform;
 // `hit` is the object of the collider the ray struck; `source` the firing component's node.
 void firearmHit(kestrel::GameObject& hit, float weaponDamage, kestrel::Transform& source);
 void slowMotionProjectileHit(kestrel::GameObject& hit, kestrel::Transform& projectile);
-void physicalProjectileHit(kestrel::GameObject& hit, int damage, kestrel::Transform& projectile);
+void physicalProjectileHit(kestrel::GameObject& hit, int damage, kestrel::Transform& projectile,
+                           kestrel::PhysicalHitKind kind = kestrel::PhysicalHitKind::Projectile);
 
 inline constexpr int kBodyPartLayer = 13;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/damage_dealer.h"
 #include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -32,6 +33,8 @@ void EnemyDamage::ApplyDamage(float damage) {
                                "\": a hit with damage " + formatShortest(damage) + " is ignored");
         return;
     }
+    DealerTally& tally = DamageRecord::current();
+    if (hitpoints > 0) tally.hits += 1;
     hitpoints -= damage;
     // A copy: a bound operation may change this target's bindings.
     const std::vector<Binding> bindings = onHit;
@@ -42,6 +45,7 @@ void EnemyDamage::ApplyDamage(float damage) {
         engine().instantiate(deadbody.name, transform().position(), transform().rotation());
     if (abAds == 1) {
         GameManager::EnemiesKill += 1;
+        tally.kills += 1;
         abAds = 2;
     }
     engine().destroy(gameObject());

@@ -3,7 +3,8 @@
 // its place, and a kill counted once however many hits land in its last frame. A vehicle is built
 // of several colliders (hull, turret, rotor, wings): each part is tagged "Plane" like the root,
 // and the damage sources hand a hit on a part to the EnemyDamage of the part or of its nearest
-// parent (forPart), so a shot at the rotor hurts the helicopter.
+// parent (forPart), so a shot at the rotor hurts the helicopter. Its hits and its kill are scored
+// for the dealer of the hit (damage_dealer.h).
 
 #include <vector>
 

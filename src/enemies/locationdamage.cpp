@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/characterdamage.h"
+#include "enemies/damage_dealer.h"
 #include "kits/npc/npc_brain.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -58,11 +59,12 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
     // A hit that is not the player's lands twice (the flags shift as they always have: the head
     // flag becomes the player flag, the explosion flag the head-shot flag).
     if (!isPlayer)
-        owner->ApplyDamage(damage, attackDir, attackerPos, attacker, head, false, isExplosion, body,
-                           damageForce);
+        owner->ApplyRepeatedDamage(damage, attackDir, attackerPos, attacker, head, false,
+                                   isExplosion, body, damageForce);
 }
 
 void LocationDamage::takeNpcShot(const NpcShot& shot) {
+    DamageDealerScope dealer(DamageDealer::Npc);
     ApplyDamage(shot.damage, Vector3(0, 0, 0), shot.shooterPosition, shot.shooter, false, false,
                 false);
 }

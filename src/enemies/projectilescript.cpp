@@ -1,5 +1,6 @@
 #include "enemies/projectilescript.h"
 
+#include "enemies/blast_damage.h"
 #include "platform/core/engine.h"
 #include "platform/core/state_writer.h"
 
@@ -21,6 +22,9 @@ void ProjectileScript::onContact(const Contact&) {
     // A projectile that touches two things in one step explodes once.
     if (gameObject().isDestroying()) return;
     Transform& node = transform();
-    if (!Explosion.empty()) engine().instantiate(Explosion.name, node.position(), node.rotation());
+    if (!Explosion.empty())
+        if (GameObject* blast =
+                engine().instantiate(Explosion.name, node.position(), node.rotation()))
+            if (auto* damage = blast->getComponent<BlastDamage>()) damage->owner = Owner.get();
     engine().destroy(gameObject());
 }

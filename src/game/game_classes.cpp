@@ -67,7 +67,6 @@
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
 #include "player/rocket_launcher.h"
-#include "player/standinplayer.h"
 #include "player/weaponselector.h"
 
 void registerGameClasses() {
@@ -115,7 +114,6 @@ void registerGameClasses() {
     registry.add<CharacterDamage>("CharacterDamage");
     registry.add<LocationDamage>("LocationDamage");
     registry.add<EnemyDamage>("EnemyDamage");
-    registry.add<StandInPlayer>("StandInPlayer");
     registry.add<playercontroller>("playercontroller");
     registry.add<playerrotate>("playerrotate");
     registry.add<CameraScript>("CameraScript");

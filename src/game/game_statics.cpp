@@ -1,8 +1,8 @@
 #include "game/game_statics.h"
 
 #include "ads/ads_statics.h"
+#include "enemies/enemies_statics.h"
 #include "frontend/frontend_statics.h"
-#include "kits/npc/npc_statics.h"
 #include "mission/mission_statics.h"
 #include "player/player_statics.h"
 #include "state/state_statics.h"
@@ -13,9 +13,9 @@ namespace {
 void walkEveryFolder(RunState& state) {
     state.walk(kAdsStatics);
     state.walk(kFrontendStatics);
-    state.walk(kNpcStatics);
     state.walk(kMissionStatics);
     state.walk(kPlayerStatics);
+    state.walk(kEnemiesStatics);
     state.walk(kStateStatics);
 }
 

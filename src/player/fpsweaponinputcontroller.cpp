@@ -12,6 +12,7 @@ namespace {
 const int kBulletWeapon = 1;  // the weapon whose reserve the bullet button fills
 const int kBulletRefill = 10;
 const int kGrenadeRefill = 10;
+const float kShotHeardFor = 1;  // seconds of game time a shot stays in the enemies' ears
 }  // namespace
 
 FPSWeaponInputController* FPSWeaponInputController::_instance = nullptr;
@@ -81,4 +82,12 @@ void FPSWeaponInputController::PurchaseBullet() {
 
 void FPSWeaponInputController::PurchaseGernades() {
     if (_WeaponInventery) _WeaponInventery->grenade += kGrenadeRefill;
+}
+
+void FPSWeaponInputController::shotFired() {
+    lastShot_ = engine().time().time();
+}
+
+bool FPSWeaponInputController::playerIsFiring() const {
+    return isFirePressed || engine().time().time() - lastShot_ <= kShotHeardFor;
 }

@@ -1,11 +1,17 @@
 #pragma once
 // The HUD's weapon buttons: each operation is bound to a button in the scene. It keeps the fire,
-// zoom and crouch button states for whoever reads them (enemies read isFirePressed), swaps the
-// sit and stand images, announces zoom presses through m_MyEvent, and refills cartridges and
-// grenades. Moving, aiming and firing come from the input layer's buttons, not from here.
+// zoom and crouch button states for whoever reads them, swaps the sit and stand images, announces
+// zoom presses through m_MyEvent, and refills cartridges and grenades. Moving, aiming and firing
+// come from the input layer's buttons, not from here.
+//
+// It rides on the player object and is what the enemies hear (NpcPlayerFire): the player is
+// firing while isFirePressed holds and for a second after each shot the player's firearm reports
+// (shotFired), so a brain within hearing range turns on the player.
 
+#include <limits>
 #include <vector>
 
+#include "kits/npc/npc_player_fire.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -14,7 +20,7 @@ class RunState;
 class playercontroller;
 class weaponselector;
 
-class FPSWeaponInputController : public kestrel::Behaviour {
+class FPSWeaponInputController : public kestrel::Behaviour, public NpcPlayerFire {
 public:
     bool isFirePressed = false;
     bool isZoomPressed = false;
@@ -34,6 +40,10 @@ public:
     void PurchaseBullet();
     void PurchaseGernades();
 
+    // A shot of the player's firearm went off.
+    void shotFired();
+    bool playerIsFiring() const override;
+
     void onStart() override;
     void onDestroy() override;
 
@@ -43,4 +53,5 @@ public:
 private:
     playercontroller* _playercontroller = nullptr;  // looked up, not used
     weaponselector* _WeaponInventery = nullptr;
+    float lastShot_ = -std::numeric_limits<float>::infinity();  // game time
 };

@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
+#include "player/fpsweaponinputcontroller.h"
 #include "player/playercontroller.h"
 #include "player/weaponselector.h"
 #include "state/maingameinfo.h"
@@ -284,13 +285,18 @@ void genericShooter::kick() {
 }
 
 void genericShooter::shootOrLaunch() {
+    // The enemies hear every shot, whatever it hits.
+    if (Transform* body = player.get())
+        if (auto* buttons = body->gameObject().getComponent<FPSWeaponInputController>())
+            buttons->shotFired();
     if (!present(mainCamTransform, "the main camera") ||
         !present(projectilePos.get(), "projectilePos"))
         return;
     RaycastHit hit;
+    // As the bullets do, the range test looks past trigger volumes to what is solid.
     const bool found = engine().subsystem<PhysicsWorld>().raycast(
         mainCamTransform->position(), projectilePos->forward(), hit, kRangeTestLength,
-        uint32_t(ignoreWalkThru));
+        uint32_t(ignoreWalkThru), QueryTriggers::Ignore);
     if (found && hit.distance > kProjectileFrom) {
         // Far targets: only people and flesh get the visible bullet; anything else gets nothing.
         const std::string& tag = hit.collider->gameObject().tag();

@@ -113,7 +113,7 @@ TEST_F(CharacterDamageTest, ABackstabWritesBothLinesOrOneWithoutSlowMotion) {
 }
 
 TEST_F(CharacterDamageTest, ThePlayerProvokesOnlyBelow65PercentOfTheStart) {
-    StandInPlayer& shooter = player({0, 0, -10});
+    playercontroller& shooter = player({0, 0, -10});
     CharacterDamage& target = character("Target", 100);
     frames(1);
     NpcBrain& brain = *target.AIComponent;

@@ -1,6 +1,8 @@
 // Launchers and projectiles: the launch interval in whole physics steps, the owner, the one-step
-// push with and without scatter, the aim of the step before, and the explosion on contact.
+// push with and without scatter, the aim of the step before, and the explosion on contact, which
+// carries the launcher as its owner.
 
+#include "enemies/blast_damage.h"
 #include "enemies/projectilescript.h"
 #include "enemies/projectileshooterscript.h"
 #include "platform/core/template_library.h"
@@ -23,7 +25,10 @@ protected:
             {"type": "Rigidbody", "fields": {"mass": 2}},
             {"type": "ProjectileScript", "fields": {"Damage": -5, "Explosion": "Blast"}}]})")
                         .ok());
-        EXPECT_TRUE(engine->templates().add("Blast", R"({"name": "Blast"})").ok());
+        EXPECT_TRUE(
+            engine->templates()
+                .add("Blast", R"({"name": "Blast", "components": [{"type": "BlastDamage"}]})")
+                .ok());
     }
     // A launcher at the origin with its muzzle one unit ahead, under `parent` if given.
     ProjectileShooterScript& launcher(GameObject* parent = nullptr) {
@@ -134,4 +139,6 @@ TEST_F(Launchers, AShellExplodesOnItsFirstContactAndIsGoneAtTheEndOfTheFrame) {
     EXPECT_EQ(reader.read, -5) << "the wall's own contact hook read the damage";
     EXPECT_EQ(reader.contacts, 1);
     EXPECT_TRUE(shells().empty()) << "the shell that hit is gone";
+    EXPECT_EQ(blast->getComponent<BlastDamage>()->owner.get(), &shooter.gameObject())
+        << "the blast knows who launched the shell, for the score of what it hits";
 }

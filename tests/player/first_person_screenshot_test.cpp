@@ -30,7 +30,7 @@ struct SeatCase {
     const char* scene;
     const char* timeline;  // under content/input/
     const char* ground;    // the object whose look is the ground
-    int frames;            // 60 a second of the timeline
+    int frames;            // 60 a second of the timeline; a moment the player is not aiming
 };
 
 void PrintTo(const SeatCase& seat, std::ostream* out) {
@@ -38,10 +38,12 @@ void PrintTo(const SeatCase& seat, std::ostream* out) {
 }
 
 const SeatCase kSeats[] = {
-    {"Firing Range", "firing_range.json", "Yard/Ground/Shape", 150},
+    {"Firing Range", "firing_range.json", "Yard/Ground/Shape", 126},
     {"Player Yard", "player_yard.json", "Ground/Shape", 150},
     // The sandbox round starts facing the floor's edge; by 9 s it has backed off across the floor.
     {"Physics Sandbox", "sandbox.json", "Floor/Shape", 540},
+    // The range's round takes up the launcher at 2.5 s: the picture is of the rifle before it.
+    {"Vehicle Range", "vehicle_range.json", "Ground/Shape", 120},
 };
 
 constexpr int kWidth = 640, kHeight = 360;

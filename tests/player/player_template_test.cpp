@@ -1,7 +1,9 @@
 // The shipped player template on a floor: it loads with every reference inside it resolved,
 // walks, shows its rifle half a second in, and fires into a wall; its sixteen weapons carry the
-// guns table's numbers.
+// guns table's numbers. A far shot at a soldier's head or body starts the slow-motion bullet
+// (the soldier's parts are flesh), its receivers count the hit, and the kill is the firearm's.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,13 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "enemies/characterdamage.h"
+#include "enemies/damage_dealer.h"
+#include "kits/bulletcam/slow_motion_bullet.h"
+#include "kits/weapons/camera_look.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/profile/profile_store.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "player/genericshooter.h"
+#include "player/hit_box.h"
+#include "player/hit_head.h"
 #include "player/playercontroller.h"
 #include "player/weaponselector.h"
 #include "support/engine_fixture.h"
@@ -37,6 +48,53 @@ protected:
              "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},)" +
                   extra + R"(,
             {"template": "Player", "name": "Player", "position": [0, 0.05, 0]}]})");
+    }
+    // Pitches the view (Mouse Y, one frame) onto the point `height` above the soldier's feet.
+    void aimAt(float height) {
+        Camera* eye = engine->subsystem<Renderer>().mainCamera();
+        ASSERT_NE(eye, nullptr);
+        auto* look = engine->findObjectOfType<CameraLook>();
+        ASSERT_NE(look, nullptr);
+        const Vector3 from = eye->transform().position();
+        const float wanted = std::atan2(height - from.y, 40 - from.z) * math::kRadToDeg;
+        script->motion(ScriptedInput::At::frame(engine->time().frameCount() + 1), "Mouse Y",
+                       (wanted - look->pitch()) / look->sensitivityY);
+        frames(2);
+    }
+    void fireOnce() {
+        script->press(ScriptedInput::At::frame(engine->time().frameCount() + 1), "Fire1");
+        frames(2);
+    }
+    // A soldier 40 m ahead, beyond the ray-cast bullet's reach: aims `height` above its feet,
+    // fires once and follows the slow-motion bullet to its end.
+    void expectFarShot(float height, bool head) {
+        openYard(R"({"template": "Soldier", "name": "Soldier", "position": [0, 0, 40]})");
+        engine->runSeconds(1);  // the rifle is out
+        Ref<CharacterDamage> soldier = engine->find("Soldier")->getComponent<CharacterDamage>();
+        ASSERT_TRUE(soldier);
+        Hit_Head* headReceiver = engine->findObjectOfType<Hit_Head>();
+        ASSERT_NE(headReceiver, nullptr);
+        auto* chestReceiver = engine->find("Chest")->getComponent<Hit_Box>();
+        ASSERT_NE(chestReceiver, nullptr);
+        aimAt(height);
+        fireOnce();
+        auto* bullet = engine->findObjectOfType<SlowMotionBullet>();
+        ASSERT_NE(bullet, nullptr) << "a far shot at flesh starts the slow-motion bullet";
+        EXPECT_TRUE(bullet->flying());
+        EXPECT_LT(engine->time().timeScale(), 1) << "and slows the game down";
+        // 40 m at 120 m/s of game time, slowed to a fifth: under two seconds of frames.
+        Ref<SlowMotionBullet> flight = bullet;
+        for (int frame = 0; frame < 150 && flight && flight->flying(); ++frame)
+            frames(1);
+        EXPECT_FLOAT_EQ(engine->time().timeScale(), 1);
+        EXPECT_EQ(headReceiver->hits, head ? 1 : 0);
+        EXPECT_EQ(chestReceiver->hits, head ? 0 : 1);
+        EXPECT_TRUE(!soldier || soldier->hitPoints < 2) << "a far hit kills";
+        const DealerTally& firearm = DamageRecord::of(DamageDealer::PlayerFirearm);
+        EXPECT_EQ(firearm.kills, 1);
+        EXPECT_EQ(firearm.headShots, head ? 1 : 0);
+        EXPECT_EQ(firearm.bodyShots, head ? 0 : 1);
+        EXPECT_EQ(log().count(LogLevel::Error), 0u);
     }
     ScriptedInput* script = nullptr;
 };
@@ -202,4 +260,13 @@ TEST_F(PlayerTemplate, EachGunModelLoads) {
         EXPECT_FALSE(model->getComponent<MeshRenderer>()->isPlaceholder()) << name;
     }
     EXPECT_EQ(log().count(LogLevel::Error), 0u);
+}
+
+// Head part: the slow-motion bullet's 1000 is a head shot; a body part's 200 a body shot.
+TEST_F(PlayerTemplate, AtASoldiersHeadItStartsTheSlowMotionBulletAndCountsAHeadShot) {
+    expectFarShot(1.62f, true);
+}
+
+TEST_F(PlayerTemplate, AtASoldiersBodyItStartsTheSlowMotionBulletAndCountsABodyShot) {
+    expectFarShot(1.1f, false);
 }

@@ -12,7 +12,7 @@ from contentgen.common import CONTENT, ref, write_json
 from contentgen.level_scripts import bomb_marker
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
 from contentgen.looks import with_looks
-from contentgen.mission_hud import mission_controller, start_bindings
+from contentgen.mission_hud import gameplay_script, mission_controller, start_bindings
 from contentgen.mission_hud import mission_hud as controller_hud
 from contentgen.soldiers import rig
 from contentgen.vehicles import TURRET_HEAD
@@ -327,7 +327,8 @@ def bomb_points(area, sx, sz, path):
 
 def raider_template():
     """A chaser that runs at its goal and strikes within reach, with the soldiers' bones (so hits
-    land on body parts and count) and the two level scripts a mission may switch on."""
+    land on body parts and count) and the two level scripts a mission may switch on. Killed, it
+    falls as the soldiers' corpse: one left standing would still look alive and draw fire."""
     def root_ref(p):
         return "." if p == "." else p
     return {"name": "Raider", "tag": "Enemy", "components": [
@@ -348,8 +349,8 @@ def raider_template():
         # and walks no patrol leaves the moving to the chaser and the striking to the striker.
         {"type": "NpcBrain", "fields": {"combatant": False}},
         {"type": "CharacterDamage", "fields": {
-            "hitPoints": 100.0, "gunObj": ref("Chest/Gun"), "removeBody": True,
-            "bodyStayTime": 10.0}},
+            "hitPoints": 100.0, "gunObj": ref("Chest/Gun"), "deadReplacement": "SoldierCorpse",
+            "removeBody": True, "bodyStayTime": 10.0}},
         {"type": "NpcBodyRemoval", "enabled": False}],
         "children": [rig(root_ref, living=True)]}
 
@@ -464,22 +465,6 @@ def mission_hud_and_panels(scene):
     scene["objects"] += [mission_controller(dances), controller_hud(celebrations=False)]
 
 
-def gameplay_script(kills, time_limits, descriptions):
-    """The "Mission" object: GameplayScript with the 48 missions' tables, the start points, the
-    groups and the briefing, warning box and tutorial on the HUD."""
-    return {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
-        "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(len(kills))],
-        "PLayer": ref(PLAYER),
-        "Enemies": [ref(f"Missions/Mission {n}") for n in range(len(kills))],
-        "LevelEnemies": kills,
-        "CurLevelDesc": descriptions,
-        "curlvlText": ref("HUD/Briefing/Description"),
-        "WarningText": ref("HUD/WarningBox/WarningText"),
-        "WarningBox": ref("HUD/WarningBox"),
-        "levelTutorial": ref("HUD/Tutorial"),
-        "TmerValue": time_limits}}]}
-
-
 def industrial_map_scene():
     check_rows(MISSION_ROWS, set(TEMPLATE_OF.values()))
     kills = [row[2] for row in MISSION_ROWS]
@@ -504,7 +489,8 @@ def industrial_map_scene():
         {"name": "StartPoints", "children": mission_starts()},
         {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
         mission_hud(),
-        gameplay_script(kills, limits, descriptions),
+        gameplay_script(PLAYER, [f"Missions/Mission {n}" for n in range(len(kills))], kills,
+                        limits, descriptions),
     ]}
     mission_hud_and_panels(scene)
     return scene

@@ -245,3 +245,20 @@ def start_bindings():
     (ClickBtnDisplay), and the "GO!" flash, which hides itself."""
     return [call("ClickBtnDisplay"),
             {"target": ref(path("StartFlash")), "operation": "SetActive", "argument": True}]
+
+
+def gameplay_script(player, groups, kills, time_limits, descriptions):
+    """The "Mission" object: GameplayScript with the missions' tables, the start points
+    ("StartPoints/Start N"), the enemy groups (paths, one a mission), the player, and the
+    briefing, warning box and tutorial on the HUD."""
+    return {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
+        "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(len(kills))],
+        "PLayer": ref(player),
+        "Enemies": [ref(group) for group in groups],
+        "LevelEnemies": kills,
+        "CurLevelDesc": descriptions,
+        "curlvlText": ref("HUD/Briefing/Description"),
+        "WarningText": ref("HUD/WarningBox/WarningText"),
+        "WarningBox": ref("HUD/WarningBox"),
+        "levelTutorial": ref("HUD/Tutorial"),
+        "TmerValue": time_limits}}]}

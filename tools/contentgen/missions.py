@@ -4,7 +4,8 @@ import math
 
 from contentgen.common import CONTENT, placed, ref, write_json, write_wav
 from contentgen.looks import scene_looks
-from contentgen.mission_hud import mission_controller, mission_hud, start_bindings
+from contentgen.mission_hud import gameplay_script, mission_controller, mission_hud
+from contentgen.mission_hud import start_bindings
 from contentgen.player import ammo_box, player_templates
 from contentgen.ui_gallery import image, rect, text
 
@@ -84,17 +85,8 @@ def mission_setup_scene():
             {"name": "StartPoints", "children": starts},
             {"name": "Enemies", "children": groups},
             briefing_hud(),
-            {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
-                "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(MISSIONS)],
-                "PLayer": ref("Player"),
-                "Enemies": [ref(f"Enemies/Mission {n} enemies") for n in range(MISSIONS)],
-                "LevelEnemies": kills,
-                "CurLevelDesc": descriptions,
-                "curlvlText": ref("HUD/Briefing/Description"),
-                "WarningText": ref("HUD/WarningBox/WarningText"),
-                "WarningBox": ref("HUD/WarningBox"),
-                "levelTutorial": ref("HUD/Tutorial"),
-                "TmerValue": time_limits}}]},
+            gameplay_script("Player", [f"Enemies/Mission {n} enemies" for n in range(MISSIONS)],
+                            kills, time_limits, descriptions),
             mission_controller(),
             mission_hud(),
         ],

@@ -32,9 +32,10 @@ def player_clips():
 
 
 def player_templates():
-    """The player (capsule mover, controller, body turn, weapon selector, the camera rig with the
-    vertical look and recoil, a rifle with its ray-cast firer as weapon 0, and its HUD: health,
-    ammunition, grenades, the crosshair and the pain flash) and the hit-point popup."""
+    """The player (capsule mover, controller, body turn, weapon selector, the weapon buttons'
+    bridge the enemies hear its shots through, the camera rig with the vertical look and recoil,
+    a rifle with its ray-cast firer as weapon 0, and its HUD: health, ammunition, grenades, the
+    crosshair and the pain flash) and the hit-point popup."""
     gun = {"name": "Gun0", "position": HIP, "components": [
         {"type": "AudioSource"}, {"type": "ClipPlayer", "fields": {"playAutomatically": False}},
         {"type": "genericShooter", "fields": {
@@ -85,6 +86,8 @@ def player_templates():
             "ammotext": ref("PlayerHUD/Ammo"), "grenadetext": ref("PlayerHUD/Grenades/Count"),
             "AIM": ref("PlayerHUD/Crosshair")}},
         {"type": "playerrotate"},
+        # The weapon buttons' bridge: the enemies hear the player's shots through it.
+        {"type": "FPSWeaponInputController"},
         {"type": "playercontroller", "fields": {
             "regen": REGENERATION,
             "mycamera": ref("Look/Main Camera"), "recoilCamera": ref("Look/Main Camera"),
@@ -98,6 +101,9 @@ def player_templates():
         "children": [{"name": "Look", "position": [0, 0, 0],
                       "components": [{"type": "CameraLook"}], "children": [camera]},
                      {"name": "Voice", "components": [{"type": "AudioSource"}]},
+                     # Turrets aim at the object named "MainPlayer": this point at the chest is
+                     # it wherever the player keeps its own name.
+                     {"name": "MainPlayer", "position": [0, 1.2, 0]},
                      player_hud()]}
     popup = {"name": "HPPopup", "components": [
         {"type": "FaceCamera", "fields": {"turnSpeed": 720}},
@@ -330,9 +336,12 @@ def yard_armoury():
 
 
 def player_yard_walk():
-    """A short round: forward toward the targets, firing; then to the health pack."""
+    """A short round: forward toward the guard, then down onto its chest (it holds about 11 m
+    off by then), aiming, firing; then to the health pack."""
     return {"events": [
         {"time": 0.5, "axis": "Vertical", "value": 1, "for": 2.0},
+        {"time": 2.6, "motion": "Mouse Y", "value": -0.84},
+        {"time": 2.7, "hold": "Aim", "for": 2.5},
         {"time": 3.0, "hold": "Fire1", "for": 2.0},
         {"time": 6.0, "axis": "Horizontal", "value": -1, "for": 2.0},
         {"time": 8.5, "axis": "Vertical", "value": -1, "for": 1.5},

@@ -1,13 +1,14 @@
 #pragma once
 // The brain of an NPC soldier. Several times a second it looks around (a view cone of
 // `sightAngle` degrees and `sightRange` units, with a line-of-sight ray through the physics
-// world), listens (the player's fire control within `hearingRange`, NpcPlayerFire), and picks a
-// target: the player, or a live NPC of another faction (NpcRegistry). In between, each frame, it
-// turns to face the target and fires its attack component at it once it has seen it for
-// `reactionTime` seconds. It walks with its navigation agent: between its patrol points while it
-// has no target, toward a target it cannot see or that is farther than `preferredRange`, and
-// behind the nearest solid box collider (`coverSearchRadius`) for a while after it was hit.
-// Without a navigation mesh it stands and fights from where it is, and says so once.
+// world), listens (the player's fire within `hearingRange`, asked of the NpcPlayerFire the
+// player object carries), and picks a target: the player, or a live NPC of another faction
+// (NpcRegistry). In between, each frame, it turns to face the target and fires its attack
+// component at it once it has seen it for `reactionTime` seconds. It walks with its navigation
+// agent: between its patrol points while it has no target, toward a target it cannot see or that is
+// farther than `preferredRange`, and behind the nearest solid box collider (`coverSearchRadius`)
+// for a while after it was hit. Without a navigation mesh it stands and fights from where it is,
+// and says so once.
 //
 // CharacterDamage reads and writes the members under "what the damage side uses" to provoke the
 // NPC and to kill it; the rest is the brain's own.

@@ -70,7 +70,9 @@ bool NpcBrain::canSee(Vector3 point, const Transform* owner) const {
 
 bool NpcBrain::hearsPlayer() const {
     GameObject* player = playerObj.get();
-    if (!player || !NpcPlayerFire::isFirePressed) return false;
+    if (!player) return false;
+    const auto* fire = player->getComponent<NpcPlayerFire>();
+    if (!fire || !fire->playerIsFiring()) return false;
     return glm::distance(player->transform().position(), transform().position()) <= hearingRange;
 }
 

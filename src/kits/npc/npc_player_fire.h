@@ -1,12 +1,11 @@
 #pragma once
-// The player's fire control as the NPC brains hear it. The weapon buttons' bridge
-// (FPSWeaponInputController) is to copy its isFirePressed here whenever it changes, and the
-// stand-in player sets it while it fires; a brain within hearing range of the player then turns on
-// the player even when it cannot see it. A static, like the flag it mirrors: one per run.
+// The player's fire as the NPC brains hear it. The kit knows nothing of the game's player: a
+// component on the player object implements NpcPlayerFire, and a brain within `hearingRange` of
+// the player asks it whether the player is firing; if so the brain turns on the player even when
+// it cannot see it.
 
-class RunState;
-
-struct NpcPlayerFire {
-    static bool isFirePressed;
-    static void describeRunState(RunState& state);
+class NpcPlayerFire {
+public:
+    virtual ~NpcPlayerFire() = default;
+    virtual bool playerIsFiring() const = 0;
 };

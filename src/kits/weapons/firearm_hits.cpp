@@ -23,9 +23,9 @@ ProjectileHitRule projectileHitRule() {
     return currentProjectileRule;
 }
 
-void dealPhysicalHit(GameObject& hit, float damage, Transform& source) {
+void dealPhysicalHit(GameObject& hit, float damage, Transform& source, PhysicalHitKind kind) {
     sendMessageUpwards(hit, "Damage", damage, Receiver::Optional);
-    if (currentProjectileRule) currentProjectileRule(hit, int(damage), source);
+    if (currentProjectileRule) currentProjectileRule(hit, int(damage), source, kind);
 }
 
 }  // namespace kestrel

@@ -15,12 +15,16 @@ void setFirearmHitRule(FirearmHitRule rule);
 FirearmHitRule firearmHitRule();
 
 // The same hand-over for the kit's physical hits (a grenade's blast, a melee strike): what body
-// parts take from a fired body with its own damage figure.
-using ProjectileHitRule = void (*)(GameObject& hit, int damage, Transform& projectile);
+// parts take from a fired body with its own damage figure. The kind says which of the kit's
+// weapons dealt it, so the game can tell whose hit it was.
+enum class PhysicalHitKind { Projectile, Blast, Strike };
+using ProjectileHitRule = void (*)(GameObject& hit, int damage, Transform& projectile,
+                                   PhysicalHitKind kind);
 void setProjectileHitRule(ProjectileHitRule rule);
 ProjectileHitRule projectileHitRule();
 
 // One physical hit: "Damage" to `hit` and its parents, then the projectile rule if one is set.
-void dealPhysicalHit(GameObject& hit, float damage, Transform& source);
+void dealPhysicalHit(GameObject& hit, float damage, Transform& source,
+                     PhysicalHitKind kind = PhysicalHitKind::Projectile);
 
 }  // namespace kestrel

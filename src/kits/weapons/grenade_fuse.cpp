@@ -24,6 +24,10 @@ void GrenadeFuse::onStart() {
 }
 
 void GrenadeFuse::explode() {
+    explodeAs(PhysicalHitKind::Blast);
+}
+
+void GrenadeFuse::explodeAs(PhysicalHitKind kind) {
     if (gameObject().isDestroying()) return;
     const Vector3 centre = transform().position();
     // Collect first: a hit may destroy what it hits, and the query's list must not dangle.
@@ -36,7 +40,7 @@ void GrenadeFuse::explode() {
         if (object->isDestroying()) continue;
         const float distance = glm::distance(object->transform().position(), centre);
         const float amount = damage * glm::clamp(1 - distance / radius, 0.f, 1.f);
-        if (amount > 0) dealPhysicalHit(*object, amount, transform());
+        if (amount > 0) dealPhysicalHit(*object, amount, transform(), kind);
     }
     if (!blast.empty()) engine().instantiate(blast.name, centre);
     engine().destroy(gameObject());

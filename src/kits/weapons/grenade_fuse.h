@@ -3,6 +3,7 @@
 // it) it explodes, hitting every object with a collider within `radius` with `damage` that falls
 // off linearly to nothing at the edge, leaves the `blast` effect and goes.
 
+#include "kits/weapons/firearm_hits.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/template_library.h"
 
@@ -18,6 +19,8 @@ public:
 
     void onStart() override;
     void explode();
+    // The same blast dealt as `kind`: a rocket's warhead is the firearm's, not a thrown grenade.
+    void explodeAs(PhysicalHitKind kind);
 
     static void describe(Describe<GrenadeFuse>& d);
 };

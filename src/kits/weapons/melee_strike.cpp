@@ -22,7 +22,7 @@ bool MeleeStrike::melee() {
     if (!engine().subsystem<PhysicsWorld>().sphereCast(node.position(), radius, node.forward(), hit,
                                                        range, uint32_t(mask)))
         return false;
-    dealPhysicalHit(hit.collider->gameObject(), damage, transform());
+    dealPhysicalHit(hit.collider->gameObject(), damage, transform(), PhysicalHitKind::Strike);
     return true;
 }
 

@@ -45,8 +45,9 @@ bool RaycastFirer::fireBullet() {
     const Vector3 direction = node.forward() + node.up() * random.range(-inaccuracy, inaccuracy) +
                               node.right() * random.range(-inaccuracy, inaccuracy);
     RaycastHit hit;
+    // Bullets fly through trigger volumes (a pickup, a ladder): they stop at what is solid.
     if (!engine().subsystem<PhysicsWorld>().raycast(node.position(), direction, hit, range,
-                                                    uint32_t(mask)))
+                                                    uint32_t(mask), QueryTriggers::Ignore))
         return false;
     if (hit.rigidbody)
         hit.rigidbody->addForceAtPosition(glm::normalize(direction) * force, hit.point);

@@ -43,7 +43,7 @@ void Rocket::strike(GameObject& struck, Vector3 point) {
     transform().setPosition(point);
     dealPhysicalHit(struck, impactDamage, transform());
     if (auto* fuse = gameObject().getComponent<GrenadeFuse>())
-        fuse->explode();
+        fuse->explodeAs(PhysicalHitKind::Projectile);  // the launcher's shot, not a grenade
     else
         engine().destroy(gameObject());
 }

@@ -16,11 +16,22 @@ const char* optionsHelp() {
            "  --seed N            seed of the game's random numbers (default 0)\n"
            "  --run-value N=V     set the game's run value N before the first scene loads, e.g.\n"
            "                      MainMenu.CurrentLevel=5 plays mission 6 in Industrial_map\n"
+           "  --until COND        headless: end the run on the first frame at which the run value\n"
+           "                      condition COND holds, NAME=VALUE or NAME>=VALUE (VALUE a "
+           "number,\n"
+           "                      true/false, a text, or another run value's name); may be "
+           "repeated,\n"
+           "                      e.g. --until "
+           "GameManager.EnemiesKill>=GameManager.EnemiesToBeKilled\n"
            "  --profile PATH      profile file (default: profile.kestrel in the user's data "
            "folder,\n"
            "                      $XDG_DATA_HOME/kestrel or ~/.local/share/kestrel, beside "
            "kestrel.log)\n"
            "  --input FILE        scripted input timeline (JSON) to play\n"
+           "  --bot               the autoplay bot plays: it walks, aims, fires and presses the\n"
+           "                      panels' buttons through the same controls as a player, its\n"
+           "                      choices drawn from --seed (e.g. --headless --bot --scene\n"
+           "                      Industrial_map --run-value MainMenu.CurrentLevel=0)\n"
            "  --dump FILE         at exit, write the scene tree and what each part shows, the "
            "profile,\n"
            "                      the run state and the log as JSON\n"
@@ -81,6 +92,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--bot") {
+            options.bot = true;
         } else if (arg == "--touch") {
             options.mouseIsFinger = true;
         } else if (arg == "--no-touch-controls") {
@@ -128,6 +141,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.runValues.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+        } else if (arg == "--until") {
+            if (!value(text)) return std::nullopt;
+            options.untilConditions.push_back(text);
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--fps") {

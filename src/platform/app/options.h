@@ -19,6 +19,7 @@ struct Options {
     uint64_t seed = 0;
     std::string profilePath;  // empty: the user's data folder
     std::string inputPath;    // scripted input timeline
+    bool bot = false;         // the game's autoplay bot plays
     std::string dumpPath;     // JSON written at exit
     std::string contentDir;   // empty: the content/ folder of the source tree
     bool help = false;
@@ -33,6 +34,8 @@ struct Options {
     std::string gl;              // "es" or "core" to allow only that context; empty: ES first
     // --run-value NAME=VALUE, in order: run values set before the first scene loads
     std::vector<std::pair<std::string, std::string>> runValues;
+    // --until NAME=VALUE or NAME>=VALUE, as given: a headless run ends when one holds
+    std::vector<std::string> untilConditions;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.

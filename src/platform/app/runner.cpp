@@ -10,6 +10,7 @@
 
 #include "platform/app/dump.h"
 #include "platform/app/options.h"
+#include "platform/app/run_condition.h"
 #include "platform/app/window_loop.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -96,7 +97,8 @@ size_t soundsStarted(const Engine& engine) {
 // Headless frames advance a fixed 1/60 s, as fast as they run, until the budget is spent (none:
 // until the game quits or Ctrl-C). A run with no end says now and then that it is alive, and how
 // to end it.
-void runHeadlessFrames(Engine& engine, long budget) {
+// `stop` is asked after each frame; a run it ends says which condition held.
+void runHeadlessFrames(Engine& engine, long budget, const std::function<bool()>& stop) {
     using Clock = std::chrono::steady_clock;
     constexpr auto kProgressEvery = std::chrono::seconds(5);
     auto nextProgress = Clock::now() + kProgressEvery;
@@ -105,6 +107,7 @@ void runHeadlessFrames(Engine& engine, long budget) {
     for (long frame = 0;
          (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame) {
         engine.runFrame(Engine::kHeadlessFrame);
+        if (stop && stop()) break;
         if (budget < 0 && Clock::now() >= nextProgress) {
             nextProgress += kProgressEvery;
             std::fprintf(stderr, "kestrel: %ld frames, %.1f s of game time (Ctrl-C ends the run)\n",
@@ -142,6 +145,26 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     }
     const std::vector<RunValue> startState =
         game.runState ? game.runState() : std::vector<RunValue>{};
+    std::vector<RunCondition> until;
+    for (const std::string& text : options.untilConditions) {
+        std::optional<RunCondition> condition = parseRunCondition(text, error);
+        if (condition) error = runConditionFault(*condition, startState);
+        if (!condition || !error.empty()) {
+            std::fprintf(stderr, "kestrel: --until %s: %s\n", text.c_str(), error.c_str());
+            return 1;
+        }
+        until.push_back(*condition);
+    }
+    std::string heldCondition;
+    const std::function<bool()> stop = until.empty() ? std::function<bool()>{} : [&] {
+        const std::vector<RunValue> now = game.runState();
+        for (const RunCondition& condition : until)
+            if (runConditionHolds(condition, now)) {
+                heldCondition = condition.text;
+                return true;
+            }
+        return false;
+    };
 
     EngineOptions engineOptions;
     engineOptions.devices = options.headless ? Devices::Headless : Devices::Real;
@@ -164,6 +187,15 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         engine.input().addSource(std::move(script));
     }
 
+    if (options.bot) {
+        std::unique_ptr<InputSource> bot = game.makeBot ? game.makeBot(engine) : nullptr;
+        if (!bot) {
+            std::fprintf(stderr, "kestrel: --bot: this game has no autoplay bot\n");
+            return 1;
+        }
+        engine.input().addSource(std::move(bot));
+    }
+
     Status opened = engine.openScene(options.scene.empty() ? "0" : options.scene);
     int exitCode = opened ? 0 : 2;
     if (opened) {
@@ -175,7 +207,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         if (window) {
             screenshot = runWindowFrames(engine, *window, devices, options, stopRequested);
         } else {
-            runHeadlessFrames(engine, budget);
+            runHeadlessFrames(engine, budget, stop);
             screenshot = screenshotAfterHeadless(engine, options, noWindow);
         }
         if (!screenshot) {
@@ -187,6 +219,9 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     }
     // An orderly exit keeps what the player did, as the store promises.
     if (engine.profile().dirty()) (void)engine.profile().save();
+    if (!heldCondition.empty())
+        std::printf("kestrel: --until %s held at %.2f s of game time\n", heldCondition.c_str(),
+                    engine.time().timeAsDouble());
     if (opened) {
         const std::string changes = changesSince(startState, game);
         std::printf(

@@ -3,6 +3,7 @@
 // first scene and runs the frame loop until the game quits or the frame budget is spent.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace kestrel {
 
 class Engine;
+class InputSource;
 
 // A run-state value of the game, for --dump.
 struct RunValue {
@@ -24,6 +26,9 @@ struct GameHooks {
     std::function<std::vector<RunValue>()> runState;  // for --dump
     // For --run-value NAME=VALUE: sets one run value, returns why it could not (empty: set).
     std::function<std::string(const std::string& name, const std::string& value)> setRunValue;
+    // For --bot: the game's autoplay player, an input source that plays through the same axes
+    // and buttons as a person would; none when the game has no bot.
+    std::function<std::unique_ptr<InputSource>(Engine& engine)> makeBot;
 };
 
 // Returns the process exit code: 0 on a normal end, 1 on bad options, 2 when the first scene

@@ -120,4 +120,40 @@ bool NavigationWorld::nearestPoint(Vector3 point, Vector3& onMesh, Vector3 reach
     return true;
 }
 
+bool NavigationWorld::findPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners,
+                               Vector3 reach) const {
+    corners.clear();
+    if (!hasMesh()) return false;
+    dtNavMeshQuery& query = *detour_->query;
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(
+            query.findNearestPoly(raw(from), raw(reach), &detour_->filter, &startRef, start)) ||
+        startRef == 0 ||
+        dtStatusFailed(
+            query.findNearestPoly(raw(to), raw(reach), &detour_->filter, &endRef, end)) ||
+        endRef == 0)
+        return false;
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    if (dtStatusFailed(query.findPath(startRef, endRef, start, end, &detour_->filter, polys,
+                                      &polyCount, kMaxPolys)) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends on its last polygon: walk to that polygon's point nearest the goal.
+    if (polys[polyCount - 1] != endRef)
+        query.closestPointOnPoly(polys[polyCount - 1], end, end, nullptr);
+    constexpr int kMaxCorners = 64;
+    float straight[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query.findStraightPath(start, end, polys, polyCount, straight, nullptr,
+                                              nullptr, &cornerCount, kMaxCorners)))
+        return false;
+    corners.reserve(size_t(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back(vec(straight + 3 * i));
+    return !corners.empty();
+}
+
 }  // namespace kestrel

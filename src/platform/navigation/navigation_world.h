@@ -52,6 +52,12 @@ public:
 
     // The nearest point of the mesh within `reach` of `point`; false when none is that near.
     bool nearestPoint(Vector3 point, Vector3& onMesh, Vector3 reach = {4, 8, 4}) const;
+    // The corners of the shortest walk over the mesh from `from` to `to` (each first moved to the
+    // mesh within `reach`), start and end included; when the goal can't be reached, the walk
+    // ends at the nearest point it can. False, with `corners` empty, when either end is off the
+    // mesh. For planners that walk an agent of their own (the autoplay bot); costs a search.
+    bool findPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners,
+                  Vector3 reach = {4, 8, 4}) const;
 
     // The agents' side (NavMeshAgent)
     void add(NavMeshAgent& agent);

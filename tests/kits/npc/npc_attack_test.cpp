@@ -47,7 +47,7 @@ TEST_F(NpcAttackTest, TheChanceToLandFallsWithTheDistance) {
 
 TEST_F(NpcAttackTest, EachShotFlashesBrieflyPlaysItsSoundAndKeepsTheRate) {
     NpcAttack& attack = gun();
-    StandInPlayer& target = player({0, 0, 8});
+    playercontroller& target = player({0, 0, 8});
     frames(2);
     GameObject& flash = *attack.muzzleFlash;
     ASSERT_TRUE(attack.fireAt({0, 1, 8}, {}));
@@ -55,7 +55,7 @@ TEST_F(NpcAttackTest, EachShotFlashesBrieflyPlaysItsSoundAndKeepsTheRate) {
     EXPECT_FALSE(attack.fireAt({0, 1, 8}, {})) << "not ready again before 1 / fireRate";
     EXPECT_EQ(attack.gameObject().getComponent<AudioSource>()->nowPlaying(),
               std::vector<std::string>{"rifle"});
-    EXPECT_FLOAT_EQ(target.damageTaken(), attack.damage) << "the player takes it as Damage";
+    EXPECT_FLOAT_EQ(damageTaken(target), attack.damage) << "the player takes it as Damage";
     seconds(0.2f);
     EXPECT_FALSE(flash.activeSelf());
     seconds(0.4f);
@@ -65,10 +65,10 @@ TEST_F(NpcAttackTest, EachShotFlashesBrieflyPlaysItsSoundAndKeepsTheRate) {
 
 TEST_F(NpcAttackTest, AWallBetweenTakesTheShot) {
     NpcAttack& attack = gun();
-    StandInPlayer& target = player({0, 0, 8});
+    playercontroller& target = player({0, 0, 8});
     block("Wall", {0, 1, 4}, {4, 3, 0.3f}, false);
     frames(2);
     ASSERT_TRUE(attack.fireAt({0, 1, 8}, {}));
-    EXPECT_FLOAT_EQ(target.damageTaken(), 0);
+    EXPECT_FLOAT_EQ(damageTaken(target), 0);
     EXPECT_EQ(attack.shotsLanded(), 0);
 }

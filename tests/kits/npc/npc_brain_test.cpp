@@ -1,13 +1,14 @@
-// The NPC brain in small scenes: it sees and shoots the stand-in player through an open door
-// and not through a wall, fights an NPC of another faction, hears the player fire behind it,
+// The NPC brain in small scenes: it sees and shoots the player through an open door and not
+// through a wall, fights an NPC of another faction, hears the player's rifle fire behind it,
 // takes cover after a hit, patrols, and without a navigation mesh fights from where it stands.
 
 #include "kits/npc/npc_fixture.h"
-#include "kits/npc/npc_player_fire.h"
 #include "mission/gamemanager.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "player/fpsweaponinputcontroller.h"
+#include "player/genericshooter.h"
 
 using namespace kestrel;
 
@@ -30,11 +31,11 @@ TEST_F(NpcBrainTest, ItShootsThePlayerItSeesThroughAnOpenDoorAndNotThroughAWall)
     // No mesh: both stand where they are, so only sight decides.
     NpcBrain& atTheDoor = soldier("Soldier", {0, 0, -6}, 0);
     NpcBrain& behindTheWall = soldier("RivalSoldier", {5, 0, -6}, 0);
-    StandInPlayer& target = player({1.5f, 0, 6}, 180);
+    playercontroller& target = player({1.5f, 0, 6}, 180);
     seconds(3);
     EXPECT_EQ(atTheDoor.target.get(), &target.transform());
     EXPECT_GT(atTheDoor.attack->shotsFired(), 2);
-    EXPECT_GT(target.damageTaken(), 0) << "shots through the door land";
+    EXPECT_GT(damageTaken(target), 0) << "shots through the door land";
     EXPECT_EQ(behindTheWall.target.get(), nullptr);
     EXPECT_EQ(behindTheWall.attack->shotsFired(), 0);
     EXPECT_LT(glm::distance(atTheDoor.transform().position(), Vector3(0, 0, -6)), 0.01f)
@@ -68,18 +69,27 @@ TEST_F(NpcBrainTest, ItTurnsOnThePlayerItHearsFiringBehindIt) {
     ground();
     buildMesh();
     NpcBrain& guard = soldier("Soldier", {0, 0, 0}, 0);
-    player({0, 0, -12}, 180);  // firing away from the guard
+    playercontroller& shooter = player({0, 0, -12}, 180);  // firing away from the guard
+    auto* buttons = shooter.gameObject().getComponent<FPSWeaponInputController>();
+    ASSERT_NE(buttons, nullptr) << "the player template carries what the enemies hear";
     seconds(1);
+    auto* rifle = engine->findObjectOfType<genericShooter>();
+    ASSERT_NE(rifle, nullptr) << "the rifle is out";
     EXPECT_EQ(guard.target.get(), nullptr) << "behind it and quiet";
+    EXPECT_FALSE(buttons->playerIsFiring());
+    const int loaded = rifle->currentammo;
     auto trigger = std::make_unique<ScriptedInput>();
     trigger->hold(ScriptedInput::At::time(engine->time().unscaledTime()),
                   ScriptedInput::For::seconds(2), "Fire1");
     engine->input().addSource(std::move(trigger));
     seconds(0.5f);
-    EXPECT_TRUE(NpcPlayerFire::isFirePressed);
+    EXPECT_LT(rifle->currentammo, loaded) << "the rifle fired";
+    EXPECT_TRUE(buttons->playerIsFiring());
     seconds(1.5f);
     EXPECT_TRUE(guard.huntPlayer);
     EXPECT_GT(glm::dot(guard.transform().forward(), Vector3(0, 0, -1)), 0.9f) << "it turned";
+    seconds(2);
+    EXPECT_FALSE(buttons->playerIsFiring()) << "a second after the last shot it is quiet again";
 }
 
 TEST_F(NpcBrainTest, AfterAHitItRunsBehindTheNearestBox) {
@@ -87,7 +97,7 @@ TEST_F(NpcBrainTest, AfterAHitItRunsBehindTheNearestBox) {
     block("Crate", {3, 1, 0}, {2, 2, 2});
     buildMesh();
     NpcBrain& guard = soldier("Soldier", {0, 0, 0}, 180);
-    StandInPlayer& shooter = player({0, 0, -15}, 0);
+    playercontroller& shooter = player({0, 0, -15}, 0);
     seconds(1);
     ASSERT_TRUE(guard.huntPlayer);
     auto& damage = *guard.gameObject().getComponent<CharacterDamage>();

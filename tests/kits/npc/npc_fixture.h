@@ -1,6 +1,6 @@
 #pragma once
-// Small scenes for the NPC kit and the damage classes: a walkable yard of boxes, soldiers from
-// the content templates, a stand-in player, and characters built in code.
+// Small scenes for the NPC kit and the damage classes: a walkable yard of boxes, soldiers and the
+// player from the content templates, and characters built in code.
 
 #include <string>
 
@@ -16,7 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/profile/profile_store.h"
-#include "player/standinplayer.h"
+#include "player/playercontroller.h"
 #include "support/engine_fixture.h"
 
 class NpcTest : public EngineTest {
@@ -47,20 +47,18 @@ protected:
         EXPECT_NE(made, nullptr);
         return *made->getComponent<NpcBrain>();
     }
-    StandInPlayer& player(kestrel::Vector3 at, float yaw = 0) {
-        kestrel::Engine::Construction construction(*engine);
-        kestrel::GameObject& object = engine->createObject("Player");
-        object.setTag("Player");
-        object.transform().setPosition(at);
-        object.transform().setRotation(kestrel::math::fromEuler(0, yaw, 0));
-        auto& capsule = object.addComponent<kestrel::CharacterController>();
-        capsule.radius = 0.4f;
-        capsule.height = 1.8f;
-        capsule.center = {0, 0.9f, 0};
-        auto& standIn = object.addComponent<StandInPlayer>();
-        standIn.autoAim = false;
-        construction.finish();
-        return standIn;
+    // The shipped player template, facing `yaw` degrees. It does not regenerate, so the damage
+    // it takes stays readable (damageTaken).
+    playercontroller& player(kestrel::Vector3 at, float yaw = 0) {
+        kestrel::GameObject* made =
+            engine->instantiate("Player", at, kestrel::math::fromEuler(0, yaw, 0));
+        EXPECT_NE(made, nullptr);
+        auto* body = made->getComponent<playercontroller>();
+        body->regen = 0;
+        return *body;
+    }
+    static float damageTaken(const playercontroller& body) {
+        return body.maxhitpoints - body.hitpoints;
     }
     // A bare character: a brain and hit points on one object, no bones.
     CharacterDamage& character(const char* name, float hitPoints, int faction = 1) {

@@ -1,5 +1,6 @@
 // The ray-cast firing component against real colliders: what a bullet sends to what it hits,
-// the hit rule hand-over, impact marks by surface, range, mask and spread.
+// the hit rule hand-over, impact marks by surface, range, mask and spread; trigger volumes let
+// bullets through.
 
 #include "kits/weapons/raycast_firer.h"
 
@@ -13,6 +14,7 @@
 #include "platform/core/template_library.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"
 
@@ -116,6 +118,22 @@ TEST_F(RayFiring, RangeMaskAndBulletCount) {
     load(10, "Untagged", 0, R"(, "projectilecount": 3)");
     firer->fireShot();
     EXPECT_EQ(probe("Rig/Target").damage.size(), 3u);
+}
+
+TEST_F(RayFiring, ATriggerVolumeInTheWayLetsTheBulletThrough) {
+    load(10, "Untagged", 0);
+    Engine::Construction construction(*engine);
+    GameObject& pickup = engine->createObject("Pickup");
+    pickup.transform().setPosition({0, 0, 5});
+    auto& volume = pickup.addComponent<BoxCollider>();
+    volume.size = {2, 2, 1};
+    volume.isTrigger = true;
+    pickup.addComponent<HitProbe>();
+    construction.finish();
+    frames(1);
+    EXPECT_TRUE(firer->fireBullet());
+    EXPECT_TRUE(probe("Pickup").damage.empty()) << "a pickup's volume is no wall";
+    EXPECT_EQ(probe("Rig/Target").damage, std::vector<float>{40});
 }
 
 TEST_F(RayFiring, SpreadStaysInsideItsCone) {

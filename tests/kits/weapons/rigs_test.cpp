@@ -35,8 +35,14 @@ public:
 };
 
 std::vector<std::string> ruleHits;
-void recordRule(GameObject& hit, int, Transform&) {
+std::vector<PhysicalHitKind> ruleKinds;
+void recordRule(GameObject& hit, int, Transform&, PhysicalHitKind kind) {
     ruleHits.push_back(hit.name());
+    ruleKinds.push_back(kind);
+}
+bool allOfKind(PhysicalHitKind kind) {
+    return std::all_of(ruleKinds.begin(), ruleKinds.end(),
+                       [&](PhysicalHitKind each) { return each == kind; });
 }
 
 class Rigs : public EngineTest {
@@ -44,6 +50,7 @@ protected:
     Rigs() {
         ClassRegistry::instance().add<StrikeProbe>("StrikeProbe");
         ruleHits.clear();
+        ruleKinds.clear();
         setProjectileHitRule(&recordRule);
     }
     ~Rigs() override { setProjectileHitRule(nullptr); }
@@ -115,6 +122,7 @@ TEST_F(Rigs, TheBlastHurtsLessWithDistanceAndNothingOutsideItsRadius) {
     EXPECT_EQ(std::count(ruleHits.begin(), ruleHits.end(), "Near"), 1)
         << "body parts hear it through the projectile rule";
     EXPECT_EQ(std::count(ruleHits.begin(), ruleHits.end(), "Far"), 0);
+    EXPECT_TRUE(allOfKind(PhysicalHitKind::Blast)) << "the game tells a grenade's hits by it";
 }
 
 namespace {
@@ -146,6 +154,7 @@ TEST_F(Melee, StrikesTheFirstThingInFrontWithinReach) {
     EXPECT_TRUE(damageOf("Beyond").empty()) << "only the first thing is struck";
     EXPECT_TRUE(damageOf("Player").empty()) << "never the striker's own capsule";
     EXPECT_EQ(ruleHits, std::vector<std::string>{"Front"});
+    EXPECT_TRUE(allOfKind(PhysicalHitKind::Strike));
 }
 
 TEST_F(Melee, NothingWithinReachIsAMiss) {

@@ -132,6 +132,13 @@ TEST_F(Runner, BadCommandLinesExitWithAReason) {
          "--run-value MainMenu.Level=3: no run value \"MainMenu.Level\""},
         {"--headless --frames 1 --run-value MainMenu.CurrentLevel=third", 1,
          "MainMenu.CurrentLevel takes a whole number, got \"third\""},
+        {"--until", 1, "--until needs a value"},
+        {"--headless --frames 1 --until GameManager.EnemiesKill", 1,
+         "--until needs NAME=VALUE or NAME>=VALUE"},
+        {"--headless --frames 1 --until 'GameManager.Kills>=3'", 1,
+         "no run value \"GameManager.Kills\""},
+        {"--headless --frames 1 --until 'GameManager.EnemiesKill>=many'", 1,
+         "\"many\" is neither a number nor a run value that holds one"},
         {"--help", 0, "usage: kestrel"},
     };
     for (const Case& c : cases) {
@@ -210,6 +217,25 @@ TEST_F(Runner, ARunValueSetOnTheCommandLineChoosesTheMission) {
                   path("p.profile")),
               0);
     EXPECT_NE(output().find("GameManager.EnemiesToBeKilled 0 -> 5"), std::string::npos) << output();
+}
+
+TEST_F(Runner, AnUntilConditionEndsTheRunTheFrameItHolds) {
+    // Mission 1 sets its kill target and time limit as it loads, so both conditions hold at once.
+    ASSERT_EQ(run("--headless --frames 600 --scene MissionSetup --until "
+                  "'GameManager.EnemiesToBeKilled>=3' --until MainMenu.CurrentLevel=4 --profile " +
+                  path("p.profile")),
+              0);
+    EXPECT_NE(output().find("kestrel: --until GameManager.EnemiesToBeKilled>=3 held at 0.02 s"),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("kestrel: 1 frames of"), std::string::npos) << output();
+    // One run value against another; a condition that never holds spends the budget.
+    ASSERT_EQ(run("--headless --frames 30 --scene MissionSetup --until "
+                  "'GameManager.EnemiesKill>=GameManager.EnemiesToBeKilled' --profile " +
+                  path("p.profile")),
+              0);
+    EXPECT_EQ(output().find("held at"), std::string::npos) << output();
+    EXPECT_NE(output().find("kestrel: 30 frames of"), std::string::npos) << output();
 }
 
 TEST_F(Runner, TextThatIsNotUtf8IsEscapedInTheDump) {

@@ -124,3 +124,23 @@ TEST_F(Walking, WalkableCollidersOfASceneGiveItsMesh) {
     EXPECT_FALSE(world().nearestPoint({0, 0, 0}, onMesh, {0.3f, 0.5f, 0.3f}));
     EXPECT_TRUE(world().nearestPoint({5, 0, 5}, onMesh, {0.3f, 0.5f, 0.3f}));
 }
+
+TEST_F(Walking, APathGoesAroundWhatStandsInTheWay) {
+    openScene(R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30], "walkable": true}}]},
+        {"name": "Crate", "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 6]}}]}]})");
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(world().findPath({-8, 0, 0}, {8, 0, 0}, corners));
+    ASSERT_GE(corners.size(), 3u) << "a turn at the crate's corner";
+    EXPECT_NEAR(corners.front().x, -8, 0.3f);
+    EXPECT_NEAR(corners.back().x, 8, 0.3f);
+    for (const Vector3& corner : corners)
+        EXPECT_FALSE(std::abs(corner.x) < 1 && std::abs(corner.z) < 3) << "inside the crate";
+    // A goal off the mesh ends the walk at the nearest point; an end far from any ground, none.
+    ASSERT_TRUE(world().findPath({-8, 0, 0}, {17, 0, 0}, corners));
+    EXPECT_NEAR(corners.back().x, 15, 1.0f) << "the ground's edge, less the agent's reach";
+    EXPECT_FALSE(world().findPath({-8, 0, 0}, {80, 0, 0}, corners));
+    EXPECT_TRUE(corners.empty());
+}
