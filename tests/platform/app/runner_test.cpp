@@ -228,7 +228,7 @@ TEST_F(Runner, AnUntilConditionEndsTheRunTheFrameItHolds) {
     EXPECT_NE(output().find("kestrel: --until GameManager.EnemiesToBeKilled>=3 held at 0.02 s"),
               std::string::npos)
         << output();
-    EXPECT_NE(output().find("kestrel: 1 frames of"), std::string::npos) << output();
+    EXPECT_NE(output().find("kestrel: 1 frame of"), std::string::npos) << output();
     // One run value against another; a condition that never holds spends the budget.
     ASSERT_EQ(run("--headless --frames 30 --scene MissionSetup --until "
                   "'GameManager.EnemiesKill>=GameManager.EnemiesToBeKilled' --profile " +
