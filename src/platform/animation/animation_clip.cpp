@@ -52,7 +52,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::parse(std::string_view text,
     auto length = json.find("length");
     if (length == json.end() || !length->is_number())
         return fail("/length: expected a number of seconds");
-    double seconds = length->get<double>();
+    // Judged as the float the clip keeps: a length too small for a float would be a clip of
+    // length 0, which no player can time.
+    const float seconds = float(length->get<double>());
     if (!std::isfinite(seconds) || seconds <= 0 || seconds > kMaxLength)
         return fail("/length: " + jsonShown(*length) + " is not within 0 < length <= 3600");
     WrapMode mode = WrapMode::Once;
@@ -66,7 +68,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::parse(std::string_view text,
                         " is not one of \"Once\", \"Loop\", \"PingPong\", \"ClampForever\"");
     }
     status = Status::success();
-    return std::make_shared<AnimationClip>(std::move(name), float(seconds), mode);
+    return std::make_shared<AnimationClip>(std::move(name), seconds, mode);
 }
 
 const FieldType* FieldTraits<AnimationClipRef>::type() {

@@ -8,6 +8,7 @@
 
 #include "platform/animation/animation_world.h"
 #include "support/engine_fixture.h"
+#include "support/fixture_file.h"
 
 using namespace kestrel;
 
@@ -192,6 +193,8 @@ protected:
         write("soldier/Bad", R"({"length": -1})");
         write("soldier/Odd", R"({"length": 1, "wrapMode": "Sideways"})");
         write("soldier/Broken", R"({"length": )");
+        // Found by fuzzing: a length above 0 as a double is 0 as the clip's float.
+        write("soldier/Vanishing", fixtureFile("bad/animation_clip/length-below-a-float.json"));
         resetRunState();
         EngineOptions options;
         options.echoLog = false;
@@ -233,6 +236,7 @@ TEST_F(ClipFiles, BadClipFilesSayWhatIsWrong) {
         {"soldier/Missing", "soldier/Missing.json: cannot read file"},
         {"soldier/Odd", "/wrapMode: \"Sideways\" is not one of"},
         {"soldier/Broken", "not valid JSON"},
+        {"soldier/Vanishing", "/length: 5.1e-109 is not within 0 < length <= 3600"},
         {"../secrets", "not a clip name under animations/"},
         {"soldier/.hidden", "not a clip name under animations/"},
     };
