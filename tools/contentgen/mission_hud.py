@@ -8,8 +8,6 @@ from contentgen.ui_gallery import button, image, rect, text
 
 HUD = "MissionHUD"
 CONTROLLER = "MissionControl"
-# Where the player controller shows its hit points: on the health bar.
-HEALTH_TEXT = f"{HUD}/Safe/IngameControls/HealthBar/Caption"
 
 PANEL_BACK = (0.06, 0.07, 0.1, 0.92)
 DIM = (0, 0, 0, 0.55)
