@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -168,12 +169,8 @@ TEST_F(BadImagesInAScene, EachIsAMagentaPlaceholderWithOneLineAndTheSceneRuns) {
 // On a GPU (an offscreen context of Mesa's): the side is held to what the GPU takes, the texture
 // past it refused before decoding, the good one drawn, and the frame saved as a picture.
 TEST(BadImagesOnAGpu, ATexturePastTheGpusLimitIsRefusedAndTheFrameStillDraws) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowSettings settings;
-    settings.width = 64;
-    settings.height = 64;
     std::string why;
-    std::unique_ptr<Window> window = Window::open(settings, why);
+    std::unique_ptr<Window> window = openOffscreenWindow(64, 64, why);
     if (!window) GTEST_SKIP() << "no GL context here: " << why;
     TempFolder content;
     fs::create_directories(fs::path(content.path()) / "textures");

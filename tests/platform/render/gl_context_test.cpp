@@ -10,6 +10,7 @@
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -27,13 +28,8 @@ TEST(GlContext, RealDevicesWithoutACurrentContextRenderHeadlessAndSaySo) {
 }
 
 TEST(GlContext, AShaderThatDoesNotCompileIsRefusedWithTheCompilersWords) {
-    // An offscreen context, so no display is needed.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowSettings settings;
-    settings.width = 64;
-    settings.height = 64;
     std::string why;
-    std::unique_ptr<Window> window = Window::open(settings, why);
+    std::unique_ptr<Window> window = openOffscreenWindow(64, 64, why);
     if (!window) GTEST_SKIP() << "no GL context here: " << why;
     std::string error;
     EXPECT_NE(

@@ -8,6 +8,7 @@
 
 #include "platform/input/device_input.h"
 #include "platform/window/window.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -16,13 +17,8 @@ using namespace kestrel;
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        // Offscreen even where a display is there: no window pops up, and no X11 client leaks.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowSettings settings;
-        settings.width = 96;
-        settings.height = 64;
         std::string why;
-        window = Window::open(settings, why);
+        window = openOffscreenWindow(96, 64, why);
         if (!window) GTEST_SKIP() << "no GL context here: " << why;
         window->poll();  // what the window system said on opening
     }
