@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates Kestrel's committed content: the mission set-up scene (48 missions' tables, start
+"""Generates Kestrel's committed content: the splash of the start scene and the menu scene
+(contentgen/loading_screens.py, contentgen/main_menu.py), the mission set-up scene (48 missions' tables, start
 points and enemy groups in one scene, the real player, and the mission controller's HUD and
 panels from contentgen/mission_hud.py), the physics sandbox scene with its templates and walk,
 the Showcase scene with its model and texture, the UI gallery scene and its sprites, the vehicle
@@ -32,6 +33,8 @@ if _arguments.out:
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
+from contentgen.loading_screens import write_splash  # noqa: E402
+from contentgen.main_menu import write_main_menu  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
 from contentgen.player import write_player_content, write_player_yard  # noqa: E402
 from contentgen.sandbox import write_sandbox  # noqa: E402
@@ -47,9 +50,20 @@ def main():
         (CONTENT / folder).mkdir(parents=True, exist_ok=True)
     write_player_content()
     # The scene list in build-index order: each generator writes its files and names its scene.
-    # The Firing Range comes first: until the game's menus exist it is where the player meets
-    # the fight.
+    # The game's own rules load some scenes by build index: the splash at 0 goes on to the menu at
+    # 1, the mission panels load 2 to 6, and a mission's exit goes back one index (so the gameplay
+    # scene of the menu's missions sits at 2, right after the menu). The alternate flow's missions
+    # play on the map areas of "Industrial_map": its entries at 3 to 6 are that scene under other
+    # names. The ranges and galleries come after them.
+    industrial_map = write_industrial_map()
     scenes = [
+        ("Splash", write_splash()),
+        ("MainMenu", write_main_menu()),
+        ("Industrial_map", industrial_map),
+        ("Industrial_map 5-8", industrial_map),
+        ("Industrial_map 9-10", industrial_map),
+        ("Industrial_map Quick 3", industrial_map),
+        ("Industrial_map Quick 4", industrial_map),
         ("Firing Range", write_firing_range()),
         ("Showcase", write_showcase()),
         ("MissionSetup", write_mission_setup()),
@@ -57,12 +71,11 @@ def main():
         ("UI Gallery", write_ui_gallery()),
         ("Vehicle Range", write_vehicle_range()),
         ("Player Yard", write_player_yard()),
-        ("Industrial_map", write_industrial_map()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},
         indent=2)
-    # The headless autoplay (scripts/play) drives build index 0 with the timeline of that scene.
+    # The headless autoplay (scripts/play) drives the Firing Range with the timeline of that scene.
     shutil.copyfile(CONTENT / "input" / "firing_range.json", CONTENT / "input" / "autoplay.json")
 
 
