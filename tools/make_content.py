@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates Kestrel's committed content: the splash of the start scene and the menu scene
-(contentgen/loading_screens.py, contentgen/main_menu.py), the mission set-up scene (48 missions' tables, start
+(contentgen/loading_screens.py, contentgen/main_menu.py), the shop's flow with its loading
+scenes (contentgen/shop_menu.py), the mission set-up scene (48 missions' tables, start
 points and enemy groups in one scene, the real player, and the mission controller's HUD and
 panels from contentgen/mission_hud.py), the physics sandbox scene with its templates and walk,
 the Showcase scene with its model and texture, the UI gallery scene and its sprites, the vehicle
@@ -38,6 +39,7 @@ from contentgen.main_menu import write_main_menu  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
 from contentgen.player import write_player_content, write_player_yard  # noqa: E402
 from contentgen.sandbox import write_sandbox  # noqa: E402
+from contentgen.shop_menu import write_shop_menu  # noqa: E402
 from contentgen.showcase import write_showcase  # noqa: E402
 from contentgen.soldiers import write_firing_range  # noqa: E402
 from contentgen.ui_gallery import write_ui_gallery  # noqa: E402
@@ -54,16 +56,19 @@ def main():
     # 1, the mission panels load 2 to 6, and a mission's exit goes back one index (so the gameplay
     # scene of the menu's missions sits at 2, right after the menu). The alternate flow's missions
     # play on the map areas of "Industrial_map": its entries at 3 to 6 are that scene under other
-    # names. The ranges and galleries come after them.
+    # names; the mission panels set up the mission there as they load it. The ranges and galleries
+    # come after them.
     industrial_map = write_industrial_map()
     scenes = [
         ("Splash", write_splash()),
         ("MainMenu", write_main_menu()),
         ("Industrial_map", industrial_map),
-        ("Industrial_map 5-8", industrial_map),
-        ("Industrial_map 9-10", industrial_map),
-        ("Industrial_map Quick 3", industrial_map),
-        ("Industrial_map Quick 4", industrial_map),
+        ("Shop missions A", industrial_map),
+        ("Shop missions B", industrial_map),
+        ("Shop missions C", industrial_map),
+        ("Shop missions D", industrial_map),
+        # The shop's flow, opened from the menu through its timed loading screen.
+        *write_shop_menu(),
         ("Firing Range", write_firing_range()),
         ("Showcase", write_showcase()),
         ("MissionSetup", write_mission_setup()),

@@ -21,8 +21,8 @@ def loading_bar(prefix, y=-90, width=760):
         {"name": "Bar", "components": [rect(BOTTOM, BOTTOM, (0, y), (width, 28)), image(BAR_BACK)],
          "children": [{"name": "Fill", "components": [rect((0, 0), (1, 1)),
                                                      image(BAR_FILL, fill=0.0)]}]},
-        {"name": "Percent", "components": [rect(BOTTOM, BOTTOM, (0, y - 44), (200, 40)),
-                                           text("0%", 28, color=QUIET)]},
+        {"name": "Percent", "components": [rect(BOTTOM, BOTTOM, (width / 2 + 70, y), (120, 40)),
+                                           text("0%", 28, "Left", color=QUIET)]},
     ]
 
 
@@ -52,7 +52,7 @@ def splash_scene():
 
 
 def loading_level_scene(scene_name, target):
-    return screen(scene_name, "KESTREL", f"Loading...", ("LoadLevel", {"LevelName": [target]}))
+    return screen(scene_name, "KESTREL", "Loading...", ("LoadLevel", {"LevelName": [target]}))
 
 
 def menu_return_scene(scene_name):

@@ -1,7 +1,8 @@
 """The menu scene "MainMenu": its title and the ways on from it, a button to the missions and a
-button to the shop and its ten missions."""
+button to the shop's flow and its ten missions (contentgen/shop_menu.py)."""
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.loading_screens import BACK, TITLE, TOP
+from contentgen.shop_menu import entry_button
 from contentgen.ui_gallery import button, image, rect, text
 
 CENTRE = (0.5, 0.5)
@@ -24,6 +25,7 @@ def main_menu_scene():
                 {"name": "Title", "components": [rect(TOP, TOP, (0, 110), (1000, 110)),
                                                  text("KESTREL", 84, color=TITLE)]},
                 opener("Play", "PLAY", 20, "Industrial_map", (0.22, 0.42, 0.78, 1)),
+                entry_button("Canvas/Screen/Shop", (0, 110)),
             ]}]},
     ]}
 
