@@ -89,7 +89,8 @@ TEST_F(Loaders, TheSplashHoldsForItsTimesThenLoadsTheMenuHoweverFastTheLoadIs) {
         {6, 10, never, 9},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "T1 " << c.loadTime << ", T2 " << c.barTime);
+        SCOPED_TRACE(testing::Message()
+                     << "load after " << c.loadTime << " s, bar over " << c.barTime << " s");
         ASSERT_NO_FATAL_FAILURE(openScene(loaderScene("loadmenu")));
         RecordingAds& ads = RecordingAds::addTo(*engine);
         engine->find("Loader")->getComponent<loadmenu>()->begin(c.loadTime, c.barTime);
