@@ -100,20 +100,21 @@ def exit_panel():
 def gun_card(k, name, price, about):
     """Gun k's card: tapping it shows its line under the row; its Buy button's first child is the
     price label, and its Select and Selected controls sit in the same place."""
-    x = -525 + 210 * k
+    # Six cards fit the narrowest screens the canvas scales to (800 x 480 shows 1239 units).
+    x = -487.5 + 195 * k
     card = "Gun" + str(k)
     buy = push_button("Buy", price, (0, 70), [flow("BuyUnlockCharacter", k)], (0.85, 0.6, 0.1, 1),
-                      (170, 56), font=26)
+                      (160, 56), font=26)
     buy["children"].append({"name": "Caption", "components": [
-        rect((0.5, 0), (0.5, 0), (0, -14), (170, 24)), text("BUY", 16, color=(1, 1, 1, 0.9))]})
-    select = push_button("Select", "SELECT", (0, 70), [flow("ClickSelect", k)], BUTTON, (170, 56))
-    selected = label("Selected", "SELECTED", (0, 70), (170, 56), 22, GREEN)
+        rect((0.5, 0), (0.5, 0), (0, -14), (160, 24)), text("BUY", 16, color=(1, 1, 1, 0.9))]})
+    select = push_button("Select", "SELECT", (0, 70), [flow("ClickSelect", k)], BUTTON, (160, 56))
+    selected = label("Selected", "SELECTED", (0, 70), (160, 56), 22, GREEN)
     selected["components"].insert(1, image((0.08, 0.25, 0.12, 1)))
-    return {"name": card, "components": [rect(CENTRE, CENTRE, (x, -40), (190, 260)), image(CARD),
+    return {"name": card, "components": [rect(CENTRE, CENTRE, (x, -40), (180, 260)), image(CARD),
                                          {"type": "Button", "fields": {
                                              "onClick": [flow("ClickGun", k)],
                                              "interactable": True}}],
-            "children": [label("Name", name.upper(), (0, -95), (180, 40), 22),
+            "children": [label("Name", name.upper(), (0, -95), (176, 40), 21),
                          label("Number", f"GUN {k}", (0, -55), (180, 30), 16, (0.7, 0.72, 0.8, 1)),
                          buy, select, selected]}
 
@@ -122,12 +123,12 @@ def shop_panel():
     cards = [gun_card(k, name, price, about) for k, (name, price, _, about) in enumerate(GUNS)]
     details = [dict(label(f"About{k}", about, (0, 150), (1100, 40), 22), active=False)
                for k, (_, _, _, about) in enumerate(GUNS)]
-    coins = {"name": "Coins", "components": [rect(CENTRE, CENTRE, (500, -300), (220, 50)),
+    coins = {"name": "Coins", "components": [rect(CENTRE, CENTRE, (470, -300), (220, 50)),
                                              image((0, 0, 0, 0.4)), text("0", 28, color=GOLD),
                                              {"type": "cointxt",
                                               "fields": {"_CoinText": ref(path("ShopPanel", "Coins"))}}]}
     return screen_panel("ShopPanel", "GUN SHOP", [
-        coins, label("CoinsCaption", "COINS", (500, -262), (220, 24), 16, (0.8, 0.8, 0.8, 1)),
+        coins, label("CoinsCaption", "COINS", (470, -262), (220, 24), 16, (0.8, 0.8, 0.8, 1)),
         *cards, *details,
         push_button("Back", "BACK", (-480, 270), [flow("backBtn")], BUTTON_QUIET, (200, 56)),
         dict(push_button("PlayNext", "MISSIONS", (480, 270), [flow("NextPlayBtn")], BUTTON_GOOD,
