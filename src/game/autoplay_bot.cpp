@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "kits/npc/npc_brain.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
-#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -71,10 +71,12 @@ bool isTarget(const GameObject& object) {
     return std::find(kTargetTags.begin(), kTargetTags.end(), object.tag()) != kTargetTags.end();
 }
 // A soldier that goes down falls as a ragdoll (its bones leave the animation and move by physics)
-// or stops walking, and its body stays a while: a person sees it fall and shoots it no more.
+// and stops acting: its brain is switched off in the moment it falls. Its body stays a while, and
+// a person sees it fall and shoots it no more. A raider that stops to shoot leaves its path (its
+// navigation agent is off) but stands.
 bool standing(const GameObject& object) {
-    const auto* agent = object.getComponent<NavMeshAgent>();
-    if (agent && !agent->enabled()) return false;
+    if (const auto* brain = object.getComponent<NpcBrain>(); brain && !brain->enabled())
+        return false;
     const auto* bone = object.getComponentInChildren<Rigidbody>();
     return !bone || bone->isKinematic;
 }
