@@ -16,9 +16,10 @@ using namespace kestrel;
 
 namespace {
 
-// The buttons a player presses to get on: the briefing's start, a tutorial step's OK, the skip
-// past the celebration, the completion's next, and the continue offer's watch (never pause, home,
-// restart or decline).
+// The buttons a player presses to get on, by the first word of their names: the briefing's start,
+// a tutorial step's OK, the skip past the celebration, the completion's next, and the continue
+// offer's watch (never pause, home, restart or decline: a restart would play the mission again
+// from its start, hiding how it went).
 constexpr std::array kPanelButtons = {"start", "ok", "skip", "next", "watch", "continue"};
 // Pressed when a button above was pressed this often and stayed (an offer nobody can pay for).
 constexpr std::array kFallbackButtons = {"decline"};
@@ -27,14 +28,15 @@ constexpr int kPressesBeforeGivingUp = 3;
 constexpr float kScanStep = 24;
 constexpr int kPressFrames = 3;
 
-// A button named by one of the words, in any case.
+// A button whose name starts with one of the words, in any case ("StartButton" is a start,
+// "Restart" is not).
 template <class Words>
 bool namedBy(const std::string& name, const Words& words) {
     std::string lower(name);
     for (char& c : lower)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return std::any_of(words.begin(), words.end(),
-                       [&](const char* word) { return lower.find(word) != std::string::npos; });
+                       [&](const char* word) { return lower.rfind(word, 0) == 0; });
 }
 
 }  // namespace
