@@ -323,13 +323,19 @@ def mission_group(n, row):
             "children": children}
 
 
+# Where the bomb points lie from the start: either side of the way ahead, short of the
+# enemies' line. The kill that meets the target ends the mission, failed if a bomb is left, so the
+# bombs come first and must be within a player's reach before the fight is over.
+BOMB_OFFSETS = ((-12, 14), (12, 14))
+
+
 def bomb_points(area, sx, sz, path):
-    """Two bomb points on the far side of the enemies: the player defuses each by stepping in,
-    led there by each point's marker on the HUD."""
+    """Two bomb points ahead of the start: the player defuses each by stepping in, led there by
+    each point's marker on the HUD."""
     points = []
-    for k, dx in enumerate((-16, 16)):
+    for k, (dx, dz) in enumerate(BOMB_OFFSETS):
         name = f"Bomb {k}"
-        points.append({"name": name, "position": at(area, sx + dx, 1, sz + 48), "components": [
+        points.append({"name": name, "position": at(area, sx + dx, 1, sz + dz), "components": [
             {"type": "BoxCollider", "fields": {"size": [2.5, 2, 2.5], "isTrigger": True}},
             {"type": "obj_trigger1", "fields": {"check_points": ref(f"{path}/{name}/Beacon"),
                                                 "hud": ref(f"{path}/{name} marker")}}],

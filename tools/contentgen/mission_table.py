@@ -5,7 +5,8 @@ row with one line naming the table, the row and the field.
 
 The difficulty curve, read down the table:
 - Kill target: 3 in the tutorial, rising by about one every three missions to 19 in mission 46
-  (the bomb mission, 47, asks 12 kills and both bomb points).
+  (the bomb mission, 47, asks both bomb points, then 12 kills: the twelfth kill with a bomb
+  left fails it).
 - Enemy kinds: missions 0-5 foot soldiers only (NPC-kit soldiers, then chasers that wake as the
   player comes near); 6-9 the four reinforcement waves; 10-13 switchers (chase, then stand and
   shoot) and the first turrets; 14-18 tanks; 19-26 helicopters; 27 on jets, and from 33 every
@@ -159,7 +160,7 @@ MISSION_ROWS = [
      [E("soldier", 12, "near"), E("tank", 3, "far"), E("turret", 2, "flank"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("jungle", "river", 19, 280, "The river's whole garrison.",
      [E("raider", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
-    ("snow", "ridge", 12, 300, "Two bombs are set on the ridge: reach both bomb points and kill twelve of their guards.",
+    ("snow", "ridge", 12, 300, "Two bombs by the ridge path: step onto both to defuse them, then kill twelve of their guards.",
      [E("raider", 8, "near"), E("turret", 2, "flank"), E("helicopter", 1, "far"), E("raider", 4, "flank", "asleep")], ["bomb"]),
 ]
 
