@@ -5,13 +5,17 @@ row with one line naming the table, the row and the field.
 
 The difficulty curve, read down the table:
 - Kill target: 3 in the tutorial, rising by about one every three missions to 19 in mission 46
-  (the bomb mission, 47, asks 12 kills and both bomb points).
+  (the bomb mission, 47, asks both bomb points, then 12 kills: the twelfth kill with a bomb
+  left fails it).
 - Enemy kinds: missions 0-5 foot soldiers only (NPC-kit soldiers, then chasers that wake as the
   player comes near); 6-9 the four reinforcement waves; 10-13 switchers (chase, then stand and
   shoot) and the first turrets; 14-18 tanks; 19-26 helicopters; 27 on jets, and from 33 every
   mission mixes three or more kinds.
 - Slack: a mission with vehicles holds at least one enemy more than its kill target, so the
   player may leave the hardest of them (a jet, most often) standing.
+- Rockets: at most four tanks and helicopters in a group, five with the turrets. The first two
+  fire bursts of seven rockets, a turret one shell at a time, and the blasts reach through cover:
+  more of them land faster than a player can fight back.
 - Time pressure: about 100 s a kill in the tutorial, 40 s a kill by mission 9, 25 s by mission
   24 and 15 s by mission 46.
 
@@ -131,8 +135,8 @@ MISSION_ROWS = [
      [E("raider", 9, "near"), E("raider", 5, "flank", "asleep"), E("people", 3)], []),
     ("snow", "ridge", 13, 280, "Rivals, turrets, a jet and a helicopter on the ridge.",
      [E("rival", 9, "near"), E("turret", 3, "flank"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
-    ("industrial", "yard", 14, 300, "Three tanks and two helicopters over the yard.",
-     [E("soldier", 10, "near"), E("tank", 3, "far"), E("helicopter", 2, "far"), E("people", 2)], []),
+    ("industrial", "yard", 14, 300, "Three tanks and a helicopter over the yard; workers on the loading bay.",
+     [E("soldier", 11, "near"), E("tank", 3, "far"), E("helicopter", 1, "far"), E("people", 2)], []),
     ("jungle", "clearing", 14, 280, "Switchers, a jet and a helicopter in the clearing.",
      [E("raider", 9, "near"), E("raider", 4, "flank", "switch"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
     ("snow", "pass", 14, 280, "Tanks, turrets and a jet in the pass, in fog.",
@@ -150,20 +154,21 @@ MISSION_ROWS = [
     ("snow", "ridge", 16, 290, "Two jets and two helicopters over the ridge, in fog.",
      [E("soldier", 11, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
     ("industrial", "yard", 17, 290, "The last stand at the yard; workers on the loading bay.",
-     [E("soldier", 11, "near"), E("tank", 3, "far"), E("turret", 3, "flank"), E("jet", 1, "far"), E("people", 3)], []),
+     [E("soldier", 12, "near"), E("tank", 3, "far"), E("turret", 2, "flank"), E("jet", 1, "far"), E("people", 3)], []),
     ("jungle", "clearing", 17, 270, "Switchers, helicopters and a jet.",
      [E("raider", 8, "near", "switch"), E("raider", 8, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("snow", "pass", 18, 290, "The rivals' full force in the pass, in fog.",
-     [E("rival", 12, "near"), E("tank", 3, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
+     [E("rival", 13, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
     ("industrial", "dock", 18, 280, "Every gun on the dock.",
-     [E("soldier", 12, "near"), E("tank", 3, "far"), E("turret", 2, "flank"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
+     [E("soldier", 14, "near"), E("tank", 2, "far"), E("turret", 1, "flank"), E("helicopter", 1, "far"), E("jet", 1, "far")], []),
     ("jungle", "river", 19, 280, "The river's whole garrison.",
      [E("raider", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
-    ("snow", "ridge", 12, 300, "Two bombs are set on the ridge: reach both bomb points and kill twelve of their guards.",
+    ("snow", "ridge", 12, 300, "Two bombs by the ridge path: step onto both to defuse them, then kill twelve of their guards.",
      [E("raider", 8, "near"), E("turret", 2, "flank"), E("helicopter", 1, "far"), E("raider", 4, "flank", "asleep")], ["bomb"]),
 ]
 
 HOSTILE = KINDS - {"people"}
+MOST_BURSTS, MOST_GUNS = 4, 5  # tanks and helicopters; with the turrets
 
 
 def hostile_count(group, wave=None):
@@ -222,6 +227,12 @@ def check_rows(rows, templates, table="MISSION_ROWS", missions=MISSIONS):
             fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
         if {"soldier", "rival"} <= kinds:
             fault(n, "group", "soldiers and rivals in one group fight each other")
+        bursts = sum(count for kind, count, _, _ in group if kind in ("tank", "helicopter"))
+        guns = bursts + sum(count for kind, count, _, _ in group if kind == "turret")
+        if bursts > MOST_BURSTS or guns > MOST_GUNS:
+            fault(n, "group", f"{bursts} tanks and helicopters, {guns} with the turrets: "
+                              f"{MOST_BURSTS} and {MOST_GUNS} at most, or their blasts overwhelm "
+                              "the player")
         size = hostile_count(group)
         if size == 0:
             fault(n, "group", "no enemies")
