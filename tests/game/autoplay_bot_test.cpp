@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/characterdamage.h"
 #include "enemies/damage_dealer.h"
 #include "frontend/mainmenu.h"
 #include "game/autoplay_bot.h"
@@ -162,6 +163,42 @@ TEST(AutoplayBot, FetchesAHealthPackWhenLowAndOnlyThen) {
         if (c.packTaken) {
             EXPECT_GT(body->hitpoints, c.hitPoints + 6 * body->regen);
         }
+    }
+}
+
+// In the Player Yard the guard, made too tough to fall, fires at the bot: hit while low, the bot
+// gets down (the crouch control is a toggle, so it must end crouched, not merely have pressed);
+// hit while healthy, it fights on its feet.
+TEST(AutoplayBot, GetsDownWhenHitWhileLow) {
+    struct Case {
+        const char* what;
+        float hitPoints;
+        bool crouches;
+    };
+    for (const Case& c : {Case{"low", 700, true}, Case{"healthy", 1000, false}}) {
+        SCOPED_TRACE(c.what);
+        resetRunState();
+        EngineOptions options;
+        options.echoLog = false;
+        Engine engine(options);
+        engine.makeCurrent();
+        engine.input().addSource(std::make_unique<AutoplayBot>(engine));
+        Status opened = engine.openScene("Player Yard");
+        ASSERT_TRUE(opened.ok()) << opened.message();
+        auto* body = engine.findWithTag("Player")->getComponent<playercontroller>();
+        ASSERT_NE(body, nullptr);
+        body->hitpoints = c.hitPoints;
+        for (CharacterDamage* guard : engine.findObjectsOfType<CharacterDamage>())
+            guard->hitPoints = 1e9f;
+        bool hit = false, crouched = false;
+        for (int frame = 0; frame < 900 && !(hit && crouched); ++frame) {
+            const float before = body->hitpoints;
+            engine.runFrames(1);
+            hit = hit || body->hitpoints < before;
+            crouched = hit && body->crouching;
+        }
+        EXPECT_TRUE(hit) << "the guard's shots land";
+        EXPECT_EQ(crouched, c.crouches);
     }
 }
 
