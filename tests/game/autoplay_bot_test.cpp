@@ -89,6 +89,29 @@ Outcome play(const Play& how) {
     return outcome;
 }
 
+// The Player Yard with the bot playing, its player's hit points set: a small walled yard with a
+// guard, two target boards, a health pack and a tower.
+struct BotInTheYard {
+    Engine engine;
+    playercontroller* body = nullptr;
+
+    explicit BotInTheYard(float hitPoints) : engine(quietOptions()) {
+        engine.makeCurrent();
+        engine.input().addSource(std::make_unique<AutoplayBot>(engine));
+        Status opened = engine.openScene("Player Yard");
+        EXPECT_TRUE(opened.ok()) << opened.message();
+        if (GameObject* player = engine.findWithTag("Player"))
+            body = player->getComponent<playercontroller>();
+        if (body) body->hitpoints = hitPoints;
+    }
+    static EngineOptions quietOptions() {
+        resetRunState();
+        EngineOptions options;
+        options.echoLog = false;
+        return options;
+    }
+};
+
 }  // namespace
 
 TEST(AutoplayBot, WinsAMissionByItsOwnFireWhereStandingStillKillsNobody) {
@@ -145,17 +168,10 @@ TEST(AutoplayBot, FetchesAHealthPackWhenLowAndOnlyThen) {
     };
     for (const Case& c : {Case{"hurt", 300, true}, Case{"healthy", 1000, false}}) {
         SCOPED_TRACE(c.what);
-        resetRunState();
-        EngineOptions options;
-        options.echoLog = false;
-        Engine engine(options);
-        engine.makeCurrent();
-        engine.input().addSource(std::make_unique<AutoplayBot>(engine));
-        Status opened = engine.openScene("Player Yard");
-        ASSERT_TRUE(opened.ok()) << opened.message();
-        auto* body = engine.findWithTag("Player")->getComponent<playercontroller>();
-        ASSERT_NE(body, nullptr);
-        body->hitpoints = c.hitPoints;
+        BotInTheYard yard(c.hitPoints);
+        ASSERT_NE(yard.body, nullptr);
+        Engine& engine = yard.engine;
+        playercontroller* body = yard.body;
         for (NpcAttack* attack : engine.findObjectsOfType<NpcAttack>(true))
             attack->damage = 0;
         engine.runFrames(360);
@@ -177,17 +193,10 @@ TEST(AutoplayBot, GetsDownWhenHitWhileLow) {
     };
     for (const Case& c : {Case{"low", 700, true}, Case{"healthy", 1000, false}}) {
         SCOPED_TRACE(c.what);
-        resetRunState();
-        EngineOptions options;
-        options.echoLog = false;
-        Engine engine(options);
-        engine.makeCurrent();
-        engine.input().addSource(std::make_unique<AutoplayBot>(engine));
-        Status opened = engine.openScene("Player Yard");
-        ASSERT_TRUE(opened.ok()) << opened.message();
-        auto* body = engine.findWithTag("Player")->getComponent<playercontroller>();
-        ASSERT_NE(body, nullptr);
-        body->hitpoints = c.hitPoints;
+        BotInTheYard yard(c.hitPoints);
+        ASSERT_NE(yard.body, nullptr);
+        Engine& engine = yard.engine;
+        playercontroller* body = yard.body;
         for (CharacterDamage* guard : engine.findObjectsOfType<CharacterDamage>())
             guard->hitPoints = 1e9f;
         bool hit = false, crouched = false;
