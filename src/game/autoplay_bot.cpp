@@ -49,6 +49,7 @@ float degreesOff(Vector3 toward, Vector3 forward) {
 
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayBotSettings settings)
     : engine_(engine),
+      random_(engine.options().seed ^ 0x9e3779b97f4a7c15ull),
       settings_(settings),
       horizontal_("Horizontal"),
       vertical_("Vertical"),
@@ -181,7 +182,7 @@ void AutoplayBot::walkTo(const Vector3& goal, const Transform& player, const Tra
     // A body that has not moved for a second is stuck on something: sidestep a while and jump.
     if (now >= stuckCheckAt_) {
         if (glm::length(flat(position - lastPosition_)) < 0.3f) {
-            sidestep_ = engine_.random().value() < 0.5f ? -1.0f : 1.0f;
+            sidestep_ = random_.value() < 0.5f ? -1.0f : 1.0f;
             sidestepUntil_ = now + 0.6;
             into.holdButton(jump_);
             nextRepath_ = now;

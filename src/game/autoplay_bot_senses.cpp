@@ -77,7 +77,7 @@ void AutoplayBot::chooseTarget(const Vector3& eye, double now) {
             // Seen ones first, then the nearest, soldiers before vehicles (a soldier falls to a
             // shot or two, a hull soaks a magazine); a seeded jitter breaks near-ties.
             const float score = distance + (visible ? 0 : 1000) + (vehicle ? kVehicleLater : 0) +
-                                engine_.random().range(0.0f, 2.0f);
+                                random_.range(0.0f, 2.0f);
             if (score < bestScore) {
                 bestScore = score;
                 best = {object, offset, distance, visible, vehicle};
@@ -85,7 +85,7 @@ void AutoplayBot::chooseTarget(const Vector3& eye, double now) {
         }
     // Near soldiers are now and then aimed at the head, as a person would try.
     if (best.object.get() && !best.vehicle && best.distance <= settings_.headShotRange &&
-        engine_.random().value() < settings_.headShotChance)
+        random_.value() < settings_.headShotChance)
         best.aimOffset = {0, kHeadHeight, 0};
     if (best.object != target_.object || !best.visible) targetSeenSince_ = best.visible ? now : -1;
     if (best.visible && targetSeenSince_ < 0) targetSeenSince_ = now;
