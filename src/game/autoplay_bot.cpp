@@ -22,8 +22,6 @@ constexpr float kDegrees = 57.2957795f;
 constexpr float kCornerReached = 0.8f;
 // Hit points that fell within this many seconds count as a fresh hit.
 constexpr double kFreshHit = 0.6;
-// Cover is left at the latest this long after its least time, healed or not.
-constexpr double kLongestCover = 6;
 // A vehicle out of sight is walked toward until this near, never onto.
 constexpr float kVehicleApproach = 10;
 
@@ -86,7 +84,10 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
         path_.clear();
     else
         walkTo(goal, player->transform(), *camera, now, into);
-    if (errand_ == Errand::Cover && glm::length(flat(goal - position)) < 1.2f)
+    // Hurt, it keeps low: behind its cover, and where it stands to fight, until healed.
+    if (health >= settings_.leaveCoverAbove) keepLow_ = false;
+    if ((errand_ == Errand::Cover && glm::length(flat(goal - position)) < 1.2f) ||
+        (keepLow_ && errand_ == Errand::None))
         into.holdButton(crouch_);
 
     if (aimable())
@@ -101,22 +102,25 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
 
 AutoplayBot::Errand AutoplayBot::chooseErrand(const Vector3& position, float health, double now,
                                               Vector3& goal) {
-    // In cover it stays its least time, then until healed (or for a while at most).
-    if (errand_ == Errand::Cover && (now < coverUntil_ || (health < settings_.leaveCoverAbove &&
-                                                           now < coverUntil_ + kLongestCover))) {
+    // In cover it stays a while, then fights again (crouched, while hurt); it goes back to cover
+    // only some time later, so that shelling from afar does not keep it there.
+    if (errand_ == Errand::Cover && now < coverUntil_) {
         goal = coverAt_;
         return Errand::Cover;
     }
-    if (now - hurtAt_ < kFreshHit && health < settings_.coverBelow) {
+    if (now - hurtAt_ < kFreshHit && health < settings_.coverBelow &&
+        now >= coverUntil_ + settings_.coverAgainAfter) {
         const Vector3 threat = target_.object.get() && !target_.visible
                                    ? target_.object->transform().position()
                                    : threat_;
-        if (coverSpot(position, threat, coverAt_)) {
-            coverUntil_ = now + settings_.coverTime;
-            goal = coverAt_;
-            return Errand::Cover;
-        }
+        keepLow_ = true;
+        // With no block near enough to hide behind, it gets down where it stands.
+        if (!coverSpot(position, threat, coverAt_)) coverAt_ = position;
+        coverUntil_ = now + settings_.coverTime;
+        goal = coverAt_;
+        return Errand::Cover;
     }
+    if (now - hurtAt_ < kFreshHit && health < settings_.coverBelow) keepLow_ = true;
     if (health < settings_.healthBelow && nearestHealthPack(position, goal)) return Errand::Health;
     if (nearestBombPoint(position, goal)) return Errand::Bomb;
     GameObject* target = target_.object.get();

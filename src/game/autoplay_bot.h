@@ -51,10 +51,11 @@ struct AutoplayBotSettings {
     float reloadAfterQuiet = 1.5f;  // seconds with no target in sight before a reload
     float headShotChance = 0.35f;   // of aiming at a near soldier's head rather than its chest
     float headShotRange = 30;       // metres: farther soldiers are aimed at the chest
-    float coverBelow = 0.5f;        // of the most hit points: hit below this, it takes cover
+    float coverBelow = 0.8f;        // of the most hit points: hit below this, it takes cover
     float coverSearchRange = 16;    // metres round it where it looks for cover
-    float coverTime = 3;            // seconds it stays in cover at least
-    float leaveCoverAbove = 0.9f;   // of the most hit points: healed this far, it fights again
+    float coverTime = 3;            // seconds it stays in cover
+    float coverAgainAfter = 8;      // seconds out of cover before it takes cover again
+    float leaveCoverAbove = 0.9f;   // of the most hit points: healed this far, it stands to fight
     float healthBelow = 0.6f;       // of the most hit points: below this, it fetches a health pack
     float healthSearchRange = 40;   // metres round it where it sees health packs
 };
@@ -128,7 +129,8 @@ private:
     kestrel::Vector3 threat_{0, 0, 0};  // where the last seen enemy stood
     Errand errand_ = Errand::None;
     kestrel::Vector3 coverAt_{0, 0, 0};
-    double coverUntil_ = 0;
+    double coverUntil_ = -1e9;
+    bool keepLow_ = false;  // hurt: it crouches to fight until healed
 
     std::vector<kestrel::Vector3> path_;
     size_t corner_ = 0;

@@ -26,12 +26,17 @@ namespace {
 // Where on a standing soldier the bot aims, above its feet: the chest or the head.
 constexpr float kChestHeight = 1.2f;
 constexpr float kHeadHeight = 1.62f;
+// Metres a vehicle counts farther than it is when the bot picks what to shoot.
+constexpr float kVehicleLater = 20;
 // A block is cover when it stands on the ground and hides a crouching body: this tall at least,
 // and no bigger than a building, so that the spot behind it is near.
 constexpr float kCoverHeight = 1.0f;
 constexpr float kCoverLargest = 8;
 // How far behind a block's side the bot crouches.
 constexpr float kCoverGap = 0.9f;
+// Eyes above the feet: the bot's while it crouches, an enemy soldier's.
+constexpr float kCrouchedEye = 0.9f;
+constexpr float kEnemyEye = 1.6f;
 
 // The middle of a vehicle's hull as its own collider has it: a turret's origin is at its barrel,
 // a tank's on the ground.
@@ -69,9 +74,10 @@ void AutoplayBot::chooseTarget(const Vector3& eye, double now) {
             const Vector3 aim = object->transform().position() + offset;
             const float distance = glm::length(aim - eye);
             const bool visible = distance <= settings_.engageRange && sees(eye, aim, *object);
-            // Seen ones first, then the nearest; a seeded jitter breaks near-ties.
-            const float score =
-                distance + (visible ? 0 : 1000) + engine_.random().range(0.0f, 2.0f);
+            // Seen ones first, then the nearest, soldiers before vehicles (a soldier falls to a
+            // shot or two, a hull soaks a magazine); a seeded jitter breaks near-ties.
+            const float score = distance + (visible ? 0 : 1000) + (vehicle ? kVehicleLater : 0) +
+                                engine_.random().range(0.0f, 2.0f);
             if (score < bestScore) {
                 bestScore = score;
                 best = {object, offset, distance, visible, vehicle};
@@ -135,13 +141,24 @@ bool AutoplayBot::coverSpot(const Vector3& from, const Vector3& threat, Vector3&
         if (size.y < kCoverHeight || box.min().y > 0.5f + from.y || size.x > kCoverLargest ||
             size.z > kCoverLargest)
             continue;
-        // A block that is part of an enemy or a vehicle is no cover.
-        if (botsight::isTarget(botsight::ownerOf(block->transform()))) continue;
+        // A block that is part of a body (the bot's own, an enemy's, a vehicle) is no cover.
+        const GameObject& owner = botsight::ownerOf(block->transform());
+        if (botsight::isTarget(owner) || owner.tag() == botsight::kCivilianTag ||
+            block->transform().root().gameObject().tag() == std::string_view("Player"))
+            continue;
         Vector3 away = botsight::flat(box.center - threat);
         if (glm::length(away) < 1e-3f) continue;
         away = glm::normalize(away);
         const float reach = std::max(box.extents.x, box.extents.z) + kCoverGap;
         const Vector3 place{box.center.x + away.x * reach, from.y, box.center.z + away.z * reach};
+        // Cover hides a crouching body from where the enemy stands.
+        const Vector3 crouched = place + Vector3(0, kCrouchedEye, 0);
+        const Vector3 enemyEye = threat + Vector3(0, kEnemyEye, 0);
+        RaycastHit hit;
+        if (!physics->raycast(crouched, glm::normalize(enemyEye - crouched), hit,
+                              glm::length(enemyEye - crouched)) ||
+            hit.collider != block)
+            continue;
         if (!navigation->findPath(from, place, route) || route.empty() ||
             glm::length(botsight::flat(route.back() - place)) > 1.0f)
             continue;

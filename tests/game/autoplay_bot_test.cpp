@@ -19,6 +19,8 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/profile/profile_store.h"
+#include "player/healthpickup.h"
+#include "player/playercontroller.h"
 
 using namespace kestrel;
 
@@ -129,6 +131,35 @@ TEST(AutoplayBot, CompletesMissionsWithTurretsAndBombPointsByItsOwnHands) {
         EXPECT_FALSE(still.completed);
         EXPECT_EQ(still.playerKills, 0);
         EXPECT_EQ(still.bombPoints, 0);
+    }
+}
+
+// In the Player Yard, with a health pack a few metres off: a hurt bot fetches it first, a
+// healthy one leaves it for later.
+TEST(AutoplayBot, FetchesAHealthPackWhenLowAndOnlyThen) {
+    struct Case {
+        const char* what;
+        float hitPoints;
+        bool packTaken;
+    };
+    for (const Case& c : {Case{"hurt", 300, true}, Case{"healthy", 1000, false}}) {
+        SCOPED_TRACE(c.what);
+        resetRunState();
+        EngineOptions options;
+        options.echoLog = false;
+        Engine engine(options);
+        engine.makeCurrent();
+        engine.input().addSource(std::make_unique<AutoplayBot>(engine));
+        Status opened = engine.openScene("Player Yard");
+        ASSERT_TRUE(opened.ok()) << opened.message();
+        auto* body = engine.findWithTag("Player")->getComponent<playercontroller>();
+        ASSERT_NE(body, nullptr);
+        body->hitpoints = c.hitPoints;
+        for (NpcAttack* attack : engine.findObjectsOfType<NpcAttack>(true))
+            attack->damage = 0;
+        engine.runFrames(360);
+        EXPECT_EQ(engine.findObjectsOfType<HealthPickup>().empty(), c.packTaken);
+        if (c.packTaken) EXPECT_GT(body->hitpoints, c.hitPoints + 6 * body->regen);
     }
 }
 
