@@ -22,8 +22,13 @@ constexpr float kDegrees = 57.2957795f;
 constexpr float kCornerReached = 0.8f;
 // Hit points that fell within this many seconds count as a fresh hit.
 constexpr double kFreshHit = 0.6;
-// A vehicle out of sight is walked toward until this near, never onto.
+// Seconds between two presses of the crouch control, the time a stance takes to change.
+constexpr double kCrouchPressGap = 0.4;
+// A vehicle out of sight is walked toward until this near, never onto; a seen one nearer than
+// the next figure is backed away from, a few metres at a time.
 constexpr float kVehicleApproach = 10;
+constexpr float kVehicleTooNear = 12;
+constexpr float kBackOff = 4;
 
 float yawOf(Vector3 direction) {
     return std::atan2(direction.x, direction.z) * kDegrees;
@@ -63,10 +68,11 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
     GameObject* player = engine_.findWithTag("Player");
     Transform* camera = player ? player->transform().find("Look/Main Camera") : nullptr;
     if (!player || !camera) return;
-    // The health bar: the share of the most hit points left, and whether it just fell.
+    // The health bar: the share of the most hit points left, and whether it just fell; and
+    // whether it is crouching, as a player knows from the height of the view.
     float health = 1;
-    if (const auto* body = player->getComponent<playercontroller>();
-        body && body->maxhitpoints > 0) {
+    const auto* body = player->getComponent<playercontroller>();
+    if (body && body->maxhitpoints > 0) {
         if (lastHealth_ >= 0 && body->hitpoints < lastHealth_) hurtAt_ = now;
         lastHealth_ = body->hitpoints;
         health = body->hitpoints / body->maxhitpoints;
@@ -84,11 +90,15 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
         path_.clear();
     else
         walkTo(goal, player->transform(), *camera, now, into);
-    // Hurt, it keeps low: behind its cover, and where it stands to fight, until healed.
+    // Hurt, it keeps low: behind its cover, and where it stands to fight, until healed. The
+    // crouch control switches the stance at each press.
     if (health >= settings_.leaveCoverAbove) keepLow_ = false;
-    if ((errand_ == Errand::Cover && glm::length(flat(goal - position)) < 1.2f) ||
-        (keepLow_ && errand_ == Errand::None))
+    const bool low = (errand_ == Errand::Cover && glm::length(flat(goal - position)) < 1.2f) ||
+                     (keepLow_ && errand_ == Errand::None);
+    if (body && low != body->crouching && now >= nextCrouchPress_) {
+        nextCrouchPress_ = now + kCrouchPressGap;
         into.holdButton(crouch_);
+    }
 
     if (aimable())
         look(*camera, aimPoint() - eye, delta, into);
@@ -125,6 +135,14 @@ AutoplayBot::Errand AutoplayBot::chooseErrand(const Vector3& position, float hea
     if (nearestBombPoint(position, goal)) return Errand::Bomb;
     GameObject* target = target_.object.get();
     if (!target) return Errand::None;
+    // A vehicle's shells burst round it: too near one, it backs away while it shoots.
+    if (target_.vehicle && target_.visible && target_.distance < kVehicleTooNear) {
+        const Vector3 away = flat(position - target->transform().position());
+        if (glm::length(away) > 1e-3f) {
+            goal = position + glm::normalize(away) * kBackOff;
+            return Errand::BackOff;
+        }
+    }
     const bool fighting = target_.visible && target_.distance <= settings_.standOffRange;
     const bool atVehicle = target_.vehicle && target_.distance <= kVehicleApproach;
     if (fighting || atVehicle) return Errand::None;

@@ -52,7 +52,7 @@ struct AutoplayBotSettings {
     float headShotChance = 0.35f;   // of aiming at a near soldier's head rather than its chest
     float headShotRange = 30;       // metres: farther soldiers are aimed at the chest
     float coverBelow = 0.8f;        // of the most hit points: hit below this, it takes cover
-    float coverSearchRange = 16;    // metres round it where it looks for cover
+    float coverSearchRange = 10;    // metres round it where it looks for cover
     float coverTime = 3;            // seconds it stays in cover
     float coverAgainAfter = 8;      // seconds out of cover before it takes cover again
     float leaveCoverAbove = 0.9f;   // of the most hit points: healed this far, it stands to fight
@@ -75,7 +75,7 @@ private:
         bool vehicle = false;
     };
     // Where the bot walks this frame, and why.
-    enum class Errand { None, Hunt, Cover, Health, Bomb };
+    enum class Errand { None, Hunt, Cover, Health, Bomb, BackOff };
 
     // A panel's button worth pressing (start, OK, skip, next, the continue offer), found by the
     // UI's hit test and pressed with the pointer for a few frames.
@@ -131,6 +131,7 @@ private:
     kestrel::Vector3 coverAt_{0, 0, 0};
     double coverUntil_ = -1e9;
     bool keepLow_ = false;  // hurt: it crouches to fight until healed
+    double nextCrouchPress_ = 0;
 
     std::vector<kestrel::Vector3> path_;
     size_t corner_ = 0;

@@ -159,7 +159,9 @@ TEST(AutoplayBot, FetchesAHealthPackWhenLowAndOnlyThen) {
             attack->damage = 0;
         engine.runFrames(360);
         EXPECT_EQ(engine.findObjectsOfType<HealthPickup>().empty(), c.packTaken);
-        if (c.packTaken) EXPECT_GT(body->hitpoints, c.hitPoints + 6 * body->regen);
+        if (c.packTaken) {
+            EXPECT_GT(body->hitpoints, c.hitPoints + 6 * body->regen);
+        }
     }
 }
 
