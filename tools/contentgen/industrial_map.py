@@ -7,10 +7,11 @@ Scene budget: only the chosen mission's group is ever active, so the other 47 co
 objects but no physics, navigation or drawing. An area draws about 40 meshes (its ground, cover,
 props and lamps); the heaviest group (mission 46) adds 22 enemies."""
 import math
+import sys
 
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.level_scripts import bomb_marker
-from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
+from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, row_faults
 from contentgen.looks import with_looks
 from contentgen.mission_hud import gameplay_script, mission_controller, start_bindings
 from contentgen.mission_hud import mission_hud as controller_hud
@@ -409,12 +410,25 @@ def area_meshes():
 
 # ---- the scene ---------------------------------------------------------------------------------
 
-def mission_starts():
+def mission_starts(rows=MISSION_ROWS):
     starts = []
-    for n, (area, start, *_rest) in enumerate(MISSION_ROWS):
+    for n, (area, start, *_rest) in enumerate(rows):
         sx, sz = AREA_STARTS[area][start]
         starts.append({"name": f"Start {n}", "position": at(area, sx, 0.05, sz)})
     return starts
+
+
+# What stands in for a bad row: the first area's first start and a kill target and time that the
+# game takes, with no enemy group, so the game says at load that the mission can't be played.
+def unplayable(row):
+    area = next(iter(AREA_STARTS))
+    description = row[4] if len(row) > 4 and isinstance(row[4], str) and row[4] else ""
+    return (area, next(iter(AREA_STARTS[area])), 1, 0, description or "can't be played", [], [])
+
+
+def unplayable_group(n):
+    return {"name": f"Mission {n}", "active": False,
+            "components": [{"type": "MissionNumber", "fields": {"number": n}}]}
 
 
 def mission_hud():
@@ -488,13 +502,19 @@ def mission_hud_and_panels(scene):
     scene["objects"] += [mission_controller(dances), controller_hud(celebrations=False)]
 
 
-def industrial_map_scene():
-    check_rows(MISSION_ROWS, set(TEMPLATE_OF.values()))
-    kills = [row[2] for row in MISSION_ROWS]
-    limits = [float(row[3]) for row in MISSION_ROWS]
+def industrial_map_scene(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.values())):
+    """The scene of the missions in `rows`. A bad row is named in one line on stderr and its
+    mission left unplayable; the others are built as they stand."""
+    faults = row_faults(rows, templates)
+    for n, line in sorted(faults.items()):
+        print(f"{line} (mission {n + 1} is left unplayable)", file=sys.stderr)
+    playable = [unplayable(row) if n in faults else row for n, row in enumerate(rows)]
+    kills = [row[2] for row in playable]
+    limits = [float(row[3]) for row in playable]
     # One line each (a text draws one line): the longest fits the briefing at font size 20.
-    descriptions = [f"Mission {n + 1}: {row[4]}" for n, row in enumerate(MISSION_ROWS)]
-    first = mission_starts()[0]["position"]
+    descriptions = [f"Mission {n + 1}: {row[4]}" for n, row in enumerate(playable)]
+    starts = mission_starts(playable)
+    first = starts[0]["position"]
     scene = {"name": "Industrial_map", "objects": [
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
         # Before the mission's set-up, which switches the fog on or off for the mission.
@@ -515,11 +535,13 @@ def industrial_map_scene():
                                           "interactable": False}},
             {"type": "HitPointSlider", "fields": {"slider": ref(HIT_POINTS),
                                                   "player": ref(PLAYER)}}]},
-        {"name": "StartPoints", "children": mission_starts()},
-        {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
+        {"name": "StartPoints", "children": starts},
+        {"name": "Missions", "children": [unplayable_group(n) if n in faults else
+                                          mission_group(n, row)
+                                          for n, row in enumerate(playable)]},
         mission_hud(),
-        gameplay_script(PLAYER, [f"Missions/Mission {n}" for n in range(len(kills))], kills,
-                        limits, descriptions),
+        gameplay_script(PLAYER, [None if n in faults else f"Missions/Mission {n}"
+                                 for n in range(len(kills))], kills, limits, descriptions),
     ]}
     mission_hud_and_panels(scene)
     return scene

@@ -1,7 +1,9 @@
 """The 48 missions of the gameplay scene "Industrial_map" in one table a designer edits: per
 mission its map area, start point, kill target, time limit, description, enemy group and
-scripts. tools/contentgen/industrial_map.py builds the scene from it; check_rows() refuses a bad
-row with one line naming the table, the row and the field.
+scripts. tools/contentgen/industrial_map.py builds the scene from it. row_faults() finds each bad
+row's first fault, one line naming the table, the row and the field: the scene is built with that
+mission left unplayable (no enemy group, which the game says at load) and every other mission as
+it stands; check_rows() refuses the first.
 
 The difficulty curve, read down the table:
 - Kill target: 3 in the tutorial, rising by about one every three missions to 19 in mission 46
@@ -184,81 +186,98 @@ class MissionTableError(ValueError):
 def check_rows(rows, templates, table="MISSION_ROWS", missions=MISSIONS):
     """Refuses the first bad row with one line naming the table, the row and the field.
     `templates` is the set of template names the scene can place."""
+    faults = row_faults(rows, templates, table, missions)
+    if faults:
+        raise MissionTableError(faults[min(faults)])
+    return rows
+
+
+def row_faults(rows, templates, table="MISSION_ROWS", missions=MISSIONS):
+    """The first fault of each bad row, by row number: one line naming the table, the row and
+    the field. A table of the wrong length is refused whole."""
+    if len(rows) != missions:
+        raise MissionTableError(f"{table}: {len(rows)} rows, the scene has {missions} missions")
+    faults = {}
+    for n, row in enumerate(rows):
+        try:
+            check_row(n, row, templates, table)
+        except MissionTableError as refused:
+            faults[n] = str(refused)
+    return faults
+
+
+def check_row(n, row, templates, table):
     def fault(n, field, message):
         raise MissionTableError(f"{table}[{n}].{field}: {message}")
 
-    if len(rows) != missions:
-        raise MissionTableError(f"{table}: {len(rows)} rows, the scene has {missions} missions")
-    for n, row in enumerate(rows):
-        if len(row) != 7:
-            fault(n, "row", f"expected 7 fields, got {len(row)}")
-        area, start, kills, limit, description, group, scripts = row
-        if area not in AREA_STARTS:
-            fault(n, "area", f"no map area \"{area}\" (the areas are {', '.join(AREA_STARTS)})")
-        if n <= 30 and n != 24 and not (CELEBRATION_MASKS[area] >> n) & 1:
-            fault(n, "area", f"mission {n} celebrates in another area than {area}")
-        if start not in AREA_STARTS[area]:
-            fault(n, "start", f"no start point \"{start}\" in the {area} area")
-        if not isinstance(limit, (int, float)) or limit < 0:
-            fault(n, "time", f"a time limit of {limit} s: it can't be negative")
-        if not isinstance(description, str) or not description:
-            fault(n, "description", "empty")
-        for k, entry in enumerate(group):
-            kind, count, where, flags = entry
-            if kind not in KINDS:
-                fault(n, f"group[{k}].kind", f"no template for the enemy kind \"{kind}\"")
-            if TEMPLATE_OF[kind] not in templates:
-                fault(n, f"group[{k}].kind", f"no template \"{TEMPLATE_OF[kind]}\"")
-            if count < 1:
-                fault(n, f"group[{k}].count", f"{count} enemies")
-            if where not in PLACES:
-                fault(n, f"group[{k}].where", f"no placement \"{where}\"")
-            for flag in flags:
-                if flag not in FLAGS:
-                    fault(n, f"group[{k}].flags", f"no flag \"{flag}\"")
-            if {"asleep", "switch"} & set(flags) and kind != "raider":
-                fault(n, f"group[{k}].flags", "only raiders sleep or switch")
-            if {"asleep", "switch"} <= set(flags):
-                # Once awake, the sleeper's script turns the chaser back on every frame the
-                # player is near, so the switch could never make it stand and shoot.
-                fault(n, f"group[{k}].flags", "a raider sleeps or switches, not both")
-        kinds = {entry[0] for entry in group}
-        if "raider" in kinds and kinds & {"soldier", "rival"}:
-            fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
-        if {"soldier", "rival"} <= kinds:
-            fault(n, "group", "soldiers and rivals in one group fight each other")
-        bursts = sum(count for kind, count, _, _ in group if kind in ("tank", "helicopter"))
-        guns = bursts + sum(count for kind, count, _, _ in group if kind == "turret")
-        if bursts > MOST_BURSTS or guns > MOST_GUNS:
-            fault(n, "group", f"{bursts} tanks and helicopters, {guns} with the turrets: "
-                              f"{MOST_BURSTS} and {MOST_GUNS} at most, or their blasts overwhelm "
-                              "the player")
-        size = hostile_count(group)
-        if size == 0:
-            fault(n, "group", "no enemies")
-        if not isinstance(kills, int) or kills < 1 or kills > size:
-            fault(n, "kills", f"a kill target of {kills} for a group of {size} enemies")
-        for script in scripts:
-            if script not in SCRIPTS:
-                fault(n, "scripts", f"no script \"{script}\"")
-        waves = [s for s in scripts if s in REINFORCEMENT_AT]
-        if len(waves) > 1:
-            fault(n, "scripts", "one reinforcement script a mission")
-        if hostile_count(group, 2) and not waves:
-            fault(n, "group", "reinforcements without a reinforcement script")
-        if waves:
-            if not hostile_count(group, 2):
-                fault(n, "scripts", f"{waves[0]} without reinforcements (wave2) in the group")
-            if hostile_count(group, 1) < REINFORCEMENT_AT[waves[0]]:
-                fault(n, "group", f"{waves[0]} waits for {REINFORCEMENT_AT[waves[0]]} kills, "
-                                  f"the first wave has {hostile_count(group, 1)}")
-        if "tutorial" in scripts and n != 0:
-            fault(n, "scripts", "the tutorial plays in the first mission only")
-        if "bomb" in scripts and n != 47:
-            fault(n, "scripts", "the bomb mission is mission 47 (\"Levelnumber\" 47)")
-        if "level10Enemies" in scripts and n != 9:
-            fault(n, "scripts", "the gun hint shows in mission 9 only (\"Levelnumber\" 9)")
-    return rows
+    if len(row) != 7:
+        fault(n, "row", f"expected 7 fields, got {len(row)}")
+    area, start, kills, limit, description, group, scripts = row
+    if area not in AREA_STARTS:
+        fault(n, "area", f"no map area \"{area}\" (the areas are {', '.join(AREA_STARTS)})")
+    if n <= 30 and n != 24 and not (CELEBRATION_MASKS[area] >> n) & 1:
+        fault(n, "area", f"mission {n} celebrates in another area than {area}")
+    if start not in AREA_STARTS[area]:
+        fault(n, "start", f"no start point \"{start}\" in the {area} area")
+    if not isinstance(limit, (int, float)) or limit < 0:
+        fault(n, "time", f"a time limit of {limit} s: it can't be negative")
+    if not isinstance(description, str) or not description:
+        fault(n, "description", "empty")
+    for k, entry in enumerate(group):
+        kind, count, where, flags = entry
+        if kind not in KINDS:
+            fault(n, f"group[{k}].kind", f"no template for the enemy kind \"{kind}\"")
+        if TEMPLATE_OF[kind] not in templates:
+            fault(n, f"group[{k}].kind", f"no template \"{TEMPLATE_OF[kind]}\"")
+        if count < 1:
+            fault(n, f"group[{k}].count", f"{count} enemies")
+        if where not in PLACES:
+            fault(n, f"group[{k}].where", f"no placement \"{where}\"")
+        for flag in flags:
+            if flag not in FLAGS:
+                fault(n, f"group[{k}].flags", f"no flag \"{flag}\"")
+        if {"asleep", "switch"} & set(flags) and kind != "raider":
+            fault(n, f"group[{k}].flags", "only raiders sleep or switch")
+        if {"asleep", "switch"} <= set(flags):
+            # Once awake, the sleeper's script turns the chaser back on every frame the
+            # player is near, so the switch could never make it stand and shoot.
+            fault(n, f"group[{k}].flags", "a raider sleeps or switches, not both")
+    kinds = {entry[0] for entry in group}
+    if "raider" in kinds and kinds & {"soldier", "rival"}:
+        fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
+    if {"soldier", "rival"} <= kinds:
+        fault(n, "group", "soldiers and rivals in one group fight each other")
+    bursts = sum(count for kind, count, _, _ in group if kind in ("tank", "helicopter"))
+    guns = bursts + sum(count for kind, count, _, _ in group if kind == "turret")
+    if bursts > MOST_BURSTS or guns > MOST_GUNS:
+        fault(n, "group", f"{bursts} tanks and helicopters, {guns} with the turrets: "
+                          f"{MOST_BURSTS} and {MOST_GUNS} at most, or their blasts overwhelm "
+                          "the player")
+    size = hostile_count(group)
+    if size == 0:
+        fault(n, "group", "no enemies")
+    if not isinstance(kills, int) or kills < 1 or kills > size:
+        fault(n, "kills", f"a kill target of {kills} for a group of {size} enemies")
+    for script in scripts:
+        if script not in SCRIPTS:
+            fault(n, "scripts", f"no script \"{script}\"")
+    waves = [s for s in scripts if s in REINFORCEMENT_AT]
+    if len(waves) > 1:
+        fault(n, "scripts", "one reinforcement script a mission")
+    if hostile_count(group, 2) and not waves:
+        fault(n, "group", "reinforcements without a reinforcement script")
+    if waves:
+        if not hostile_count(group, 2):
+            fault(n, "scripts", f"{waves[0]} without reinforcements (wave2) in the group")
+        if hostile_count(group, 1) < REINFORCEMENT_AT[waves[0]]:
+            fault(n, "group", f"{waves[0]} waits for {REINFORCEMENT_AT[waves[0]]} kills, "
+                              f"the first wave has {hostile_count(group, 1)}")
+    if "tutorial" in scripts and n != 0:
+        fault(n, "scripts", "the tutorial plays in the first mission only")
+    if "bomb" in scripts and n != 47:
+        fault(n, "scripts", "the bomb mission is mission 47 (\"Levelnumber\" 47)")
+    if "level10Enemies" in scripts and n != 9:
+        fault(n, "scripts", "the gun hint shows in mission 9 only (\"Levelnumber\" 9)")
 
 
 TEMPLATE_OF = {"soldier": "Soldier", "rival": "RivalSoldier", "raider": "Raider", "tank": "tank",
