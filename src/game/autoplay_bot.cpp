@@ -29,6 +29,8 @@ constexpr double kCrouchPressGap = 0.4;
 constexpr float kVehicleApproach = 10;
 constexpr float kVehicleTooNear = 12;
 constexpr float kBackOff = 4;
+// Metres above the bot's feet from which a target is flying.
+constexpr float kAirborne = 6;
 
 float yawOf(Vector3 direction) {
     return std::atan2(direction.x, direction.z) * kDegrees;
@@ -144,9 +146,15 @@ AutoplayBot::Errand AutoplayBot::chooseErrand(const Vector3& position, float hea
             return Errand::BackOff;
         }
     }
-    const bool fighting = target_.visible && target_.distance <= settings_.standOffRange;
+    // Soldiers are fought from near; a vehicle from a little farther, where its shells land
+    // less often and a grenade still reaches. Aircraft come round again by themselves: walking
+    // after one only leads into the guns on the ground.
+    const float standOff =
+        target_.vehicle ? settings_.vehicleStandOffRange : settings_.standOffRange;
+    const bool fighting = target_.visible && target_.distance <= standOff;
     const bool atVehicle = target_.vehicle && target_.distance <= kVehicleApproach;
-    if (fighting || atVehicle) return Errand::None;
+    const bool airborne = target->transform().position().y > position.y + kAirborne;
+    if (fighting || atVehicle || airborne) return Errand::None;
     goal = target->transform().position();
     return Errand::Hunt;
 }

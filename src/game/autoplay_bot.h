@@ -40,27 +40,28 @@ class Transform;
 }  // namespace kestrel
 
 struct AutoplayBotSettings {
-    float turnSpeed = 220;          // degrees a second the view turns at most
-    float reactionTime = 0.3f;      // seconds a target is in sight before the first shot
-    float aimTolerance = 4.8f;      // degrees off the aim point that still fire
-    float engageRange = 70;         // metres: farther targets are walked toward, not shot at
-    float standOffRange = 18;       // metres: nearer than this it stops walking and fights
-    float grenadeRange = 28;        // metres: vehicles nearer than this get a grenade
-    float grenadeSafeRange = 8;     // metres: no grenade lands this near the bot or a civilian
-    float grenadeGap = 4;           // seconds between two grenades
-    float retargetEvery = 0.25f;    // seconds between two looks for the best target
-    float repathEvery = 1.5f;       // seconds between two path searches
-    float panelScanEvery = 0.5f;    // seconds between two looks for a panel button to press
-    float reloadAfterQuiet = 1.5f;  // seconds with no target in sight before a reload
-    float headShotChance = 0.35f;   // of aiming at a near soldier's head rather than its chest
-    float headShotRange = 30;       // metres: farther soldiers are aimed at the chest
-    float coverBelow = 0.8f;        // of the most hit points: hit below this, it takes cover
-    float coverSearchRange = 10;    // metres round it where it looks for cover
-    float coverTime = 3;            // seconds it stays in cover
-    float coverAgainAfter = 8;      // seconds out of cover before it takes cover again
-    float leaveCoverAbove = 0.9f;   // of the most hit points: healed this far, it stands to fight
-    float healthBelow = 0.6f;       // of the most hit points: below this, it fetches a health pack
-    float healthSearchRange = 40;   // metres round it where it sees health packs
+    float turnSpeed = 220;            // degrees a second the view turns at most
+    float reactionTime = 0.3f;        // seconds a target is in sight before the first shot
+    float aimTolerance = 4.8f;        // degrees off the aim point that still fire
+    float engageRange = 70;           // metres: farther targets are walked toward, not shot at
+    float standOffRange = 18;         // metres: nearer than this it stops walking and fights
+    float vehicleStandOffRange = 24;  // the same for a vehicle
+    float grenadeRange = 28;          // metres: vehicles nearer than this get a grenade
+    float grenadeSafeRange = 8;       // metres: no grenade lands this near the bot or a civilian
+    float grenadeGap = 4;             // seconds between two grenades
+    float retargetEvery = 0.25f;      // seconds between two looks for the best target
+    float repathEvery = 1.5f;         // seconds between two path searches
+    float panelScanEvery = 0.5f;      // seconds between two looks for a panel button to press
+    float reloadAfterQuiet = 1.5f;    // seconds with no target in sight before a reload
+    float headShotChance = 0.35f;     // of aiming at a near soldier's head rather than its chest
+    float headShotRange = 30;         // metres: farther soldiers are aimed at the chest
+    float coverBelow = 0.8f;          // of the most hit points: hit below this, it takes cover
+    float coverSearchRange = 10;      // metres round it where it looks for cover
+    float coverTime = 3;              // seconds it stays in cover
+    float coverAgainAfter = 8;        // seconds out of cover before it takes cover again
+    float leaveCoverAbove = 0.9f;     // of the most hit points: healed this far, it stands to fight
+    float healthBelow = 0.6f;      // of the most hit points: below this, it fetches a health pack
+    float healthSearchRange = 40;  // metres round it where it sees health packs
 };
 
 class AutoplayBot final : public kestrel::InputSource {
