@@ -94,12 +94,12 @@ const BadRow kBadRows[] = {
      "MISSION_ROWS[10].group[0].flags: a raider sleeps or switches, not both"},
     {"TooManyRocketBursts",
      "rows[33][5] = [E('soldier', 10), E('tank', 3, 'far'), E('helicopter', 2, 'far')]",
-     "MISSION_ROWS[33].group: 5 tanks and helicopters, 5 with the turrets: 4 and 5 at most, or "
-     "their blasts overwhelm the player"},
-    {"TooManyGunsWithTheTurrets",
-     "rows[42][5] = [E('soldier', 12), E('tank', 3, 'far'), E('turret', 3, 'flank')]",
-     "MISSION_ROWS[42].group: 3 tanks and helicopters, 6 with the turrets: 4 and 5 at most, or "
-     "their blasts overwhelm the player"},
+     "MISSION_ROWS[33].group: 5 tanks, helicopters and jets, 5 vehicles with the turrets: 4 and "
+     "6 at most, or their blasts overwhelm the player"},
+    {"TooManyVehiclesWithTheTurrets",
+     "rows[42][5] = [E('soldier', 12), E('tank', 3, 'far'), E('turret', 4, 'flank')]",
+     "MISSION_ROWS[42].group: 3 tanks, helicopters and jets, 7 vehicles with the turrets: 4 and "
+     "6 at most, or their blasts overwhelm the player"},
     {"BombElsewhere", "rows[46][6] = ['bomb']",
      "MISSION_ROWS[46].scripts: the bomb mission is mission 47 (\"Levelnumber\" 47)"},
 };

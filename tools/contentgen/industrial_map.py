@@ -5,7 +5,7 @@ and one enemy group per mission, built from the designer table in mission_table.
 
 Scene budget: only the chosen mission's group is ever active, so the other 47 cost their
 objects but no physics, navigation or drawing. An area draws about 40 meshes (its ground, cover,
-props and lamps); the heaviest group (mission 46) adds 22 enemies."""
+props and lamps); the heaviest group (mission 46) adds 21 enemies."""
 import math
 import sys
 

@@ -15,9 +15,10 @@ The difficulty curve, read down the table:
   mission mixes three or more kinds.
 - Slack: a mission with vehicles holds at least one enemy more than its kill target, so the
   player may leave the hardest of them (a jet, most often) standing.
-- Rockets: at most four tanks and helicopters in a group, five with the turrets. The first two
-  fire bursts of seven rockets, a turret one shell at a time, and the blasts reach through cover:
-  more of them land faster than a player can fight back.
+- Rockets: at most four tanks, helicopters and jets in a group, six vehicles with the turrets.
+  Tanks and helicopters fire bursts of seven rockets, jets two missiles a pass, a turret one shell
+  at a time, and the blasts reach through cover: more of them land faster than a player can
+  fight back.
 - Time pressure: about 100 s a kill in the tutorial, 40 s a kill by mission 9, 25 s by mission
   24 and 15 s by mission 46.
 
@@ -144,33 +145,33 @@ MISSION_ROWS = [
     ("snow", "pass", 14, 280, "Tanks, turrets and a jet in the pass, in fog.",
      [E("soldier", 10, "near"), E("tank", 2, "far"), E("turret", 2, "flank"), E("jet", 1, "far")], []),
     ("industrial", "dock", 15, 300, "The whole dock is theirs: take it back without touching the workers.",
-     [E("soldier", 11, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far"), E("people", 3)], []),
+     [E("soldier", 12, "near"), E("tank", 2, "far"), E("helicopter", 1, "far"), E("jet", 1, "far"), E("people", 3)], []),
     ("jungle", "river", 15, 270, "A sleeping army along the river, two helicopters above.",
      [E("raider", 8, "flank", "asleep"), E("raider", 7, "near"), E("helicopter", 2, "far")], []),
-    ("snow", "camp", 15, 280, "Rivals with three tanks and two jets.",
-     [E("rival", 11, "near"), E("tank", 3, "far"), E("jet", 2, "far")], []),
+    ("snow", "camp", 15, 280, "Rivals with two tanks and two jets.",
+     [E("rival", 12, "near"), E("tank", 2, "far"), E("jet", 2, "far")], []),
     ("industrial", "depot", 16, 290, "Turrets, helicopters and a jet over the depot.",
      [E("soldier", 11, "near"), E("turret", 3, "flank"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("jungle", "ruins", 16, 280, "Switchers and tanks in the ruins, a jet above.",
      [E("raider", 10, "near"), E("raider", 5, "flank", "switch"), E("tank", 2, "far"), E("jet", 1, "far")], []),
-    ("snow", "ridge", 16, 290, "Two jets and two helicopters over the ridge, in fog.",
-     [E("soldier", 11, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
+    ("snow", "ridge", 16, 290, "Two jets, a helicopter and a tank over the ridge, in fog.",
+     [E("soldier", 13, "near"), E("tank", 1, "far"), E("helicopter", 1, "far"), E("jet", 2, "far")], []),
     ("industrial", "yard", 17, 290, "The last stand at the yard; workers on the loading bay.",
      [E("soldier", 12, "near"), E("tank", 3, "far"), E("turret", 2, "flank"), E("jet", 1, "far"), E("people", 3)], []),
     ("jungle", "clearing", 17, 270, "Switchers, helicopters and a jet.",
      [E("raider", 8, "near", "switch"), E("raider", 8, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("snow", "pass", 18, 290, "The rivals' full force in the pass, in fog.",
-     [E("rival", 13, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
+     [E("rival", 14, "near"), E("tank", 2, "far"), E("turret", 1, "flank"), E("helicopter", 1, "far"), E("jet", 1, "far")], []),
     ("industrial", "dock", 18, 280, "Every gun on the dock.",
      [E("soldier", 14, "near"), E("tank", 2, "far"), E("turret", 1, "flank"), E("helicopter", 1, "far"), E("jet", 1, "far")], []),
     ("jungle", "river", 19, 280, "The river's whole garrison.",
-     [E("raider", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
+     [E("raider", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 1, "far"), E("jet", 1, "far")], []),
     ("snow", "ridge", 12, 300, "Two bombs by the ridge path: step onto both to defuse them, then kill twelve of their guards.",
      [E("raider", 8, "near"), E("turret", 2, "flank"), E("helicopter", 1, "far"), E("raider", 4, "flank", "asleep")], ["bomb"]),
 ]
 
 HOSTILE = KINDS - {"people"}
-MOST_BURSTS, MOST_GUNS = 4, 5  # tanks and helicopters; with the turrets
+MOST_HEAVY, MOST_VEHICLES = 4, 6  # tanks, helicopters and jets; all vehicles
 
 
 def hostile_count(group, wave=None):
@@ -247,12 +248,12 @@ def check_row(n, row, templates, table):
         fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
     if {"soldier", "rival"} <= kinds:
         fault(n, "group", "soldiers and rivals in one group fight each other")
-    bursts = sum(count for kind, count, _, _ in group if kind in ("tank", "helicopter"))
-    guns = bursts + sum(count for kind, count, _, _ in group if kind == "turret")
-    if bursts > MOST_BURSTS or guns > MOST_GUNS:
-        fault(n, "group", f"{bursts} tanks and helicopters, {guns} with the turrets: "
-                          f"{MOST_BURSTS} and {MOST_GUNS} at most, or their blasts overwhelm "
-                          "the player")
+    heavy = sum(count for kind, count, _, _ in group if kind in ("tank", "helicopter", "jet"))
+    vehicles = heavy + sum(count for kind, count, _, _ in group if kind == "turret")
+    if heavy > MOST_HEAVY or vehicles > MOST_VEHICLES:
+        fault(n, "group", f"{heavy} tanks, helicopters and jets, {vehicles} vehicles with the "
+                          f"turrets: {MOST_HEAVY} and {MOST_VEHICLES} at most, or their blasts "
+                          "overwhelm the player")
     size = hostile_count(group)
     if size == 0:
         fault(n, "group", "no enemies")
