@@ -1,6 +1,6 @@
 // A whole mission of Industrial_map played headless by the autoplay bot, from the briefing to
 // its completion banner: how much wall time a second of game takes. The mission is 47, the
-// heaviest of the 48 (22 enemies at once: soldiers, sleepers, tanks, helicopters and a jet). The
+// heaviest of the 48 (the most enemies at once: raiders, sleepers, tanks, a helicopter, a jet). The
 // baseline is the simulated time itself, so the ratio reads as wall seconds per game second.
 // The run also prints the process's peak resident memory while it plays.
 
