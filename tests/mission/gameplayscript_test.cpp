@@ -213,8 +213,8 @@ TEST_F(MissionSetup, AMissionWithABadTableEntryIsLeftUnplayableWithOneLine) {
         EXPECT_EQ(log().count(LogLevel::Error), 1u) << c.mission;
         EXPECT_TRUE(log().contains("GameplayScript: " + c.line, LogLevel::Error)) << c.mission;
         engine->findObjectOfType<GameplayScript>()->StartMission();
-        for (const char* group : {"G0", "G1", "G3", "G5", "G6"})
-            EXPECT_EQ(engine->find(group), nullptr) << "mission " << c.mission << " woke " << group;
+        for (const char* other : {"G0", "G1", "G3", "G5", "G6"})
+            EXPECT_EQ(engine->find(other), nullptr) << "mission " << c.mission << " woke " << other;
     }
     log().clear();
     MainMenu::CurrentLevel = 4;
