@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/state_writer.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 
 namespace kestrel {
 
@@ -16,7 +17,12 @@ void Button::click() {
 }
 
 void Button::onFrame() {
-    if (!inputButton.empty() && engine().input().buttonDown(inputButton)) click();
+    if (inputButton.empty() || !engine().input().buttonDown(inputButton)) return;
+    // The key stands in for a tap on the button's middle: a button under another panel (the
+    // continue offer's under the failure panel, the pause control under any panel) does not
+    // answer, so one press takes only the main button of the panel on top.
+    const UiSystem* ui = engine().findSubsystem<UiSystem>();
+    if (!ui || !ui->covered(*this)) click();
 }
 
 Color Button::tint() const {

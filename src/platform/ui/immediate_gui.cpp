@@ -125,6 +125,14 @@ ImmediateGui::ImmediateGui(Engine& engine)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
+    // The pixel font baked at twice its design size and drawn filtered: text scaled with the
+    // screen keeps every stroke at any size, where a 13-pixel atlas sampled texel by texel drops
+    // rows below its own size (an "L" lost its foot on a small phone). The wider padding keeps
+    // neighbouring glyphs apart under the filter.
+    ImFontConfig baked;
+    baked.SizePixels = 2 * kFontSize;
+    io.Fonts->TexGlyphPadding = 2;
+    io.Fonts->AddFontDefault(&baked);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -190,6 +198,7 @@ void ImmediateGui::layoutText(const DrawCommand2D& text, std::vector<DrawVertex2
             }
             x += glyph->AdvanceX * scale;
         }
+        y += size;  // the next line below this one
         start = end + 1;
     }
 }
@@ -307,7 +316,7 @@ void centredText(ImDrawList& list, const UiRect& rect, std::string_view text, Im
     if (text.empty()) return;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    const ImVec2 size = ImGui::CalcTextSize(begin, end);
+    const ImVec2 size = ImGui::GetFont()->CalcTextSizeA(kFontSize, FLT_MAX, 0, begin, end);
     list.AddText(nullptr, kFontSize,
                  ImVec2(rect.x + (rect.width - size.x) / 2, rect.y + (rect.height - size.y) / 2),
                  colour, begin, end);

@@ -24,6 +24,7 @@
 
 namespace kestrel {
 
+class Button;
 class Engine;
 class Canvas;
 class Component;
@@ -69,6 +70,9 @@ public:
     // The widget (Button, Slider or touch-taking Image) that a press at this point would reach,
     // by the last layout; null over nothing.
     Component* topmostAt(Vector2 guiPoint) const;
+    // True when, by the last layout, another widget lies over the middle of this button, so a tap
+    // there would not reach it. A button not laid out yet is not covered.
+    bool covered(const Button& button) const;
 
     // ---- sprites and warnings -------------------------------------------------------------
     // content/sprites/NAME.png, read once; a missing one is logged once by name.
