@@ -403,9 +403,15 @@ def mission_hud():
             "anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5],
             "anchoredPosition": position, "sizeDelta": size}}
 
-    def text(name, anchor, position, size, words, font=28, colour=(1, 1, 1, 1)):
-        return {"name": name, "components": [rect(anchor, position, size), {"type": "Text", "fields": {
+    def text(name, anchor, position, size, words, font=28, colour=(1, 1, 1, 1), band=False):
+        """A centred text; on a dark band where it lies over the world, so any sky behind it
+        leaves it readable."""
+        shown = {"name": name, "components": [rect(anchor, position, size), {"type": "Text", "fields": {
             "text": words, "fontSize": font, "alignment": "Center", "color": list(colour)}}]}
+        if band:
+            shown["components"].insert(1, {"type": "Image", "fields": {"color": [0, 0, 0, 0.6],
+                                                                       "raycastTarget": False}})
+        return shown
 
     def button(name, position, words, clicks, key=None):
         fields = {"onClick": clicks}
@@ -422,15 +428,15 @@ def mission_hud():
                                                  "sizeDelta": [0, 0]}},
             {"type": "Image", "fields": {"color": [0, 0, 0, 0.55]}}], "children": children}
 
+    # The canvas's y runs down the screen: each text above its button.
     def step(name, words, operation):
-        return panel(name, [text("Text", [0.5, 0.5], [0, 40], [900, 80], words, 30),
-                            button("OK", [0, -60], "OK", [
+        return panel(name, [text("Text", [0.5, 0.5], [0, -50], [1000, 70], words, 30, band=True),
+                            button("OK", [0, 50], "OK", [
                                 {"target": ref("HUD/Tutorial"), "operation": operation}],
                                    "Submit")], active=name == "Swipe")
     return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         panel("Briefing", [
-            # The canvas's y runs down the screen: the description above the start button.
-            text("Description", [0.5, 0.5], [0, -50], [1240, 60], "", 20),
+            text("Description", [0.5, 0.5], [0, -60], [1260, 80], "", 22, band=True),
             button("StartButton", [0, 50], "START", [
                 {"target": ref("Mission"), "operation": "StartMission"},
                 {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
@@ -447,9 +453,9 @@ def mission_hud():
                       step("Fire", "Tap Fire to shoot: kill every enemy before the time runs out",
                            "hidefirePanel")]},
         panel("Gun hint", [
-            text("Text", [0.5, 0.5], [0, 50], [1000, 80],
-                 "Their armour is heavy: switch to a stronger gun", 30),
-            button("Switch", [0, -50], "CLOSE", [
+            text("Text", [0.5, 0.5], [0, -50], [1000, 70],
+                 "Their armour is heavy: switch to a stronger gun", 30, band=True),
+            button("Switch", [0, 50], "CLOSE", [
                 {"target": ref("Missions/Mission 9"), "operation": "hidpenal"}], "Submit")],
               active=False),
     ]}
@@ -469,8 +475,8 @@ def industrial_map_scene():
     check_rows(MISSION_ROWS, set(TEMPLATE_OF.values()))
     kills = [row[2] for row in MISSION_ROWS]
     limits = [float(row[3]) for row in MISSION_ROWS]
-    # One line each (a text draws one line): the longest fits the briefing at font size 20.
-    descriptions = [f"Mission {n + 1}: {row[4]}" for n, row in enumerate(MISSION_ROWS)]
+    # The mission's number over its description: the longest line fits the briefing at size 22.
+    descriptions = [f"Mission {n + 1}\n{row[4]}" for n, row in enumerate(MISSION_ROWS)]
     first = mission_starts()[0]["position"]
     scene = {"name": "Industrial_map", "objects": [
         {"name": "GameManager", "components": [{"type": "GameManager"}]},

@@ -9,7 +9,7 @@ from contentgen.ui_gallery import button, image, rect, text
 HUD = "MissionHUD"
 CONTROLLER = "MissionControl"
 
-PANEL_BACK = (0.06, 0.07, 0.1, 0.92)
+PANEL_BACK = (0.06, 0.07, 0.1, 1)  # opaque: a panel opened over another hides it whole
 DIM = (0, 0, 0, 0.55)
 GOLD = (1, 0.82, 0.3, 1)
 RED = (0.95, 0.3, 0.25, 1)
@@ -85,7 +85,7 @@ def game_controls():
         {"name": "KillCounter", "components": [rect(TOP, TOP, (0, 38), (200, 56)),
                                                image((0, 0, 0, 0.45))],
          "children": [label("Count", "0/0", (0, 0), (200, 56), 36, anchor=CENTRE),
-                      label("Caption", "KILLS", (0, 40), (200, 24), 16, (0.8, 0.8, 0.8, 1))]},
+                      label("Caption", "KILLS", (0, 40), (200, 24), 18, (0.85, 0.85, 0.85, 1))]},
         {"name": "Countdown", "components": [rect(TOP, TOP, (0, 112), (160, 44)),
                                              image((0, 0, 0, 0.35)), text("0:00", 30)]},
         # Beside the counter: the corners are the player's own HUD's (health, ammunition).
@@ -187,9 +187,14 @@ def mission_hud(celebrations=True):
                        BUTTON_QUIET, (200, 64), (0.5, 1), extra=({"type": "destroySkip"},),
                        key="Submit")
     skip["active"] = False
-    banner = label("CompleteBanner", "MISSION COMPLETE", (0, -170), (900, 90), 64, GREEN)
+    banner = label("CompleteBanner", "MISSION COMPLETE", (0, -170), (600, 80), 52, GREEN)
+    # On a dark band: the banner shows over whatever sky the mission ends under. The controller
+    # keeps showing it beside the completion panel, whose box hides it whole.
+    banner["components"].insert(1, {"type": "Image", "fields": {"color": [0, 0, 0, 0.6],
+                                                                "raycastTarget": False}})
     banner["active"] = False
-    start_flash = label("StartFlash", "GO!", (0, -40), (400, 120), 80, GOLD)
+    # High over the middle, clear of the tutorial's first step and its button.
+    start_flash = label("StartFlash", "GO!", (0, -170), (400, 110), 80, GOLD)
     start_flash["active"] = False
     start_flash["components"].append({"type": "destoryDisplayBG"})
     loading = {"name": "LoadingPenal", "active": False,
