@@ -31,6 +31,7 @@ if _arguments.out:
     os.environ["KESTREL_CONTENT_OUT"] = str(Path(_arguments.out).resolve())
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
+from contentgen.effects_lab import write_effects_lab  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
 from contentgen.player import write_player_content, write_player_yard  # noqa: E402
@@ -58,6 +59,7 @@ def main():
         ("Vehicle Range", write_vehicle_range()),
         ("Player Yard", write_player_yard()),
         ("Industrial_map", write_industrial_map()),
+        ("Effects Lab", write_effects_lab()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},
