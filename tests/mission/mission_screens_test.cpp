@@ -4,13 +4,14 @@
 // reaches it (Enter for a panel's main button, Escape to pause and resume, a tap on the others).
 // Every text drawn must be readable: whole on the screen, inside its own rectangle, clear of the
 // other texts, and in a colour that stands out from what lies behind it. Then each of the three
-// map areas from the player's eye, in its own palette.
+// map areas from the player's eye, in its own palette, under a HUD that still reads.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -240,11 +241,79 @@ TEST_P(MissionScreens, EveryPanelIsReadableAndItsButtonsAnswerKeysAndTaps) {
     }
 }
 
+// Colour without its brightness: what stays of a surface's colour however it is lit.
+Vector3 chroma(Vector3 c) {
+    return c / std::max(c.x + c.y + c.z, 1e-3f);
+}
+
+struct Area {
+    const char* name;
+    const char* ground;  // its ground's look
+};
+
+class MapAreas : public MissionScreens {};
+
+TEST_P(MapAreas, EachFromThePlayersEyeShowsItsOwnGroundUnderAReadableHud) {
+    const Area areas[] = {{"industrial", "Area industrial/Ground/Shape"},
+                          {"jungle", "Area jungle/Ground/Shape"},
+                          {"snow", "Area snow/Ground/Shape"}};
+    // Each area's ground colour, and the first mission after the tutorial's that starts on it.
+    std::vector<Vector3> grounds, means;
+    std::vector<int> missions;
+    ASSERT_NO_FATAL_FAILURE(openMission(0));
+    for (const Area& area : areas) {
+        grounds.push_back(rgb(at(area.ground).getComponent<MeshRenderer>()->color));
+        const float middle = at(area.ground).transform().position().x;
+        int mission = 1;
+        while (
+            std::abs(at("StartPoints/Start " + std::to_string(mission)).transform().position().x -
+                     middle) > 75)
+            ++mission;
+        missions.push_back(mission);
+    }
+    for (size_t a = 0; a < std::size(areas); ++a) {
+        SCOPED_TRACE(areas[a].name);
+        const int mission = missions[a];
+        ASSERT_NO_FATAL_FAILURE(openMission(mission));
+        press("Submit");
+        ASSERT_FALSE(at("HUD/Tutorial").activeSelf());
+        engine().runFrames(60);
+        // The HUD reads over this area's sky and ground.
+        expectReadable({"KILLS", "HEALTH", "350", "II"});
+        const ScreenPicture picture = screen.picture();
+        // The lower half, below the horizon: much of it in the ground's colour, lit or shaded,
+        // and its mean colour, to set the areas side by side.
+        int own = 0, samples = 0;
+        Vector3 sum{0, 0, 0};
+        for (int y = picture.height / 2 + 20; y < picture.height; y += 4)
+            for (int x = 0; x < picture.width; x += 4) {
+                const Vector3 seen = picture.at(float(x), float(y));
+                ++samples;
+                sum += seen;
+                const float lit = brightness(seen) / std::max(brightness(grounds[a]), 1.0f);
+                own += glm::length(chroma(seen) - chroma(grounds[a])) < 0.03f && lit > 0.45f &&
+                       lit < 1.6f;
+            }
+        EXPECT_GT(own, samples / 6) << "its own ground in the lower half";
+        means.push_back(sum / float(samples));
+    }
+    ASSERT_EQ(means.size(), 3u);
+    // Industrial, jungle, snow: the jungle's ground the greenest, the snow's the brightest.
+    const auto green = [](Vector3 c) { return chroma(c).y; };
+    EXPECT_GT(green(means[1]), green(means[0]) + 0.05f);
+    EXPECT_GT(green(means[1]), green(means[2]) + 0.05f);
+    EXPECT_GT(brightness(means[2]), brightness(means[0]) + 40);
+    EXPECT_GT(brightness(means[2]), brightness(means[1]) + 40);
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoPhones, MissionScreens,
                          testing::Values(ScreenSize{1280, 720}, ScreenSize{800, 480}),
                          [](const testing::TestParamInfo<ScreenSize>& size) {
                              return std::to_string(size.param.width) + "x" +
                                     std::to_string(size.param.height);
                          });
+
+INSTANTIATE_TEST_SUITE_P(OnePhone, MapAreas, testing::Values(ScreenSize{1280, 720}),
+                         [](const testing::TestParamInfo<ScreenSize>&) { return "1280x720"; });
 
 }  // namespace

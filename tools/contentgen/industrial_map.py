@@ -28,7 +28,7 @@ SKY = [0.66, 0.74, 0.82, 1]
 PALETTES = {
     "industrial": {"ground": [0.42, 0.42, 0.44, 1], "cover": [0.55, 0.33, 0.16, 1],
                    "prop": [0.3, 0.34, 0.4, 1], "accent": [0.9, 0.72, 0.1, 1],
-                   "lamp": [1.0, 0.7, 0.35, 1]},
+                   "lamp": [1.0, 0.85, 0.65, 1]},
     "jungle": {"ground": [0.22, 0.42, 0.16, 1], "cover": [0.4, 0.28, 0.14, 1],
                "prop": [0.12, 0.5, 0.18, 1], "accent": [0.55, 0.4, 0.2, 1],
                "lamp": [0.75, 1.0, 0.6, 1]},
@@ -502,7 +502,14 @@ def industrial_map_scene():
     return scene
 
 
+def briefing_and_tutorial_taps():
+    """A timeline that takes the first mission's briefing and its tutorial's three steps with
+    Enter, each step as it opens, and then leaves the player standing."""
+    return {"events": [{"time": 0.5 + 0.5 * n, "press": "Submit"} for n in range(4)]}
+
+
 def write_industrial_map():
+    write_json(CONTENT / "input" / "industrial_map.json", briefing_and_tutorial_taps())
     for name, mesh in area_meshes().items():
         write_json(CONTENT / "meshes" / f"{name}.json", mesh)
     write_json(CONTENT / "templates" / "Raider.json", with_looks(raider_template()))

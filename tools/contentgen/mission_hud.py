@@ -11,6 +11,7 @@ CONTROLLER = "MissionControl"
 
 PANEL_BACK = (0.06, 0.07, 0.1, 1)  # opaque: a panel opened over another hides it whole
 DIM = (0, 0, 0, 0.55)
+HUD_BACK = (0, 0, 0, 0.6)  # behind the HUD's figures: dark enough over the snow's bright sky
 GOLD = (1, 0.82, 0.3, 1)
 RED = (0.95, 0.3, 0.25, 1)
 GREEN = (0.3, 0.85, 0.4, 1)
@@ -82,12 +83,13 @@ def game_controls():
     pause control beside them. Hidden under the briefing; its start control shows them
     (start_bindings())."""
     children = [
-        {"name": "KillCounter", "components": [rect(TOP, TOP, (0, 38), (200, 56)),
-                                               image((0, 0, 0, 0.45))],
-         "children": [label("Count", "0/0", (0, 0), (200, 56), 36, anchor=CENTRE),
-                      label("Caption", "KILLS", (0, 40), (200, 24), 18, (0.85, 0.85, 0.85, 1))]},
-        {"name": "Countdown", "components": [rect(TOP, TOP, (0, 112), (160, 44)),
-                                             image((0, 0, 0, 0.35)), text("0:00", 30)]},
+        # Caption inside the counter's box: over a bright sky a bare caption would not read.
+        {"name": "KillCounter", "components": [rect(TOP, TOP, (0, 48), (200, 76)),
+                                               image(HUD_BACK)],
+         "children": [label("Count", "0/0", (0, -10), (200, 56), 36, anchor=CENTRE),
+                      label("Caption", "KILLS", (0, 26), (200, 24), 18, (0.85, 0.85, 0.85, 1))]},
+        {"name": "Countdown", "components": [rect(TOP, TOP, (0, 114), (160, 44)),
+                                             image(HUD_BACK), text("0:00", 30)]},
         # Beside the counter: the corners are the player's own HUD's (health, ammunition).
         push_button("PauseButton", "II", (150, 52), [click("Pause")], BUTTON_QUIET, (72, 72),
                     TOP, 32, key="Pause"),
@@ -105,7 +107,7 @@ def ingame_controls():
              {"name": "Fill", "components": [rect((0, 0), (1, 1)), image(RED, fill=1.0)]},
              label("Caption", "HEALTH", (0, 0), (300, 26), 18, anchor=CENTRE)]},
         {"name": "Coins", "components": [rect(TOP_LEFT, TOP_LEFT, (130, 146), (180, 40)),
-                                         image((0, 0, 0, 0.35)), text("0", 26, color=GOLD)]},
+                                         image(HUD_BACK), text("0", 26, color=GOLD)]},
     ]}
 
 
