@@ -188,6 +188,11 @@ TEST_P(MissionScreens, EveryPanelIsReadableAndItsButtonsAnswerKeysAndTaps) {
     press("Pause");
     ASSERT_FALSE(at("MissionHUD/PausePenal").activeSelf());
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    // Enter takes the pause panel's main button too.
+    press("Pause");
+    ASSERT_TRUE(at("MissionHUD/PausePenal").activeSelf());
+    press("Submit");
+    ASSERT_FALSE(at("MissionHUD/PausePenal").activeSelf());
     // A tap on the pause control pauses too; a tap on Resume resumes.
     tap("MissionHUD/Safe/Gamecontrols/PauseButton");
     ASSERT_TRUE(at("MissionHUD/PausePenal").activeSelf());

@@ -44,12 +44,14 @@ def label(name, words, position, size=(400, 40), font=24, colour=(1, 1, 1, 1), a
 
 
 def push_button(name, words, position, on_click, colour=BUTTON, size=(260, 60), anchor=CENTRE,
-                font=24, extra=(), key=None):
-    """A button with its label; `key` names the input button that also clicks it ("Submit" is
-    Enter, a panel's main button; "Pause" is Escape)."""
+                font=24, extra=(), key=None, second_key=None):
+    """A button with its label; `key` (and `second_key`) name the input buttons that also click
+    it ("Submit" is Enter, a panel's main button; "Pause" is Escape)."""
     control = button(list(on_click))
     if key:
         control["fields"]["inputButton"] = key
+    if second_key:
+        control["fields"]["secondInputButton"] = second_key
     return {"name": name, "components": [rect(anchor, anchor, position, size), image(colour),
                                          control, *extra],
             "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)),
@@ -129,7 +131,8 @@ def celebration_bands():
 
 def pause_panel():
     return panel("PausePenal", "PAUSED", (1, 1, 1, 1), [
-        push_button("Resume", "Resume", (0, -90), [click("Resume")], BUTTON_GOOD, key="Pause"),
+        push_button("Resume", "Resume", (0, -90), [click("Resume")], BUTTON_GOOD, key="Pause",
+                    second_key="Submit"),
         push_button("Restart", "Restart", (0, -10), [click("Restart")]),
         push_button("Home", "Home", (0, 70), [click("Home")]),
         push_button("Exit", "Exit", (0, 150), [click("Exit")], BUTTON_QUIET),

@@ -176,14 +176,14 @@ Component* UiSystem::topmostAt(Vector2 guiPoint) const {
     return nullptr;
 }
 
-bool UiSystem::covered(const Button& button) const {
+bool UiSystem::keyReaches(const Button& button) const {
     for (const Placed& placed : placed_)
         if (placed.button == &button) {
             const UiRect& r = placed.screen;
             const Component* top = topmostAt({r.x + r.width / 2, r.y + r.height / 2});
-            return top && top != &button;
+            return !top || top == &button;
         }
-    return false;
+    return true;
 }
 
 void UiSystem::answerPointer() {
