@@ -188,8 +188,11 @@ void ImmediateGui::layoutText(const DrawCommand2D& text, std::vector<DrawVertex2
             const ImFontGlyph* glyph = font->FindGlyph(ImWchar(static_cast<unsigned char>(*c)));
             if (!glyph) continue;
             if (glyph->Visible) {
-                const float x0 = x + glyph->X0 * scale, x1 = x + glyph->X1 * scale;
-                const float y0 = y + glyph->Y0 * scale, y1 = y + glyph->Y1 * scale;
+                // On whole pixels: the filtered atlas blurs a glyph that starts between two.
+                const float x0 = std::round(x + glyph->X0 * scale);
+                const float y0 = std::round(y + glyph->Y0 * scale);
+                const float x1 = x0 + (glyph->X1 - glyph->X0) * scale;
+                const float y1 = y0 + (glyph->Y1 - glyph->Y0) * scale;
                 const DrawVertex2D a{{x0, y0}, {glyph->U0, glyph->V0}, text.color};
                 const DrawVertex2D b{{x1, y0}, {glyph->U1, glyph->V0}, text.color};
                 const DrawVertex2D c2{{x1, y1}, {glyph->U1, glyph->V1}, text.color};
