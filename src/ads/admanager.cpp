@@ -7,6 +7,8 @@ AdManager* AdManager::_instance = nullptr;
 
 void AdManager::describe(kestrel::Describe<AdManager>& d) {
     d.op("ShowSequence", &AdManager::ShowSequence)
+        .op("ShowBanner", &AdManager::ShowBanner)
+        .op("HideBanner", &AdManager::HideBanner)
         .op("ShowAdmobBannerRectangle", &AdManager::ShowAdmobBannerRectangle)
         .op("HideAdmobBannerRectangle", &AdManager::HideAdmobBannerRectangle);
 }
@@ -43,5 +45,9 @@ void AdManager::onDestroy() {
 
 // The networks fill these in; with no networks there is nothing to show.
 void AdManager::ShowSequence(int) {}
+void AdManager::ShowBanner() {}
+void AdManager::HideBanner() {}
 void AdManager::ShowAdmobBannerRectangle() {}
+void AdManager::ShowBanner02() {}
+void AdManager::HideBanner02() {}
 void AdManager::HideAdmobBannerRectangle() {}

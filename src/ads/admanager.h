@@ -21,9 +21,15 @@ public:
     // Shows one ad of sequence `sequenceId`: 0 menu screens, 1 mission screens, 2 the rewarded
     // video that pays the reward named by the profile key "RewardType".
     virtual void ShowSequence(int sequenceId);
-    // The medium-rectangle banner of the pause panel.
+    // The main banner: shown when the scene uses one (`admobBanner`); hidden on request.
+    virtual void ShowBanner();
+    virtual void HideBanner();
+    // The medium-rectangle banner of the pause panel and the loading screens.
     virtual void ShowAdmobBannerRectangle();
     virtual void HideAdmobBannerRectangle();
+    // A second standard banner.
+    virtual void ShowBanner02();
+    virtual void HideBanner02();
 
     void onCreate() override;
     void onDestroy() override;
