@@ -30,6 +30,7 @@ _arguments = _parser.parse_args()
 if _arguments.out:
     os.environ["KESTREL_CONTENT_OUT"] = str(Path(_arguments.out).resolve())
 
+from contentgen.ads import write_ad_manager_template  # noqa: E402
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
@@ -46,6 +47,7 @@ def main():
                    "textures"):
         (CONTENT / folder).mkdir(parents=True, exist_ok=True)
     write_player_content()
+    write_ad_manager_template()
     # The scene list in build-index order: each generator writes its files and names its scene.
     # The Firing Range comes first: until the game's menus exist it is where the player meets
     # the fight.

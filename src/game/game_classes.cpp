@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "ads/ads_classes.h"
 #include "demo/ui_gallery.h"
 #include "enemies/aitankheadybehaviour.h"
 #include "enemies/autodestruct.h"
@@ -73,6 +74,7 @@ void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
     registerMissionClasses();
+    registerAdsClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);

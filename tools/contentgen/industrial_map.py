@@ -8,6 +8,7 @@ objects but no physics, navigation or drawing. An area draws about 40 meshes (it
 props and lamps); the heaviest group (mission 46) adds 22 enemies."""
 import math
 
+from contentgen.ads import ad_manager
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.level_scripts import bomb_marker
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
@@ -489,6 +490,9 @@ def industrial_map_scene():
         {"name": "StartPoints", "children": mission_starts()},
         {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
         mission_hud(),
+        # Started here directly, the mission has its own; through the menu, the menu's lives on.
+        # No main banner under the fight: the touch controls are along the bottom.
+        ad_manager(admobBanner=False),
         gameplay_script(PLAYER, [f"Missions/Mission {n}" for n in range(len(kills))], kills,
                         limits, descriptions),
     ]}
