@@ -79,7 +79,8 @@ AdSdk::Impl::Impl(Engine& engine_, AdSdk& sdk_)
 }
 
 AdSdk::Impl::~Impl() {
-    // The thread first: nothing may post once the queue and the networks start to go.
+    // The thread first: nothing may post once the queue and the networks start to go. What is
+    // left in the queue is dropped unrun (its reports would reach listeners that are going).
     thread.reset();
     queue.clear();
     pending.clear();
@@ -116,6 +117,7 @@ void AdSdk::Impl::send(const std::shared_ptr<AdState>& state, uint64_t serial, R
         };
         const int copies = config.duplicate ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
+            ++inFlight;
             if (config.foreignThread) {
                 if (!thread) thread = std::make_unique<SdkThread>(queue);
                 thread->post(report);
@@ -145,6 +147,7 @@ void AdSdk::Impl::sendDue() {
 
 void AdSdk::Impl::admit(const std::weak_ptr<AdState>& weak, uint64_t serial, Report kind,
                         const std::function<void()>& deliver, bool late) {
+    --inFlight;
     std::shared_ptr<AdState> state = weak.lock();
     auto drop = [&](const std::string& why) {
         ++dropped;
@@ -211,6 +214,9 @@ size_t AdSdk::reportsDelivered() const {
 }
 size_t AdSdk::reportsDropped() const {
     return impl_->dropped;
+}
+size_t AdSdk::reportsInFlight() const {
+    return impl_->inFlight.load();
 }
 
 std::vector<AdOnScreen> AdSdk::onScreen() const {

@@ -83,6 +83,9 @@ public:
     // that is gone).
     size_t reportsDelivered() const;
     size_t reportsDropped() const;
+    // Reports sent and not yet handed over: they may still be on the SDK's thread, which the
+    // frame never waits for (tests that want them wait, frame by frame).
+    size_t reportsInFlight() const;
 
     struct Impl;  // the simulated networks (simulated_sdk.h)
 

@@ -7,6 +7,7 @@
 // thread, the gate that lets each report of a request through once, and the screen the ads are
 // drawn on.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -96,6 +97,8 @@ struct AdSdk::Impl {
     AdScreen screen;
     long sceneLoads = 0;
     size_t delivered = 0, dropped = 0;
+    // Reports posted and not yet through the gate (some may be on the SDK's thread).
+    std::atomic<size_t> inFlight{0};
 
     struct Pending {
         double due;
