@@ -30,7 +30,7 @@ _arguments = _parser.parse_args()
 if _arguments.out:
     os.environ["KESTREL_CONTENT_OUT"] = str(Path(_arguments.out).resolve())
 
-from contentgen.ads import write_ad_manager_template  # noqa: E402
+from contentgen.ads import write_ad_manager_template, write_ads_gallery  # noqa: E402
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
@@ -60,6 +60,7 @@ def main():
         ("Vehicle Range", write_vehicle_range()),
         ("Player Yard", write_player_yard()),
         ("Industrial_map", write_industrial_map()),
+        ("Ads Gallery", write_ads_gallery()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},

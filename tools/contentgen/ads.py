@@ -76,3 +76,55 @@ def ad_manager(**settings):
 
 def write_ad_manager_template():
     write_json(CONTENT / "templates" / f"{TEMPLATE}.json", ad_manager_template())
+
+
+# ---- the Ads Gallery: every ad the game shows, one button each ----------------------------------
+
+GALLERY_BUTTONS = [
+    # (label, OnClickAd fields)
+    ("Menu interstitial", {"adType": "Menu"}),
+    ("Mission interstitial", {"adType": "LevelScreen"}),
+    ("Rewarded video", {"adType": "OnPause"}),
+    ("Result interstitial", {"adType": "LevelFailedComplete"}),
+    ("Exit interstitial", {"adType": "ExitGame"}),
+    ("Show banner", {"adCategory": "Banner", "adType": "ShowBanner"}),
+    ("Hide banner", {"adCategory": "Banner", "adType": "HideBanner"}),
+]
+GALLERY_COLUMN_X = 380  # from the centre of a 1280 x 720 canvas, clear of the rectangle banner
+GALLERY_TOP_Y = -190
+GALLERY_STEP = 62
+
+
+def gallery_button_centre(index, screen=(1280, 720)):
+    """Where button `index` sits on the screen, in pixels from the top left."""
+    return (screen[0] / 2 + GALLERY_COLUMN_X, screen[1] / 2 + GALLERY_TOP_Y + GALLERY_STEP * index)
+
+
+def ads_gallery_scene():
+    """The ads as the player meets them, each on its own button (OnClickAd on its click), with
+    the rectangle banner and a mission-screen request when the scene starts (EnableAds)."""
+    from contentgen.mission_hud import label, push_button
+    from contentgen.ui_gallery import rect
+    buttons = []
+    for n, (words, fields) in enumerate(GALLERY_BUTTONS):
+        name = f"Button {n}"
+        own = ref(f"Canvas/Safe/{name}")
+        buttons.append(push_button(
+            name, words, (GALLERY_COLUMN_X, GALLERY_TOP_Y + GALLERY_STEP * n),
+            [{"target": own, "operation": "OnClick"}], size=(300, 52), font=22,
+            extra=({"type": "OnClickAd", "fields": fields},)))
+    return {"name": "Ads Gallery", "objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {
+            "clearColor": [0.16, 0.18, 0.23, 1]}}]},
+        ad_manager(admobBannerPosition="Top"),
+        {"name": "Ads here", "components": [{"type": "EnableAds"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Safe", "components": [rect((0, 0), (1, 1), safe=True)], "children": [
+                label("Title", "Ads Gallery", (GALLERY_COLUMN_X, -245), (420, 44), 30),
+                *buttons]}]},
+    ]}
+
+
+def write_ads_gallery():
+    write_json(CONTENT / "scenes" / "ads_gallery.json", ads_gallery_scene())
+    return "scenes/ads_gallery.json"
