@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/ui/ui_system.h"
 
 using namespace kestrel;
@@ -161,4 +163,38 @@ TEST_F(AdsTest, TheAdsAreDrawnOverEverythingElse) {
     const std::vector<AdOnScreen> shown = sdk().onScreen();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NEAR(shown[1].progress, 0.25f, 0.02f);
+}
+
+// Under a full-screen ad the game's controls hear neither a tap nor their key; once it has
+// closed, they do again.
+TEST_F(AdsTest, TheGamesButtonsDoNotAnswerUnderAFullScreenAd) {
+    networks("fill=1,latency=0.1s,countdown=1s,viewer=player");
+    AdManager& ads = open(manager({{{"FACEBOOKINTERSTITIAL"}}}), R"(
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Go", "components": [
+                {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                {"type": "Image"},
+                {"type": "Button", "fields": {"inputButton": "Submit", "onClick": [
+                    {"target": {"ref": "Marker"}, "operation": "SetActive", "argument": false}]}}]}]},
+        {"name": "Marker"})");
+    engine->runSeconds(3);  // the Facebook interstitial has loaded
+    ads.ShowSequence(0);
+    frames(1);
+    ASSERT_TRUE(sdk().fullScreenShowing());
+    auto script = std::make_unique<ScriptedInput>();
+    const long now = engine->time().frameCount();
+    script->touch(ScriptedInput::At::frame(now + 2), 200, 200, ScriptedInput::For::frames(2))
+        .press(ScriptedInput::At::frame(now + 6), "Submit");
+    engine->input().addSource(std::move(script));
+    frames(10);
+    GameObject* marker = engine->find("Marker");
+    ASSERT_NE(marker, nullptr) << "neither the tap nor the key reached the button";
+    engine->runSeconds(1);
+    ASSERT_TRUE(sdk().pressClose());
+    frames(1);
+    auto again = std::make_unique<ScriptedInput>();
+    again->press(ScriptedInput::At::frame(engine->time().frameCount() + 2), "Submit");
+    engine->input().addSource(std::move(again));
+    frames(5);
+    EXPECT_EQ(engine->find("Marker"), nullptr) << "the key clicks it once the ad is gone";
 }

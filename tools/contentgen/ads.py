@@ -14,6 +14,8 @@ sequence table is the same everywhere, since its numbers are fixed (0 menu scree
 screens, 2 the rewarded video, 3 result screens, 4 leaving the game).
 """
 from contentgen.common import CONTENT, ref, write_json
+from contentgen.mission_hud import label, push_button
+from contentgen.ui_gallery import rect
 
 TEMPLATE = "AdManager"
 
@@ -103,8 +105,6 @@ def gallery_button_centre(index, screen=(1280, 720)):
 def ads_gallery_scene():
     """The ads as the player meets them, each on its own button (OnClickAd on its click), with
     the rectangle banner and a mission-screen request when the scene starts (EnableAds)."""
-    from contentgen.mission_hud import label, push_button
-    from contentgen.ui_gallery import rect
     buttons = []
     for n, (words, fields) in enumerate(GALLERY_BUTTONS):
         name = f"Button {n}"

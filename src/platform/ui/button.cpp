@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/state_writer.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 
 namespace kestrel {
 
@@ -16,7 +17,9 @@ void Button::click() {
 }
 
 void Button::onFrame() {
-    if (!inputButton.empty() && engine().input().buttonDown(inputButton)) click();
+    if (inputButton.empty() || !engine().input().buttonDown(inputButton)) return;
+    if (const UiSystem* ui = engine().findSubsystem<UiSystem>(); ui && ui->screenCovered()) return;
+    click();
 }
 
 Color Button::tint() const {

@@ -72,6 +72,9 @@ public:
     Component* topmostAt(Vector2 guiPoint) const;
     void setCoveredAreas(std::vector<UiRect> areas) { covered_ = std::move(areas); }
     bool covered(Vector2 guiPoint) const;
+    // Something covers the whole screen (a full-screen ad): the keys that click buttons reach
+    // it, not the game's widgets.
+    bool screenCovered() const;
 
     // ---- sprites and warnings -------------------------------------------------------------
     // content/sprites/NAME.png, read once; a missing one is logged once by name.
