@@ -39,8 +39,8 @@ const AdShot kShots[] = {
     {"BannersAtTheTopAndTheRectangleAtTheBottomLeft",
      {},
      60,
-     {{{640, 80, 0}, {26, 140, 153}, "the adaptive banner across the top"},
-      {{300, 650, 0}, {191, 51, 89}, "the medium rectangle at the bottom left"},
+     {{{640, 40, 0}, {26, 140, 153}, "the adaptive banner across the top"},
+      {{200, 650, 0}, {191, 51, 89}, "the medium rectangle at the bottom left"},
       {button(0), {59, 107, 198}, "the gallery's button, not covered"}}},
     // The menu sequence skips its first request; its second asks for AdMob's first
     // interstitial and falls over to the Pellar network, not started yet; the third reaches
@@ -49,18 +49,18 @@ const AdShot kShots[] = {
      {{1, 0}, {1.5, 0}, {2.6, 0}},
      200,
      {{kCreativeCorner, {59, 89, 153}, "the Facebook creative"},
-      {{1205, 30, 0}, {3, 3, 7}, "no close control during the countdown"}}},
+      {{1240, 22, 0}, {3, 3, 7}, "no close control during the countdown"}}},
     {"AnAdMobInterstitialWithItsCloseControl",
      {{1, 1}, {2, 1}},
      260,
      {{kCreativeCorner, {242, 140, 26}, "the AdMob creative"},
-      {{1205, 30, 0}, {35, 35, 36}, "the close control, after a countdown of 1 s"}}},
+      {{1240, 22, 0}, {35, 35, 36}, "the close control, after a countdown of 1 s"}}},
     {"ARewardedVideoWithItsProgressBar",
      {{1, 2}},
      400,
-     {{{300, 554, 0}, {250, 209, 51}, "the watched part of the bar"},
-      {{1000, 554, 0}, {64, 64, 71}, "the part still to watch"},
-      {{1205, 30, 0}, {35, 35, 36}, "the close control: a video can be closed early"}}},
+     {{{300, 544, 0}, {250, 209, 51}, "the watched part of the bar"},
+      {{1000, 544, 0}, {64, 64, 71}, "the part still to watch"},
+      {{1240, 22, 0}, {35, 35, 36}, "the close control: a video can be closed early"}}},
 };
 
 class AdScreenshot : public Screenshot, public testing::WithParamInterface<AdShot> {};

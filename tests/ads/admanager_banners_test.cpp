@@ -22,7 +22,7 @@ std::optional<UiRect> bannerOf(AdSdk& sdk, const std::string& unit) {
 struct SizeCase {
     const char* size;
     const char* position;
-    UiRect rect;  // on a 1280 x 720 screen, 2 pixels a dp
+    UiRect rect;  // on a 1280 x 720 screen, 1.5 pixels a dp
 };
 
 class MainBanner : public AdsTest, public testing::WithParamInterface<SizeCase> {};
@@ -42,15 +42,15 @@ TEST_P(MainBanner, TakesItsSizeAndPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     AdManager, MainBanner,
-    testing::Values(SizeCase{"Banner", "Top", {320, 0, 640, 100}},
-                    SizeCase{"Banner", "BottomRight", {640, 620, 640, 100}},
-                    SizeCase{"MediumRectangle", "Center", {340, 110, 600, 500}},
-                    SizeCase{"IABBanner", "TopLeft", {0, 0, 936, 120}},
-                    SizeCase{"Leaderboard", "Bottom", {-88, 540, 1456, 180}},
-                    // 360 dp tall: the smart banner is 32 dp
-                    SizeCase{"SmartBanner", "Bottom", {0, 656, 1280, 64}},
-                    // 640 dp wide in landscape: a twelfth, 53 dp
-                    SizeCase{"AdaptiveBanner", "Bottom", {0, 614, 1280, 106}}),
+    testing::Values(SizeCase{"Banner", "Top", {400, 0, 480, 75}},
+                    SizeCase{"Banner", "BottomRight", {800, 645, 480, 75}},
+                    SizeCase{"MediumRectangle", "Center", {415, 172.5f, 450, 375}},
+                    SizeCase{"IABBanner", "TopLeft", {0, 0, 702, 90}},
+                    SizeCase{"Leaderboard", "Bottom", {94, 585, 1092, 135}},
+                    // 480 dp tall: the smart banner is 50 dp
+                    SizeCase{"SmartBanner", "Bottom", {0, 645, 1280, 75}},
+                    // 853 dp wide in landscape: a sixteenth, 53 dp
+                    SizeCase{"AdaptiveBanner", "Bottom", {0.25f, 640.5f, 1279.5f, 79.5f}}),
     [](const auto& row) { return std::string(row.param.size) + row.param.position; });
 
 TEST_F(AdsTest, TheAdaptiveBannerIsAsWideAsTheSafeArea) {
@@ -59,8 +59,8 @@ TEST_F(AdsTest, TheAdaptiveBannerIsAsWideAsTheSafeArea) {
     open(manager({}, R"("admobBanner": true, "admobBannerSize": "AdaptiveBanner",
                         "admobBannerPosition": "Top")"));
     engine->runSeconds(0.5);
-    // 500 dp: a twelfth is under the least height of 50 dp
-    EXPECT_EQ(bannerOf(sdk(), "main"), (UiRect{100, 0, 1000, 100}));
+    // 666 dp: a sixteenth is under the least height of 50 dp
+    EXPECT_EQ(bannerOf(sdk(), "main"), (UiRect{100.5f, 0, 999, 75}));
 }
 
 TEST_F(AdsTest, TheMainBannerIsMadeOnceAndOnlyShownWhenTheSceneUsesOne) {
@@ -88,7 +88,7 @@ TEST_F(AdsTest, TheRectangleIsRequestedOnceUntilHiddenThenAnew) {
     AdManager& ads = open(manager({}));
     ads.ShowAdmobBannerRectangle();
     engine->runSeconds(1);
-    ASSERT_EQ(bannerOf(sdk(), "rectangle"), (UiRect{0, 220, 600, 500})) << "at the bottom left";
+    ASSERT_EQ(bannerOf(sdk(), "rectangle"), (UiRect{0, 345, 450, 375})) << "at the bottom left";
     ads.ShowAdmobBannerRectangle();  // already showing: no new request, so no gap
     frames(1);
     EXPECT_TRUE(bannerOf(sdk(), "rectangle"));
@@ -107,7 +107,7 @@ TEST_F(AdsTest, TheSecondBannerIsAStandardBannerAtItsOwnPosition) {
     AdManager& ads = open(manager({}, R"("admobBannerPosition02": "BottomLeft")"));
     ads.ShowBanner02();
     engine->runSeconds(0.5);
-    EXPECT_EQ(bannerOf(sdk(), "second"), (UiRect{0, 620, 640, 100}));
+    EXPECT_EQ(bannerOf(sdk(), "second"), (UiRect{0, 645, 480, 75}));
     ads.HideBanner02();
     frames(1);
     EXPECT_FALSE(bannerOf(sdk(), "second"));

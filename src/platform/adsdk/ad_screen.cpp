@@ -60,9 +60,10 @@ void AdScreen::setScreen(Vector2 size, const UiRect& safe) {
     safe_ = safe;
 }
 
-// Pixels per dp: a phone's screen is some 360 dp across its short side.
+// Pixels per dp: the screen is taken as 480 dp across its short side (a large phone held
+// sideways), so a 720-pixel-tall window draws 1.5 pixels a dp.
 float AdScreen::scale() const {
-    return std::max(1.0f, std::min(screen_.x, screen_.y) / 360.0f);
+    return std::max(1.0f, std::min(screen_.x, screen_.y) / 480.0f);
 }
 
 bool AdScreen::open(FullScreenAd ad) {

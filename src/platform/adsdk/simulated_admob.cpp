@@ -218,11 +218,11 @@ float SimulatedAdMob::deviceScale() const {
 }
 
 // Our networks' adaptive banner: as wide as asked, and as tall as a banner of that width reads
-// well: a sixth of the width in portrait, a twelfth in landscape, 50 to 90 dp.
+// well: a sixth of the width in portrait, a sixteenth in landscape, 50 to 90 dp.
 AdSize SimulatedAdMob::anchoredAdaptiveBannerSize(Orientation orientation, int widthDp) const {
     const int width = std::max(widthDp, 0);
     const int height =
-        std::clamp(orientation == Orientation::Portrait ? width / 6 : width / 12, 50, 90);
+        std::clamp(orientation == Orientation::Portrait ? width / 6 : width / 16, 50, 90);
     return {width, height, "adaptive banner"};
 }
 
