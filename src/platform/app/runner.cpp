@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/adsdk/ad_sdk.h"
 #include "platform/app/dump.h"
 #include "platform/app/options.h"
 #include "platform/app/run_condition.h"
@@ -227,6 +228,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         }
         engine.input().addSource(std::move(bot));
     }
+
+    if (options.ads) engine.subsystem<AdSdk>().configure(*options.ads);
 
     Status opened = engine.openScene(options.scene.empty() ? "0" : options.scene);
     int exitCode = opened ? 0 : 2;
