@@ -132,6 +132,12 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
                          "kestrel: --replay %s: the recording is cut short (no end line); "
                          "replaying its %zu whole frames\n",
                          options.replayPath.c_str(), recording->frames.size());
+        if (recording->build != buildIdentity())
+            std::fprintf(stderr,
+                         "kestrel: --replay %s: recorded by a build of %s, this one is of %s: "
+                         "floats may round otherwise, and the run drift\n",
+                         options.replayPath.c_str(), recording->build.c_str(),
+                         buildIdentity().c_str());
         replayer = std::make_unique<RunReplayer>(std::move(*recording));
         replayer->applyTo(options);
     }
