@@ -7,7 +7,7 @@ range (scene, vehicle, wreck and projectile templates, the player's rocket launc
 round), the firing range with its soldier, corpse, gun, target and civilian templates and the
 player's round (also the autoplay), the player template with its sixteen guns and their models,
 "Industrial_map" (the gameplay scene of the 48 designed missions, from
-tools/contentgen/mission_table.py), the scene list and the weapon-switch sound (the other sounds
+tools/contentgen/mission_table.py), the "MainMenu" scene with its garage and mission grid, the scene list and the weapon-switch sound (the other sounds
 come from tools/make_sounds.py).
 
 Run from the repository root: tools/make_content.py. The generators live in tools/contentgen/,
@@ -32,6 +32,7 @@ if _arguments.out:
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
+from contentgen.main_menu import write_main_menu  # noqa: E402
 from contentgen.missions import write_mission_setup  # noqa: E402
 from contentgen.player import write_player_content, write_player_yard  # noqa: E402
 from contentgen.sandbox import write_sandbox  # noqa: E402
@@ -58,6 +59,7 @@ def main():
         ("Vehicle Range", write_vehicle_range()),
         ("Player Yard", write_player_yard()),
         ("Industrial_map", write_industrial_map()),
+        ("MainMenu", write_main_menu()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},

@@ -43,5 +43,6 @@ void AdManager::onDestroy() {
 
 // The networks fill these in; with no networks there is nothing to show.
 void AdManager::ShowSequence(int) {}
+void AdManager::ShowBanner() {}
 void AdManager::ShowAdmobBannerRectangle() {}
 void AdManager::HideAdmobBannerRectangle() {}

@@ -21,6 +21,8 @@ public:
     // Shows one ad of sequence `sequenceId`: 0 menu screens, 1 mission screens, 2 the rewarded
     // video that pays the reward named by the profile key "RewardType".
     virtual void ShowSequence(int sequenceId);
+    // The main banner along the screen's edge.
+    virtual void ShowBanner();
     // The medium-rectangle banner of the pause panel.
     virtual void ShowAdmobBannerRectangle();
     virtual void HideAdmobBannerRectangle();

@@ -21,6 +21,7 @@
 #include "enemies/projectileshooterscript.h"
 #include "enemies/radar.h"
 #include "enemies/tankbehaviour.h"
+#include "frontend/gun_stand.h"
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/bulletcam/slow_motion_bullet.h"
@@ -80,6 +81,7 @@ void registerGameClasses() {
     kestrel::setProjectileHitRule(&physicalProjectileHit);
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
+    registry.add<GunStand>("GunStand");
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
     registry.add<MissionNumber>("MissionNumber");
