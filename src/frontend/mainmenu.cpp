@@ -222,8 +222,8 @@ void MainMenu::showGun(int gun) {
 }
 
 bool MainMenu::owns(int gun) const {
-    if (gun == 0 || std::find(std::begin(kGivenGuns), std::end(kGivenGuns), gun) !=
-                        std::end(kGivenGuns))
+    if (gun == 0 ||
+        std::find(std::begin(kGivenGuns), std::end(kGivenGuns), gun) != std::end(kGivenGuns))
         return true;
     return engine().profile().getInt(gunKey(gun)) == 1;
 }

@@ -50,17 +50,17 @@ public:
     Panel InsuffCoinsPanel;  // not enough coins, with the free-coins offer
     Panel ErrorPanel;
     Panel PurchasedPanel;
-    kestrel::Ref<kestrel::Slider> ProgressBar;  // 0..1, on the loading panel
+    kestrel::Ref<kestrel::Slider> ProgressBar;         // 0..1, on the loading panel
     std::vector<kestrel::Ref<kestrel::Button>> Level;  // button i starts mission i + 1
     Panel SelectButton;
     Panel BuyButton;
     kestrel::Ref<kestrel::Text> RemainingCoins;
     kestrel::Ref<kestrel::Text> GunPriceTxt;
-    std::vector<Panel> Car;        // one display object per gun number
-    std::vector<Panel> InfoPanel;  // one information panel per gun number
+    std::vector<Panel> Car;                     // one display object per gun number
+    std::vector<Panel> InfoPanel;               // one information panel per gun number
     std::shared_ptr<kestrel::AsyncLoad> async;  // the gameplay scene's load, once a mission starts
-    std::string RateLink;  // the game's store page
-    std::string MoreLink;  // the developer's page in the store
+    std::string RateLink;                       // the game's store page
+    std::string MoreLink;                       // the developer's page in the store
     std::string Game1Link, Game2Link, Game3Link;
     std::vector<int> GunPrices;  // coins, by gun number
 

@@ -17,6 +17,7 @@
 #include "platform/render/scene_fog.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_navigator.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -30,6 +31,7 @@ void registerPlatformClasses() {
     registry.add<AudioSource>("AudioSource");
     registry.add<Text>("Text");
     registry.add<Button>("Button");
+    registry.add<ButtonNavigator>("ButtonNavigator");
     registry.add<Canvas>("Canvas");
     registry.add<RectTransform>("RectTransform");
     registry.add<Image>("Image");
