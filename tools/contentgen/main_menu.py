@@ -192,24 +192,25 @@ def notices():
 def mission_grid():
     """The 48 missions, eight a row; only mission 1 is open until the select button's FirstMod
     opens the ones the player has reached."""
-    columns, step = 8, (132, 80)
+    columns, step = 8, (132, 76)
     buttons = []
     for n in range(MISSIONS):
         column, row = n % columns, n // columns
-        position = ((column - (columns - 1) / 2) * step[0], -140 + row * step[1])
+        position = ((column - (columns - 1) / 2) * step[0], -160 + row * step[1])
         control = push_button(f"Mission {n + 1}", f"{n + 1}", position, [call("LevelSelect", n + 1)],
                               BUTTON, (116, 66), CENTRE, 28)
         button = next(c for c in control["components"] if c["type"] == "Button")
         button["fields"]["interactable"] = n == 0
-        button["fields"]["disabledColor"] = [0.35, 0.35, 0.4, 0.6]
+        # The tint turns the blue of an open mission into a grey one.
+        button["fields"]["disabledColor"] = [1, 0.52, 0.28, 0.6]
         buttons.append(control)
     return {"name": "LevelSelectPanel", "active": False, "components": [rect((0, 0), (1, 1))],
             "children": [
                 box("Grid", (0, 40), (1110, 580), CENTRE, children=[
                     label("Caption", "CHOOSE A MISSION", (0, -245), (600, 50), 36),
-                    *buttons]),
-                push_button("BackButton", "BACK", (100, 120), [call("Back")], BUTTON_QUIET,
-                            (160, 56), TOP_LEFT, 24)]}
+                    push_button("BackButton", "BACK", (-470, -245), [call("Back")],
+                                BUTTON_QUIET, (140, 50), CENTRE, 24),
+                    *buttons])]}
 
 
 def loading_panel():
