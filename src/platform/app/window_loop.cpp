@@ -41,9 +41,11 @@ std::unique_ptr<Window> openWindowFor(const Options& options, std::string& why) 
 
 namespace {
 
-// The controls lay out round buttons by the screen's aspect; a window has no notch.
+// The controls lay out round buttons by the screen's aspect (a window has no notch); the
+// pointer is placed in the window's pixels.
 void fitTouchControls(DeviceInput& devices, const Window& window) {
     devices.touch().setScreen(float(window.width()) / float(std::max(window.height(), 1)), {});
+    devices.setScreenSize(float(window.width()), float(window.height()));
 }
 
 }  // namespace
