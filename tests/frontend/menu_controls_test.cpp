@@ -109,10 +109,11 @@ TEST_F(MenuControls, ArrowsAndEnterPlayTheMenuAndTheBackKeyLeavesIt) {
     script->key(next(), Key::Escape);
     frames(1);
     EXPECT_EQ(screens(), "SettingPanel") << "the back key leaves the settings alone";
-    // In the settings the focus was dropped with the main screen; the first press finds the
-    // sound switch, Enter flips it.
-    script->axis(next(), "Vertical", -1);
+    // In the settings the focus was dropped with the main screen; a first Enter finds the
+    // sound switch, the next flips it.
+    script->press(next(), "Submit");
     frames(2);
+    EXPECT_EQ(engine->profile().getInt("Sound"), 0);
     script->press(next(), "Submit");
     frames(1);
     EXPECT_EQ(engine->profile().getInt("Sound"), 1);

@@ -54,8 +54,13 @@ void ButtonNavigator::onFrame() {
         move({horizontal > 0 ? 1.0f : -1.0f, 0});
     // The axis reads up as positive; the screen's y grows downwards.
     if (pressedEdge(verticalAxis, lastVertical_, vertical)) move({0, vertical > 0 ? -1.0f : 1.0f});
-    if (engine().input().buttonDown(submitButton))
-        if (Button* button = focused_.get()) button->click();
+    // Enter with nothing focused shows where the focus starts; the next one clicks there.
+    if (engine().input().buttonDown(submitButton)) {
+        if (Button* button = focused_.get())
+            button->click();
+        else
+            move({0, 1});
+    }
 }
 
 void ButtonNavigator::move(Vector2 direction) {

@@ -5,8 +5,8 @@
 // so a notice over a screen keeps the focus on the notice. The focused button is outlined.
 //
 // Placed on a canvas (or any object above the buttons), it walks the Buttons below it. The first
-// arrow press focuses the button nearest the top left; a press then moves to the nearest button
-// in that direction, and nothing moves when there is none. A focus whose button was hidden,
+// arrow press (or Enter) focuses the button nearest the top left; a press then moves to the nearest
+// button in that direction, and nothing moves when there is none. A focus whose button was hidden,
 // covered or disabled is dropped.
 
 #include <string>
