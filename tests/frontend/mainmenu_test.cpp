@@ -333,3 +333,17 @@ TEST_F(MainMenuScene, ExitYesEndsTheApplication) {
     click("MenuCanvas/Safe/ExitPanel/Box/YesButton");
     EXPECT_TRUE(engine->quitRequested());
 }
+
+TEST_F(MainMenuScene, ASceneThatCannotBeLoadedLeavesTheMenuUsable) {
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    at(kLoading).setActive(true);
+    at(kTopBar).setActive(false);
+    menu->LoadALevel("No Such Scene");
+    frames(2);
+    EXPECT_EQ(engine->activeScene()->name(), "MainMenu");
+    EXPECT_FALSE(shown(kLoading));
+    EXPECT_TRUE(shown(kTopBar));
+    EXPECT_EQ(menu->async, nullptr);
+    ASSERT_FALSE(log().lines().empty());
+    EXPECT_NE(log().lines().back().text.find("No Such Scene"), std::string::npos);
+}
