@@ -234,13 +234,29 @@ def menu_canvas():
             exit_panel(), *notices(), loading_panel()]}]}
 
 
+STOCKS = {"full": 0.22, "short": 0.12, None: 0}
+# The longest a gun is shown, in metres: the longest guns come down to it, so their barrels
+# stay clear of the garage's panels as they turn.
+SHOWN_LENGTH = 1.7
+
+
 def garage_stand():
     """The garage's 3D half: a plinth and a turntable with one display object per gun, the
-    player's composed model of that gun, turned to show its side."""
-    cars = [{"name": f"Car {n}", "position": [0, 0.34, 0], "rotation": [0, 90, 0],
-             "scale": [1.6, 1.6, 1.6], "active": n == 0,
-             "components": [{"type": "MeshRenderer", "fields": {"mesh": f"gun_{row['name']}"}}]}
-            for n, row in enumerate(gun_rows())]
+    player's composed model of that gun, turned to show its side and centred on the turntable
+    (the models run from the stock behind the body to the barrel in front of it)."""
+    cars = []
+    for n, row in enumerate(gun_rows()):
+        stock = STOCKS[row["stock"]]
+        length = row["body"] + row["barrel"] + stock
+        scale = round(min(1.6, SHOWN_LENGTH / length), 3)
+        middle = (row["barrel"] - stock) / 2  # along the model's forward axis
+        # Turned a quarter about y, the model's forward axis lies along x; the grip and the
+        # magazine reach 0.17 below the model's middle, and rest on the turntable.
+        cars.append({"name": f"Car {n}",
+                     "position": [round(-middle * scale, 3), round(0.02 + 0.17 * scale, 3), 0],
+                     "rotation": [0, 90, 0], "scale": [scale, scale, scale], "active": n == 0,
+                     "components": [{"type": "MeshRenderer", "fields": {
+                         "mesh": f"gun_{row['name']}"}}]})
     return {"name": "Stand", "active": False, "children": [
         {"name": "Plinth", "position": [0, 0.25, 0], "scale": [1.4, 0.25, 1.4], "components": [
             {"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.22, 0.23, 0.26, 1]}}]},
