@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/button_navigator.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hide_on_screen_controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -32,6 +33,7 @@ void registerPlatformClasses() {
     registry.add<Text>("Text");
     registry.add<Button>("Button");
     registry.add<ButtonNavigator>("ButtonNavigator");
+    registry.add<HideOnScreenControls>("HideOnScreenControls");
     registry.add<Canvas>("Canvas");
     registry.add<RectTransform>("RectTransform");
     registry.add<Image>("Image");

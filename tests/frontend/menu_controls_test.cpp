@@ -151,3 +151,10 @@ TEST_F(MenuControls, ATouchOrMouseClickReleasedOnAButtonPressesIt) {
         }
     }
 }
+
+TEST_F(MenuControls, TheMenuPutsTheOnScreenGameControlsAwayUntilAGameSceneComes) {
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    EXPECT_FALSE(engine->input().onScreenControlsWanted());
+    ASSERT_TRUE(engine->openScene("Firing Range").ok());
+    EXPECT_TRUE(engine->input().onScreenControlsWanted());
+}

@@ -227,7 +227,8 @@ def loading_panel():
 
 
 def menu_canvas():
-    return {"name": CANVAS, "components": [{"type": "Canvas"}, {"type": "ButtonNavigator"}],
+    return {"name": CANVAS, "components": [{"type": "Canvas"}, {"type": "ButtonNavigator"},
+                                           {"type": "HideOnScreenControls"}],
             "children": [
         {"name": "Safe", "components": [rect((0, 0), (1, 1), safe=True)], "children": [
             main_screen(), garage_screen(), mission_grid(), top_bar(), settings_panel(),

@@ -111,6 +111,7 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
         ++frame;
         window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
                          engine.input().cursorVisible());
+        if (devices) devices->touch().setSuspended(!engine.input().onScreenControlsWanted());
         if (frame == budget && !options.screenshotPath.empty())
             screenshot = renderer.saveScreenshot(options.screenshotPath);
         window.present();
