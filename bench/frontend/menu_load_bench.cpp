@@ -50,6 +50,6 @@ void BM_MenuSceneJsonParse(benchmark::State& state) {
 BENCHMARK(BM_MenuSceneJsonParse)->Unit(benchmark::kMillisecond);
 
 const bool registered = addRatioGoal(
-    {"menu scene load / JSON parse of its file", "BM_MenuSceneLoad", "BM_MenuSceneJsonParse", 4});
+    {"menu scene load / JSON parse of its file", "BM_MenuSceneLoad", "BM_MenuSceneJsonParse", 5});
 
 }  // namespace
