@@ -8,7 +8,8 @@ AdManager* AdManager::_instance = nullptr;
 void AdManager::describe(kestrel::Describe<AdManager>& d) {
     d.op("ShowSequence", &AdManager::ShowSequence)
         .op("ShowAdmobBannerRectangle", &AdManager::ShowAdmobBannerRectangle)
-        .op("HideAdmobBannerRectangle", &AdManager::HideAdmobBannerRectangle);
+        .op("HideAdmobBannerRectangle", &AdManager::HideAdmobBannerRectangle)
+        .op("ShowBanner", &AdManager::ShowBanner);
 }
 
 void AdManager::describeRunState(RunState& state) {
@@ -43,6 +44,6 @@ void AdManager::onDestroy() {
 
 // The networks fill these in; with no networks there is nothing to show.
 void AdManager::ShowSequence(int) {}
-void AdManager::ShowBanner() {}
 void AdManager::ShowAdmobBannerRectangle() {}
 void AdManager::HideAdmobBannerRectangle() {}
+void AdManager::ShowBanner() {}

@@ -21,11 +21,11 @@ public:
     // Shows one ad of sequence `sequenceId`: 0 menu screens, 1 mission screens, 2 the rewarded
     // video that pays the reward named by the profile key "RewardType".
     virtual void ShowSequence(int sequenceId);
-    // The main banner along the screen's edge.
-    virtual void ShowBanner();
     // The medium-rectangle banner of the pause panel.
     virtual void ShowAdmobBannerRectangle();
     virtual void HideAdmobBannerRectangle();
+    // The banner of the menu and loading screens.
+    virtual void ShowBanner();
 
     void onCreate() override;
     void onDestroy() override;

@@ -21,7 +21,7 @@
 #include "enemies/projectileshooterscript.h"
 #include "enemies/radar.h"
 #include "enemies/tankbehaviour.h"
-#include "frontend/gun_stand.h"
+#include "frontend/frontend_classes.h"
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/bulletcam/slow_motion_bullet.h"
@@ -74,6 +74,7 @@ void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
     registerMissionClasses();
+    registerFrontendClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
@@ -81,7 +82,6 @@ void registerGameClasses() {
     kestrel::setProjectileHitRule(&physicalProjectileHit);
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
-    registry.add<GunStand>("GunStand");
     registry.add<GameManager>("GameManager");
     registry.add<GameplayScript>("GameplayScript");
     registry.add<MissionNumber>("MissionNumber");

@@ -1,5 +1,5 @@
 """The "MainMenu" scene: the menu controller (MainMenu) and its screens on one canvas (the main
-screen, settings, the exit confirmation, the garage, the notices over it, the 48-mission grid and
+screen with the way into the shop's flow of contentgen/shop_menu.py, settings, the exit confirmation, the garage, the notices over it, the 48-mission grid and
 the loading panel), and the garage's 3D half: a stand whose turntable carries the 15 guns' composed
 models (content/meshes/gun_NAME.json, the player's own), one shown at a time. Laid out on a 1280 x
 720 canvas that scales with the screen, so it reads the same at 800 x 480."""
@@ -7,6 +7,7 @@ from contentgen.common import CONTENT, disc, png, ref, write_json
 from contentgen.guns import gun_rows
 from contentgen.mission_hud import (BUTTON, BUTTON_GOOD, BUTTON_QUIET, GOLD, GREEN, RED, label,
                                     panel, push_button)
+from contentgen.shop_menu import entry_button
 from contentgen.ui_gallery import image, rect, text
 
 MENU = "Menu"
@@ -99,7 +100,10 @@ def main_screen():
         label("Tagline", "48 MISSIONS  -  15 GUNS", (0, 222), (700, 40), 26, GREY, anchor=TOP),
         *buttons,
         box("Promoted", (-210, 40), (340, 300), RIGHT, children=[
-            label("Caption", "MORE FROM US", (0, -110), (300, 40), 24, GOLD), *promoted])]}
+            label("Caption", "MORE FROM US", (0, -110), (300, 40), 24, GOLD), *promoted]),
+        # The second way to play: the shop's flow with its ten missions, behind its loading
+        # screen.
+        entry_button(path("Main", "Shop"), (0, 250), (420, 64))]}
 
 
 def settings_panel():

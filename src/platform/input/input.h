@@ -95,6 +95,9 @@ public:
     bool onScreenControlsWanted() const { return onScreenControlsWanted_; }
     void setOnScreenControlsWanted(bool wanted) { onScreenControlsWanted_ = wanted; }
 
+    // Everything the sources reported for this frame, merged: what a recording keeps of it.
+    const RawInput& state() const { return now_; }
+
     // The frame last started with `beginFrame`, or -1 before the first.
     long frame() const { return frame_; }
 
