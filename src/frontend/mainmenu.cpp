@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/admanager.h"
+#include "frontend/panels.h"
 #include "mission/unset_fields.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/async_load.h"
@@ -14,6 +15,8 @@
 #include "state/run_state.h"
 
 using namespace kestrel;
+using frontend::show;
+using frontend::showAll;
 
 int MainMenu::CurrentLevel = 0;
 MainMenu* MainMenu::instance = nullptr;
@@ -161,15 +164,15 @@ void MainMenu::onStart() {
     }
     // The menu's volume is left as it was last set; the gameplay scene applies "Sound" itself.
     const bool muted = profile.getInt("Sound") != 0;
-    if (SoundButton.size() > 0) show(SoundButton[0], muted);
-    if (SoundButton.size() > 1) show(SoundButton[1], !muted);
+    show(SoundButton, 0, muted);
+    show(SoundButton, 1, !muted);
     GunNumber = 0;
     const bool garage = profile.getInt("nextlevelplay") == kOpenOnGarage;
     show(Loading, false);
-    show(MainPanel, !garage);
+    showAll(MainPanel, !garage);
     show(LevelSelectPanel, false);
     show(ExitPanel, false);
-    show(GaragePanel, garage);
+    showAll(GaragePanel, garage);
     show(InsuffCoinsPanel, false);
     show(PurchasedPanel, false);
     show(SettingPanel, false);
@@ -195,16 +198,16 @@ void MainMenu::onFrame() {
 void MainMenu::backKey() {
     if (visible(LevelSelectPanel)) {
         show(LevelSelectPanel, false);
-        show(GaragePanel, true);
+        showAll(GaragePanel, true);
     } else if (visible(MainPanel)) {
-        show(MainPanel, false);
+        showAll(MainPanel, false);
         show(ExitPanel, true);
     } else if (visible(ExitPanel)) {
-        show(MainPanel, true);
+        showAll(MainPanel, true);
         show(ExitPanel, false);
     } else if (visible(GaragePanel)) {
-        show(GaragePanel, false);
-        show(MainPanel, true);
+        showAll(GaragePanel, false);
+        showAll(MainPanel, true);
     }
 }
 
@@ -229,12 +232,12 @@ bool MainMenu::owns(int gun) const {
 }
 
 void MainMenu::Garage() {
-    show(MainPanel, false);
-    show(GaragePanel, true);
+    showAll(MainPanel, false);
+    showAll(GaragePanel, true);
 }
 
 void MainMenu::Setting() {
-    show(MainPanel, false);
+    showAll(MainPanel, false);
     show(SettingPanel, true);
 }
 
@@ -245,8 +248,8 @@ void MainMenu::SelectGun() {
     profile.save();
     engine().log().info(formatInt(profile.getInt("Gunslteded")));
     profile.setInt("SelectedGun", GunNumber);
-    show(GaragePanel, false);
-    show(MainPanel, false);
+    showAll(GaragePanel, false);
+    showAll(MainPanel, false);
     show(LevelSelectPanel, true);
     if (AdManager* ads = AdManager::Instance()) ads->ShowSequence(kMenuAds);
 }
@@ -283,7 +286,7 @@ void MainMenu::PrivacyPolicy() {
 
 void MainMenu::ExitButton() {
     show(ExitPanel, true);
-    show(MainPanel, false);
+    showAll(MainPanel, false);
 }
 
 void MainMenu::ExitYes() {
@@ -291,21 +294,21 @@ void MainMenu::ExitYes() {
 }
 
 void MainMenu::ExitNo() {
-    show(MainPanel, true);
+    showAll(MainPanel, true);
     show(ExitPanel, false);
 }
 
 void MainMenu::SoundOn() {
     engine().profile().setInt("Sound", 1);
-    if (SoundButton.size() > 0) show(SoundButton[0], true);
-    if (SoundButton.size() > 1) show(SoundButton[1], false);
+    show(SoundButton, 0, true);
+    show(SoundButton, 1, false);
     engine().subsystem<AudioSystem>().setListenerVolume(0);
 }
 
 void MainMenu::SoundOff() {
     engine().profile().setInt("Sound", 0);
-    if (SoundButton.size() > 0) show(SoundButton[0], false);
-    if (SoundButton.size() > 1) show(SoundButton[1], true);
+    show(SoundButton, 0, false);
+    show(SoundButton, 1, true);
     engine().subsystem<AudioSystem>().setListenerVolume(1);
 }
 
@@ -351,20 +354,20 @@ void MainMenu::Back() {
     AdManager* ads = AdManager::Instance();
     if (visible(LevelSelectPanel)) {
         show(LevelSelectPanel, false);
-        show(GaragePanel, true);
+        showAll(GaragePanel, true);
         if (ads) ads->HideAdmobBannerRectangle();
     } else if (visible(MainPanel)) {
-        show(MainPanel, false);
+        showAll(MainPanel, false);
         show(ExitPanel, true);
     } else if (visible(ExitPanel)) {
-        show(MainPanel, true);
+        showAll(MainPanel, true);
         show(ExitPanel, false);
         if (ads) ads->ShowSequence(kMenuAds);
     } else if (visible(GaragePanel)) {
-        show(GaragePanel, false);
-        show(MainPanel, true);
+        showAll(GaragePanel, false);
+        showAll(MainPanel, true);
     } else if (visible(SettingPanel)) {
-        show(MainPanel, true);
+        showAll(MainPanel, true);
         show(SettingPanel, false);
     }
     if (ads) ads->ShowBanner();
@@ -474,15 +477,6 @@ void MainMenu::ErrorOk() {
 
 void MainMenu::PurchasedOk() {
     show(PurchasedPanel, false);
-}
-
-void MainMenu::show(const Panel& object, bool shown) {
-    if (GameObject* target = object.get()) target->setActive(shown);
-}
-
-void MainMenu::show(const Pair& pair, bool shown) {
-    for (const Panel& half : pair)
-        show(half, shown);
 }
 
 bool MainMenu::visible(const Panel& object) {

@@ -142,8 +142,6 @@ private:
     bool owns(int gun) const;
     void openLink(const std::string& address);
     void showGun(int gun);
-    static void show(const Panel& object, bool shown);
-    static void show(const Pair& pair, bool shown);
     // Shown together with its parents; a pair by its element 0.
     static bool visible(const Panel& object);
     static bool visible(const Pair& pair);
