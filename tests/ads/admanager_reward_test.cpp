@@ -28,6 +28,8 @@ protected:
         AdManager& ads = open(manager({{}, {}, {{GetParam().network}}}), kMenu);
         ads.initAdNetwork(AdNetwork::PELLARADSREWARDEDVIDEO);
         play(1);
+        // The menu's first start gave its welcome coins; the payouts are counted from none.
+        engine->profile().setInt("coins", 0);
         engine->profile().setString("RewardType", "CoinReward");
         return ads;
     }
@@ -103,6 +105,7 @@ TEST_F(AdsTest, ASkippedPellarVideoSaysSoAndPaysNothing) {
     AdManager& ads = open(manager({{}, {}, {{"PELLARADSREWARDEDVIDEO"}}}), kMenu);
     ads.initAdNetwork(AdNetwork::PELLARADS);
     play(0.5);
+    engine->profile().setInt("coins", 0);  // past the menu's welcome coins
     engine->profile().setString("RewardType", "CoinReward");
     ads.ShowSequence(2);
     play(3);

@@ -90,6 +90,10 @@ public:
     void setCursorLock(CursorLockMode mode) { cursorLock_ = mode; }
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    // Whether the on-screen game controls (stick, fire, jump...) belong on the screen now; a
+    // menu says no. Kept here like the cursor; the device source's controls follow it.
+    bool onScreenControlsWanted() const { return onScreenControlsWanted_; }
+    void setOnScreenControlsWanted(bool wanted) { onScreenControlsWanted_ = wanted; }
 
     // Everything the sources reported for this frame, merged: what a recording keeps of it.
     const RawInput& state() const { return now_; }
@@ -115,6 +119,7 @@ private:
     long frame_ = -1;
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;
+    bool onScreenControlsWanted_ = true;
 };
 
 }  // namespace kestrel

@@ -58,6 +58,11 @@ void TouchControls::setVisible(bool visible) {
     visible_ = visible;
 }
 
+void TouchControls::setSuspended(bool suspended) {
+    if (suspended && !suspended_) releaseAll();
+    suspended_ = suspended;
+}
+
 float TouchControls::distance(Vector2 a, Vector2 b) const {
     return glm::length(Vector2((a.x - b.x) * aspect_, a.y - b.y));
 }
@@ -70,7 +75,7 @@ TouchControls::Finger* TouchControls::find(FingerId id) {
 }
 
 void TouchControls::fingerDown(FingerId id, Vector2 at) {
-    if (!visible_) return;
+    if (!visible()) return;
     // A lift the device never reported: the finger starts over.
     if (Finger* stale = find(id)) release(*stale);
     Finger* finger = nullptr;

@@ -77,7 +77,12 @@ public:
     void setScreen(float aspect, SafeInsets safeArea);
     // Hidden controls ignore fingers and let go of all they hold.
     void setVisible(bool visible);
-    bool visible() const { return visible_; }
+    // Shown and answering fingers: made visible and not suspended.
+    bool visible() const { return visible_ && !suspended_; }
+    // A screen with no game to play (a menu) puts the controls away for as long as it is shown,
+    // without changing whether they will be visible when it is gone.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
 
     void fingerDown(FingerId finger, Vector2 at);
     void fingerMoved(FingerId finger, Vector2 at);
@@ -123,6 +128,7 @@ private:
     float aspect_ = 16.0f / 9.0f;
     SafeInsets safeArea_{};
     bool visible_ = true;
+    bool suspended_ = false;
     std::array<Finger, kMaxFingers> fingers_{};
     std::vector<ButtonState> buttons_;  // one per layout button, sized once
     bool stickActive_ = false;
