@@ -51,6 +51,7 @@ float degreesOff(Vector3 toward, Vector3 forward) {
 
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayBotSettings settings)
     : engine_(engine),
+      menu_(engine),
       random_(engine.options().seed ^ 0x9e3779b97f4a7c15ull),
       settings_(settings),
       horizontal_("Horizontal"),
@@ -66,7 +67,7 @@ AutoplayBot::AutoplayBot(Engine& engine, AutoplayBotSettings settings)
 void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
     const double now = frame.unscaledTime;
     const float delta = std::max(frame.unscaledDelta, 1e-4f);
-    if (pressPanelButton(now, into)) return;
+    if (menu_.poll(now, into) || pressPanelButton(now, into)) return;
 
     GameObject* player = engine_.findWithTag("Player");
     Transform* camera = player ? player->transform().find("Look/Main Camera") : nullptr;

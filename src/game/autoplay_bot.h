@@ -6,13 +6,14 @@
 // "Fire1", "Reload", "ThrowGrenade", "Crouch", "Jump" and the pointer on a panel's button. It
 // never calls into a game object.
 //
-// What it does, first things first: it presses a panel's button to get on (the briefing's start,
-// a tutorial step, the skip past the celebration, the continue offer); hurt and low, it runs
-// behind the nearest cover, or to a health pack; it walks onto the bomb points the HUD's markers
-// show, and keeps the last kill for after them (the last kill ends the mission); and it hunts the
-// enemies, nearest seen one first, over the navigation mesh, shooting while the crosshair's ray
-// meets one (never a civilian, never a body that is down) and throwing grenades at vehicles with
-// no civilian near them.
+// What it does, first things first: on the splash and the main menu it goes through the front
+// end to a mission (autoplay_menu.h); in a mission it presses a panel's button to get on (the
+// briefing's start, a tutorial step, the skip past the celebration, the continue offer); hurt and
+// low, it runs behind the nearest cover, or to a health pack; it walks onto the bomb points the
+// HUD's markers show, and keeps the last kill for after them (the last kill ends the mission); and
+// it hunts the enemies, nearest seen one first, over the navigation mesh, shooting while the
+// crosshair's ray meets one (never a civilian, never a body that is down) and throwing grenades at
+// vehicles with no civilian near them.
 //
 // It is held to a person's limits, so that what it achieves shows how hard a mission is: the
 // view turns at most `turnSpeed`, a target is fired at only once it has been in sight for
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/autoplay_menu.h"
 #include "platform/core/handle.h"
 #include "platform/core/math_types.h"
 #include "platform/core/name.h"
@@ -116,6 +118,7 @@ private:
                kestrel::RawInput& into);
 
     kestrel::Engine& engine_;
+    AutoplayMenu menu_;
     kestrel::Random random_;
     AutoplayBotSettings settings_;
     kestrel::Name horizontal_, vertical_, lookX_, lookY_, fire_, reload_, grenade_, jump_, crouch_;

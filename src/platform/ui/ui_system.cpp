@@ -32,7 +32,9 @@ struct UiSystem::Placed {
     Slider* slider = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
-    Component* target = nullptr;  // what a press here reaches; null: presses pass through
+    // What a press here reaches; null: presses pass through. Held by reference, since the hit
+    // test is asked between two layouts, when a scene load may have taken the widget away.
+    Ref<Component> target;
 };
 
 namespace {
@@ -187,7 +189,8 @@ Component* UiSystem::topmostAt(Vector2 guiPoint) const {
     if (covered(guiPoint)) return nullptr;
     // Later widgets draw over earlier ones, so the last one under the point is on top.
     for (auto it = placed_.rbegin(); it != placed_.rend(); ++it)
-        if (it->target && it->screen.contains(guiPoint)) return it->target;
+        if (Component* target = it->target.get(); target && it->screen.contains(guiPoint))
+            return target;
     return nullptr;
 }
 
