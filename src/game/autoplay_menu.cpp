@@ -60,6 +60,15 @@ const char* AutoplayMenu::describe(Step step) {
 
 AutoplayMenu::AutoplayMenu(Engine& engine) : engine_(engine) {}
 
+// A run that went through the front end ends by saying how far it got, after the runner's own
+// summary, where whoever started the run reads it.
+AutoplayMenu::~AutoplayMenu() {
+    if (reached_ == Step::None || !engine_.options().echoLog) return;
+    std::printf("playthrough: reached %s (%ld frames, %.1f s of game time)\n", describe(reached_),
+                engine_.time().frameCount(), engine_.time().unscaledTimeAsDouble());
+    std::fflush(stdout);
+}
+
 bool AutoplayMenu::poll(double now, RawInput& into) {
     const Scene* scene = engine_.activeScene();
     const std::string name = scene ? scene->name() : std::string();
@@ -158,8 +167,5 @@ void AutoplayMenu::press(const Seen& button, RawInput& into) {
 void AutoplayMenu::reach(Step step) {
     if (step <= reached_) return;
     reached_ = step;
-    const std::string line = std::string("playthrough: reached ") + describe(step);
-    engine_.log().info(line);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    engine_.log().info(std::string("playthrough: reached ") + describe(step));
 }

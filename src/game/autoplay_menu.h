@@ -4,8 +4,9 @@
 // once the completion panel's "Next" has brought it back to the garage, select again and look at
 // the grid for mission 2 open. It sees the menu only through the UI's hit test (which buttons
 // show, under the pointer, and whether they answer) and presses them with the pointer, as a
-// finger would. Each step reached is said on the log and the standard output, so a run tells how
-// far it got; with mission 2 unlocked the run has shown what it came for and ends.
+// finger would. Each step reached is said on the log, and the last one on the standard output as
+// the run ends, so a run tells how far it got; with mission 2 unlocked the run has shown what it
+// came for and ends.
 
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     static const char* describe(Step step);
 
     explicit AutoplayMenu(kestrel::Engine& engine);
+    ~AutoplayMenu();
+    AutoplayMenu(const AutoplayMenu&) = delete;
+    AutoplayMenu& operator=(const AutoplayMenu&) = delete;
 
     // Plays this frame when the active scene is the splash or the main menu, and answers true;
     // elsewhere it only notes what it sees of the playthrough and answers false, leaving the

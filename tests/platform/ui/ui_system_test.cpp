@@ -188,6 +188,16 @@ TEST_F(RetainedUi, TheTopmostShownWidgetTakesTheTouchAndAHiddenPanelTakesNone) {
     EXPECT_EQ(counter.clicks, 2);
 }
 
+// Something that reads the screen before the frame lays it out (an input source polled at the
+// frame's start) may ask just after a scene load has taken the widgets away.
+TEST_F(RetainedUi, TheHitTestFindsNothingOfASceneThatIsGone) {
+    openScene(kCornerButton);
+    frames(1);
+    ASSERT_NE(ui().topmostAt({1100, 650}), nullptr);
+    openScene(R"({"name": "empty", "objects": []})");
+    EXPECT_EQ(ui().topmostAt({1100, 650}), nullptr);
+}
+
 const char* kSlider = R"({"name": "ui", "objects": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Volume", "components": [
