@@ -1,6 +1,7 @@
 // What scripts/play runs (scripts/play-command prints it): the window on a desktop with the
-// options as given, the headless autoplay without a display or with --headless, a picture drawn
-// offscreen without a display.
+// options as given; without a display or with --headless, the bot's playthrough from the splash
+// on a fresh profile, or the scripted autoplay of a scene when a scene or a timeline is named; a
+// picture drawn offscreen without a display.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ std::vector<std::string> playCommand(const std::string& folder, bool display,
     return words;
 }
 
-TEST(PlayCommand, WindowOnADesktopAutoplayWithoutOneOrWithHeadless) {
+TEST(PlayCommand, WindowOnADesktopPlaythroughOrAutoplayWithoutOne) {
     kestrel::TempFolder caller;
     const std::string here = caller.path();
     const std::vector<std::string> autoplay = {
@@ -49,6 +50,15 @@ TEST(PlayCommand, WindowOnADesktopAutoplayWithoutOneOrWithHeadless) {
         all.insert(all.end(), rest.begin(), rest.end());
         return all;
     };
+    const std::string profile = kRoot + "/build/playthrough-profile";
+    auto withPlaythrough = [&](std::vector<std::string> rest) {
+        std::vector<std::string> all = {"bash",  "-c",  "rm -rf -- \"$0\" && exec \"$@\"",
+                                        profile, "env", "XDG_DATA_HOME=" + profile,
+                                        kGame};
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    };
+    const std::string played = kRoot + "/build/playthrough.json";
     const std::string input = kRoot + "/content/input/autoplay.json";
     const std::string dump = kRoot + "/build/autoplay.json";
     struct Case {
@@ -67,21 +77,34 @@ TEST(PlayCommand, WindowOnADesktopAutoplayWithoutOneOrWithHeadless) {
          true,
          {"--screenshot", "shot.png"},
          {kGame, "--frames", "1200", "--screenshot", "shot.png"}},
-        {"--headless on a desktop: the autoplay",
+        {"--headless on a desktop: the playthrough",
          true,
          {"--headless"},
-         withAutoplay({"--scene", "Firing Range", "--frames", "1200", "--input", input, "--dump",
-                       dump, "--headless"})},
-        {"no display: the headless autoplay",
+         withPlaythrough({"--bot", "--frames", "6000", "--dump", played, "--headless"})},
+        {"no display, no options: the headless playthrough",
+         false,
+         {},
+         withPlaythrough({"--headless", "--bot", "--frames", "6000", "--dump", played})},
+        {"no display, the ads' options: passed on to the playthrough",
+         false,
+         {"--ads", "fill=0.5,latency=2s", "--frames", "9000"},
+         withPlaythrough({"--headless", "--bot", "--dump", played, "--ads", "fill=0.5,latency=2s",
+                          "--frames", "9000"})},
+        {"no display, a scene: the headless autoplay of it",
          false,
          {"--scene", "Player Yard"},
          withAutoplay({"--headless", "--frames", "1200", "--input", input, "--dump", dump,
                        "--scene", "Player Yard"})},
-        {"no display, a picture: the autoplay drawn offscreen, not headless",
+        {"no display, a picture: the playthrough drawn offscreen, not headless",
          false,
          {"--frames", "120", "--screenshot", "/tmp/x.png"},
-         withAutoplay({"--scene", "Firing Range", "--input", input, "--dump", dump, "--frames",
-                       "120", "--screenshot", "/tmp/x.png"})},
+         withPlaythrough(
+             {"--bot", "--dump", played, "--frames", "120", "--screenshot", "/tmp/x.png"})},
+        {"no display, a scene's picture: its autoplay drawn offscreen",
+         false,
+         {"--scene", "Showcase", "--frames", "120", "--screenshot", "/tmp/x.png"},
+         withAutoplay({"--input", input, "--dump", dump, "--scene", "Showcase", "--frames", "120",
+                       "--screenshot", "/tmp/x.png"})},
         {"an option replaces only its own default",
          false,
          {"--input", "mine.json", "--dump", "out/d.json"},
