@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/core/format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -167,5 +168,6 @@ void AutoplayMenu::press(const Seen& button, RawInput& into) {
 void AutoplayMenu::reach(Step step) {
     if (step <= reached_) return;
     reached_ = step;
-    engine_.log().info(std::string("playthrough: reached ") + describe(step));
+    engine_.log().info(std::string("playthrough: reached ") + describe(step) + " at frame " +
+                       formatInt(engine_.time().frameCount()));
 }

@@ -118,7 +118,10 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
         window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
                          engine.input().cursorVisible());
         if (devices) devices->touch().setSuspended(!engine.input().onScreenControlsWanted());
-        if (frame == budget && !options.screenshotPath.empty())
+        // The picture is of the last frame: the budget's, or an earlier one where the game quit
+        // or the run's condition held.
+        const bool lastFrame = frame == budget || engine.quitRequested() || ended;
+        if (lastFrame && !options.screenshotPath.empty())
             screenshot = renderer.saveScreenshot(options.screenshotPath);
         window.present();
         if (ended) break;
