@@ -84,6 +84,17 @@ TEST_F(Devices, WithoutADisplayAScreenshotIsDrawnOffscreenOnTheHeadlessClock) {
     EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
 }
 
+// A run that ends before its frame budget (the game quits, or the run's condition holds) is
+// pictured at the frame it ended on, rather than left without the picture asked for.
+TEST_F(Devices, AScreenshotIsOfTheLastFrameOfARunThatEndsEarly) {
+    ASSERT_EQ(run("", "--frames 600 --until GameManager.EnemiesKill=0 --screenshot '" +
+                          (folder / "x.png").string() + "'"),
+              0)
+        << output;
+    EXPECT_NE(output.find("held at"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(folder / "x.png")) << output;
+}
+
 TEST_F(Devices, BadWindowOptionsExitWithAReason) {
     for (const char* options : {"--size 640", "--size 0x480", "--size axb", "--fps 0",
                                 "--gl vulkan", "--screenshot x.png"}) {
