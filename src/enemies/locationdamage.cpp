@@ -4,6 +4,7 @@
 
 #include "enemies/characterdamage.h"
 #include "enemies/damage_dealer.h"
+#include "enemies/damage_sources.h"
 #include "kits/npc/npc_brain.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -29,6 +30,32 @@ void LocationDamage::onEnable() {
 bool LocationDamage::brainEnabled() const {
     NpcBrain* brain = AIComponent.get();
     return brain && brain->enabled();
+}
+
+void LocationDamage::takePlayersHit(float bodyDamage, float headDamage, Transform& source) {
+    const bool head = Headshotdead1;
+    ApplyDamage(head ? headDamage : bodyDamage, {0, 0, 1}, source.position(), &source, true, false,
+                head);
+}
+
+void LocationDamage::takeFirearmHit(GameObject& struck, float damage, Transform& source) {
+    if (&struck != &gameObject() || struck.layer() != kBodyPartLayer || !brainEnabled()) return;
+    DamageDealerScope dealer(DamageDealer::PlayerFirearm);
+    takePlayersHit(damage + 130, damage * 5, source);
+}
+
+void LocationDamage::takePhysicalHit(GameObject& struck, int damage, Transform& source,
+                                     PhysicalHitKind kind) {
+    if (&struck != &gameObject() || !brainEnabled()) return;
+    DamageDealerScope dealer(dealerOf(kind));
+    takePlayersHit(float(damage), float(damage) * 10, source);
+}
+
+void LocationDamage::takeSlowMotionHit(GameObject& struck, Transform& bullet) {
+    // A bystander's part counts as the bystander (CharacterDamage), not as a soldier's.
+    if (&struck != &gameObject() || struck.tag() == "People" || !brainEnabled()) return;
+    DamageDealerScope dealer(DamageDealer::PlayerFirearm);
+    takePlayersHit(200, 1000, bullet);
 }
 
 CharacterDamage* LocationDamage::character() const {

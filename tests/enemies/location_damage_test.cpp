@@ -6,6 +6,7 @@
 
 #include "enemies/damage_sources.h"
 #include "enemies/enemydamage.h"
+#include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/npc/npc_fixture.h"
 #include "mission/gamemanager.h"
 
@@ -47,19 +48,19 @@ TEST_F(LocationDamageTest, ThePlayersSourcesSendBodyAndHeadDamage) {
     };
     const Case cases[] = {
         {"firearm 50, body part: 180", false, 100,
-         [](GameObject& o, Transform& s) { firearmHit(o, 50, s); }, 0, 0, 1, 50},
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); }, 0, 0, 1, 50},
         {"firearm 50, head part: 250", true, 100,
-         [](GameObject& o, Transform& s) { firearmHit(o, 50, s); }, 0, 1, 0, 100},
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); }, 0, 1, 0, 100},
         {"firearm 10, head part: 50, not more than 100", true, 100,
-         [](GameObject& o, Transform& s) { firearmHit(o, 10, s); }, 50, 0, 0, 0},
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 10, s); }, 50, 0, 0, 0},
         {"slow-motion projectile, body: 200", false, 300,
-         [](GameObject& o, Transform& s) { slowMotionProjectileHit(o, s); }, 100, 0, 1, 50},
+         [](GameObject& o, Transform& s) { handSlowMotionHit(o, s); }, 100, 0, 1, 50},
         {"slow-motion projectile, head: 1000", true, 2000,
-         [](GameObject& o, Transform& s) { slowMotionProjectileHit(o, s); }, 1000, 0, 0, 0},
+         [](GameObject& o, Transform& s) { handSlowMotionHit(o, s); }, 1000, 0, 0, 0},
         {"physical projectile 20, body: 20", false, 100,
-         [](GameObject& o, Transform& s) { physicalProjectileHit(o, 20, s); }, 80, 0, 0, 0},
+         [](GameObject& o, Transform& s) { handPhysicalHit(o, 20, s); }, 80, 0, 0, 0},
         {"physical projectile 20, head: 200", true, 100,
-         [](GameObject& o, Transform& s) { physicalProjectileHit(o, 20, s); }, 0, 1, 0, 100},
+         [](GameObject& o, Transform& s) { handPhysicalHit(o, 20, s); }, 0, 1, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +89,7 @@ TEST_F(LocationDamageTest, APartLeftAtItsDefaultIsAHeadPart) {
     auto& location = object.addComponent<LocationDamage>();
     location.AIComponent = owner.AIComponent;
     construction.finish();
-    firearmHit(object, 50, shooter());
+    handFirearmHit(object, 50, shooter());
     EXPECT_EQ(GameManager::HeadShots, 1);
 }
 
@@ -96,11 +97,11 @@ TEST_F(LocationDamageTest, TheDeadAndOtherLayersTakeNoFirearmDamage) {
     CharacterDamage& owner = character("Soldier", 100);
     LocationDamage& chest = part(owner, "Chest", false);
     owner.AIComponent->setEnabled(false);  // a dead ragdoll's brain
-    firearmHit(chest.gameObject(), 50, shooter());
+    handFirearmHit(chest.gameObject(), 50, shooter());
     EXPECT_FLOAT_EQ(owner.hitPoints, 100);
     owner.AIComponent->setEnabled(true);
     chest.gameObject().setLayer(0);
-    firearmHit(chest.gameObject(), 50, shooter());
+    handFirearmHit(chest.gameObject(), 50, shooter());
     EXPECT_FLOAT_EQ(owner.hitPoints, 100) << "the firearm looks at layer 13 only";
     EXPECT_FALSE(GameManager::PeopleKill);
 }
@@ -157,10 +158,10 @@ TEST_F(LocationDamageTest, ThePlaneTargetCountsOneKillTwiceOnLayer13) {
     EnemyDamage& onParts = plane(13, 50);
     frames(1);  // abAds is armed before the first frame
     EXPECT_EQ(onParts.abAds, 1);
-    firearmHit(onParts.gameObject(), 30, shooter());
+    handFirearmHit(onParts.gameObject(), 30, shooter());
     EXPECT_FLOAT_EQ(onParts.hitpoints, -10) << "the weapon damage twice";
     EXPECT_EQ(GameManager::EnemiesKill, 1);
-    firearmHit(onParts.gameObject(), 30, shooter());
+    handFirearmHit(onParts.gameObject(), 30, shooter());
     EXPECT_EQ(GameManager::EnemiesKill, 1) << "counted once, however many hits land";
     Ref<GameObject> gone = &onParts.gameObject();
     frames(1);
@@ -168,7 +169,7 @@ TEST_F(LocationDamageTest, ThePlaneTargetCountsOneKillTwiceOnLayer13) {
 
     EnemyDamage& plain = plane(0, 50);
     frames(1);
-    firearmHit(plain.gameObject(), 30, shooter());
+    handFirearmHit(plain.gameObject(), 30, shooter());
     EXPECT_FLOAT_EQ(plain.hitpoints, 20);
 }
 
@@ -189,11 +190,17 @@ TEST_F(LocationDamageTest, APlaneTargetRefusesNotANumberAndLeavesItsWreck) {
 }
 
 TEST_F(LocationDamageTest, ASlowMotionProjectileOnPeopleIsAForbiddenHit) {
+    // A bystander as the People template makes one: tagged "People", with its hit points.
+    Engine::Construction construction(*engine);
     GameObject& civilian = engine->createObject("People");
     civilian.setTag("People");
-    slowMotionProjectileHit(civilian, shooter());
+    auto& health = civilian.addComponent<CharacterDamage>();
+    construction.finish();
+    const float hitPoints = health.hitPoints;
+    handSlowMotionHit(civilian, shooter());
     EXPECT_TRUE(GameManager::PeopleKill);
     EXPECT_EQ(GameManager::EnemiesKill, 0);
+    EXPECT_FLOAT_EQ(health.hitPoints, hitPoints) << "a forbidden hit hurts no one";
 }
 
 TEST_F(LocationDamageTest, TheLivingWalkThroughTheDead) {
