@@ -121,7 +121,9 @@ private:
     void pose(float step);
     // Rigs.
     void pressRigButtons();
-    float rigLength(kestrel::Transform* rig) const;
+    // Draws the gun back and the rig out with `message`; returns the rig's clip length.
+    float drawRig(kestrel::Transform* rig, const char* message);
+    void putRigAway(kestrel::Transform* rig);
 
     kestrel::Transform* mainCamTransform = nullptr;
     kestrel::Camera* mainCamera = nullptr;

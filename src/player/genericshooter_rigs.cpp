@@ -29,36 +29,31 @@ void genericShooter::doRetract() {
     playClip(hideAnim);
 }
 
-float genericShooter::rigLength(Transform* rig) const {
-    auto* clips = rig ? rig->gameObject().getComponent<ClipPlayer>() : nullptr;
+float genericShooter::drawRig(Transform* rig, const char* message) {
+    retract = true;
+    canfire = false;
+    if (!rig) return 0;
+    rig->gameObject().setActive(true);
+    sendMessage(rig->gameObject(), message, kNoArgument, Receiver::Optional);
+    auto* clips = rig->gameObject().getComponent<ClipPlayer>();
     return clips && clips->clip ? clips->clip->length() : 0;
 }
 
-Sequence genericShooter::setThrowGrenade() {
-    canfire = false;
-    retract = true;
-    Transform* rig = grenadethrower.get();
-    if (rig) {
-        rig->gameObject().setActive(true);
-        sendMessage(rig->gameObject(), "throwstuff", kNoArgument, Receiver::Optional);
-    }
-    co_await wait(rigLength(rig));
+// The rig is read again from its field after the wait: it may have gone meanwhile.
+void genericShooter::putRigAway(Transform* rig) {
     retract = false;
     canaim = canfire = true;
     if (rig) rig->gameObject().setActive(false);
+}
+
+Sequence genericShooter::setThrowGrenade() {
+    co_await wait(drawRig(grenadethrower.get(), "throwstuff"));
+    putRigAway(grenadethrower.get());
 }
 
 Sequence genericShooter::setMelee() {
     Transform* rig = meleeweapon.get();
     if (rig && rig->gameObject().activeSelf()) co_return;
-    retract = true;
-    canfire = false;
-    if (rig) {
-        rig->gameObject().setActive(true);
-        sendMessage(rig->gameObject(), "melee", kNoArgument, Receiver::Optional);
-    }
-    co_await wait(rigLength(rig));
-    retract = false;
-    canaim = canfire = true;
-    if (rig) rig->gameObject().setActive(false);
+    co_await wait(drawRig(rig, "melee"));
+    putRigAway(meleeweapon.get());
 }
