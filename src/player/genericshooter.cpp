@@ -115,7 +115,7 @@ void genericShooter::onstart() {
         if (source) source->stop();
     if (!weaponfirer && rayfirer.get())
         weaponfirer = rayfirer->gameObject().getComponent<RaycastFirer>();
-    if (present(weaponfirer, "rayfirer (with a RaycastFirer)")) {
+    if (present(weaponfirer.get(), "rayfirer (with a RaycastFirer)")) {
         weaponfirer->inaccuracy = inaccuracy;
         weaponfirer->damage = damage;
         weaponfirer->range = range;

@@ -125,8 +125,8 @@ private:
     float drawRig(kestrel::Transform* rig, const char* message);
     void putRigAway(kestrel::Transform* rig);
 
-    kestrel::Transform* mainCamTransform = nullptr;
-    kestrel::Camera* mainCamera = nullptr;
+    kestrel::Ref<kestrel::Transform> mainCamTransform;
+    kestrel::Ref<kestrel::Camera> mainCamera;
     float inaccuracy = 0.02f;
     float recoil = 0;
     float nextField = 65;
@@ -135,13 +135,13 @@ private:
     bool canaim = true, canfire = true, canreload = true;
     bool retract = false;
     bool isreloading = false;
-    kestrel::RaycastFirer* weaponfirer = nullptr;
-    playercontroller* playercontrol = nullptr;
-    weaponselector* inventory = nullptr;
-    kestrel::CameraRecoil* cameracontroller = nullptr;
-    kestrel::ClipPlayer* myanimation = nullptr;
+    kestrel::Ref<kestrel::RaycastFirer> weaponfirer;
+    kestrel::Ref<playercontroller> playercontrol;
+    kestrel::Ref<weaponselector> inventory;
+    kestrel::Ref<kestrel::CameraRecoil> cameracontroller;
+    kestrel::Ref<kestrel::ClipPlayer> myanimation;
     kestrel::Vector3 weaponRayOrigin{0, 0, 0}, weaponRayDirection{0, 0, 1};
-    kestrel::Transform* myTransform = nullptr;
+    kestrel::Ref<kestrel::Transform> myTransform;
     int shotcount = 0;
     MissingReferences missing_;
 };

@@ -64,7 +64,7 @@ void genericShooter::shootOrLaunch() {
     if (Transform* body = player.get())
         if (auto* buttons = body->gameObject().getComponent<FPSWeaponInputController>())
             buttons->shotFired();
-    if (!present(mainCamTransform, "the main camera") ||
+    if (!present(mainCamTransform.get(), "the main camera") ||
         !present(projectilePos.get(), "projectilePos"))
         return;
     RaycastHit hit;
