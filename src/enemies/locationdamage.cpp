@@ -68,11 +68,10 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
     CharacterDamage* owner = character();
     if (!owner) {
         // Once per part: a scene fault, not something to repeat on every shot.
-        if (!saidNoCharacter_)
-            engine().log().warning(
-                "<color=red>LocationDamage:</color> NPC body part hit without reference to its "
-                "main AI script component, please set reference in inspector.");
-        saidNoCharacter_ = true;
+        saidNoCharacter_.warning(
+            engine().log(),
+            "<color=red>LocationDamage:</color> NPC body part hit without reference to its "
+            "main AI script component, please set reference in inspector.");
         return;
     }
     if (!std::isfinite(damage)) {

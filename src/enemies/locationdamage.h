@@ -8,6 +8,7 @@
 #include "kits/npc/npc_shot.h"
 #include "kits/weapons/firearm_hits.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/log.h"
 #include "platform/core/transform.h"
 
 namespace kestrel {
@@ -51,5 +52,5 @@ private:
     // A hit of the player's on this living part: the head takes `headDamage`.
     void takePlayersHit(float bodyDamage, float headDamage, kestrel::Transform& source);
 
-    bool saidNoCharacter_ = false;
+    kestrel::LogOnce saidNoCharacter_;
 };
