@@ -20,6 +20,7 @@
 #include "enemies/projectileshooterscript.h"
 #include "enemies/radar.h"
 #include "enemies/tankbehaviour.h"
+#include "frontend/frontend_classes.h"
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bulletcam_classes.h"
 #include "kits/markers/marker_classes.h"
@@ -63,6 +64,7 @@ void registerGameClasses() {
     registerBulletcamClasses();
     registerMarkerClasses();
     registerMissionClasses();
+    registerFrontendClasses();
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
