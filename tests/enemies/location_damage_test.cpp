@@ -2,6 +2,7 @@
 // the hit that is not the player's landing twice, parts of the dead that no source damages, a
 // part without a character, the living walking through ragdolls, and EnemyDamage's one kill.
 
+#include <functional>
 #include <limits>
 
 #include "enemies/damage_sources.h"
@@ -231,4 +232,35 @@ TEST_F(LocationDamageTest, TheLivingWalkThroughTheDead) {
     EXPECT_LT(falling->transform().position().y, 0.5f) << "it fell through";
     EXPECT_FALSE(physics().isIgnoringCollision(*lying, *fallingToo)) << "the dead still meet";
     EXPECT_GT(fallingToo->transform().position().y, 1.2f);
+}
+
+TEST_F(LocationDamageTest, APartHitByThePlayerTurnsTheSoldierOnThePlayer) {
+    // The part forwards who dealt the hit: each of the player's hits is the player's (not an
+    // explosion's, which provokes no one), so the soldier turns on the player once worn below 65 %.
+    struct Case {
+        const char* source;
+        std::function<void(GameObject&, Transform&)> hit;
+    };
+    const Case cases[] = {
+        {"firearm", [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); }},
+        {"slow-motion projectile", [](GameObject& o, Transform& s) { handSlowMotionHit(o, s); }},
+        {"fired body", [](GameObject& o, Transform& s) { handPhysicalHit(o, 200, s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        playercontroller& body = player({0, 0, -10});
+        CharacterDamage& owner = character("Soldier", 1000);
+        LocationDamage& chest = part(owner, "Chest", false);
+        frames(1);
+        NpcBrain& brain = *owner.AIComponent;
+        Transform& from = body.transform();
+        for (int shot = 0; shot < 3 && owner.hitPoints > 0; ++shot)
+            c.hit(chest.gameObject(), from);
+        ASSERT_LT(owner.hitPoints, 650);
+        EXPECT_TRUE(brain.playerAttacked);
+        EXPECT_EQ(brain.target.get(), &from);
+        engine->destroy(owner.gameObject());
+        engine->destroy(body.gameObject());
+        frames(1);
+    }
 }

@@ -213,3 +213,21 @@ TEST_F(AmmoBox, ANamedWeaponGetsItEvenWhenNotInHand) {
     EXPECT_EQ(inventory->grenade, 5);
     EXPECT_EQ(engine->find("Box"), nullptr);
 }
+
+TEST_F(AmmoBox, TheBoxsWeaponNumberHoldsOnBothSidesOfTheOneInHand) {
+    // With the second weapon in hand: -1 means "the one in hand", and 0 is the first weapon,
+    // not "none" nor "the one in hand".
+    struct Case {
+        int weapon;
+        std::vector<int> reserves;
+    };
+    const Case cases[] = {{-1, {10, 35}}, {0, {40, 5}}, {1, {10, 35}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        load(c.weapon);
+        inventory->currentWeapon = 1;
+        walkIn();
+        EXPECT_EQ(inventory->WeaponsAmmo, c.reserves);
+        EXPECT_EQ(engine->find("Box"), nullptr);
+    }
+}
