@@ -122,7 +122,9 @@ TEST_F(ShopFlow, ABuyPaysThePriceOnItsLabelWhenTheBalanceCoversIt) {
         EXPECT_EQ(profile().getFloat("CoinCollected"), c.left);
         EXPECT_EQ(profile().getInt(kGunKeys[size_t(c.gun)]), c.bought ? 1 : 0);
         EXPECT_EQ(profile().hasKey("GunBuyItem"), c.gunBuyItem >= 0);
-        if (c.gunBuyItem >= 0) EXPECT_EQ(profile().getInt("GunBuyItem"), c.gunBuyItem);
+        if (c.gunBuyItem >= 0) {
+            EXPECT_EQ(profile().getInt("GunBuyItem"), c.gunBuyItem);
+        }
         EXPECT_EQ(state(c.gun), c.bought ? "Select" : "Buy");
         EXPECT_EQ(shown(kNoCoins), c.popup);
         EXPECT_EQ(text(std::string(kShop) + "/Coins"), formatShortest(c.left));

@@ -22,6 +22,8 @@ struct dtCrowdAgentParams;
 
 namespace kestrel {
 
+class StateHash;
+
 class Engine;
 class NavMeshAgent;
 class NavMeshSource;
@@ -37,6 +39,9 @@ public:
     std::string_view name() const override { return "navigation"; }
     int order() const override { return 200; }
     void afterFrameHooks(float deltaTime) override;
+    // Folds where every agent stands into `hash`: the navigation's part of a recorded run's
+    // digest.
+    void digestAgents(StateHash& hash) const;
     void sceneLoaded(Scene& scene) override;
 
     void addSource(NavMeshSource& source);

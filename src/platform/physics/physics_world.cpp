@@ -2,6 +2,8 @@
 
 #include "platform/physics/physics_world.h"
 
+#include "platform/core/state_hash.h"
+
 #include <algorithm>
 
 #include "platform/core/engine.h"
@@ -307,6 +309,13 @@ float PhysicsWorld::killHeight() const {
 void PhysicsWorld::setKillHeight(float height) {
     impl_->killHeight = height;
 }
+void PhysicsWorld::digestBodies(StateHash& hash) const {
+    for (const auto& body : impl_->bodies) {
+        const Transform& transform = body->rigidbody->transform();
+        hash.addPlace(transform.position(), transform.rotation());
+    }
+}
+
 bool PhysicsWorld::queriesHitTriggers() const {
     return impl_->queriesHitTriggers;
 }
