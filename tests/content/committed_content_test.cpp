@@ -130,8 +130,9 @@ TEST_F(CommittedContent, EveryColliderOfAVehicleIsTaggedPlane) {
         SCOPED_TRACE(name);
         EXPECT_EQ(templateNamed(name).value("tag", std::string()), "Plane");
         eachObject(templateNamed(name), name, "", [&](const Place& place) {
-            if (hasCollider(*place.object) && !component(*place.object, "LocationDamage"))
+            if (hasCollider(*place.object) && !component(*place.object, "LocationDamage")) {
                 EXPECT_EQ(place.object->value("tag", std::string()), "Plane") << place.path;
+            }
         });
     }
 }
@@ -158,19 +159,21 @@ TEST_F(CommittedContent, EveryTemplateNamedIsThere) {
     };
     eachPlace([&](const Place& place) {
         const Json& object = *place.object;
-        if (auto used = object.find("template"); used != object.end())
+        if (auto used = object.find("template"); used != object.end()) {
             EXPECT_TRUE(templateExists(*used))
                 << place.file << ": " << place.path << " places " << *used;
+        }
         for (const auto& [type, fields] : fieldsNamingTemplates) {
             const Json* found = component(object, type);
             if (!found) continue;
             const Json values = found->value("fields", Json::object());
             for (const std::string& field : fields) {
                 const Json value = values.value(field, Json());
-                if (value.is_string() && !value.get<std::string>().empty())
+                if (value.is_string() && !value.get<std::string>().empty()) {
                     EXPECT_TRUE(templateExists(value))
                         << place.file << ": " << place.path << " " << type << "." << field
                         << " names " << value;
+                }
             }
         }
     });

@@ -55,10 +55,11 @@ TEST(Status, EachReaderGivesItsKindPlaceAndLine) {
         EXPECT_FALSE(c.status.ok());
         EXPECT_EQ(c.status.kind(), c.kind) << c.status.message();
         EXPECT_EQ(c.status.place().line, c.line);
-        if (c.jsonPath)
+        if (c.jsonPath) {
             EXPECT_EQ(c.status.place().jsonPath, std::string(c.jsonPath));
-        else
+        } else {
             EXPECT_FALSE(c.status.place().jsonPath) << *c.status.place().jsonPath;
+        }
         EXPECT_EQ(c.status.message().rfind(c.message, 0), 0u) << c.status.message();
     }
 }

@@ -475,7 +475,9 @@ TEST_F(CastPrecisionTest, ASphereStartingOnASurfaceDoesNotSeeItWhicheverWayItGoe
                                                   target.span > 0 ? 0.05f : 0.01f);
             const bool hitIt = found && hit.collider == placed.collider;
             EXPECT_EQ(hitIt, c.hits) << "at " << (found ? hit.distance : -1);
-            if (hitIt) EXPECT_GT(hit.distance, 0);
+            if (hitIt) {
+                EXPECT_GT(hit.distance, 0);
+            }
         }
         clear(placed);
     }
