@@ -252,7 +252,7 @@ def gameplay_script(player, groups, kills, time_limits, descriptions):
     return {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
         "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(len(kills))],
         "PLayer": ref(player),
-        "Enemies": [ref(group) for group in groups],
+        "Enemies": [ref(group) if group else None for group in groups],
         "LevelEnemies": kills,
         "CurLevelDesc": descriptions,
         "curlvlText": ref("HUD/Briefing/Description"),
