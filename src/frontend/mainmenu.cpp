@@ -1,6 +1,7 @@
 #include "frontend/mainmenu.h"
 
 #include "platform/core/engine.h"
+#include "platform/profile/profile_store.h"
 #include "state/run_state.h"
 
 int MainMenu::CurrentLevel = 0;
@@ -15,4 +16,9 @@ MainMenu* MainMenu::Instance() {
     kestrel::Engine* engine = kestrel::Engine::current();
     instance = engine ? engine->findObjectOfType<MainMenu>() : nullptr;
     return instance;
+}
+
+void MainMenu::RewardCoins() {
+    kestrel::ProfileStore& profile = engine().profile();
+    profile.setInt("coins", profile.getInt("coins") + 1000);
 }

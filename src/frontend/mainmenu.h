@@ -15,6 +15,9 @@ public:
     // Searches the loaded scenes for the active MainMenu on every read; none outside the menu.
     static MainMenu* Instance();
 
+    // Pays a rewarded video watched for coins (the ad manager calls it): "coins" + 1000.
+    void RewardCoins();
+
     static void describe(kestrel::Describe<MainMenu>&) {}
     // The statics above, for the reset at application start and the dump (state/run_state.h).
     static void describeRunState(RunState& state);

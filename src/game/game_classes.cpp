@@ -1,5 +1,11 @@
 #include "game/game_classes.h"
 
+#include "ads/ads_classes.h"
+#include "demo/guicamerascript.h"
+#include "demo/guihpparticlescript.h"
+#include "demo/guiprojectilesettingsscript.h"
+#include "demo/lightflicker.h"
+#include "demo/playanimonkeyup.h"
 #include "demo/ui_gallery.h"
 #include "enemies/aitankheadybehaviour.h"
 #include "enemies/autodestruct.h"
@@ -65,6 +71,7 @@ void registerGameClasses() {
     registerMarkerClasses();
     registerMissionClasses();
     registerFrontendClasses();
+    registerAdsClasses();
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
@@ -90,6 +97,11 @@ void registerGameClasses() {
     registry.add<ProjectileShooterScript>("ProjectileShooterScript");
     registry.add<Radar>("Radar");
     registry.add<UiGallery>("UiGallery");
+    registry.add<GUIHPParticleScript>("GUIHPParticleScript");
+    registry.add<GUIProjectileSettingsScript>("GUIProjectileSettingsScript");
+    registry.add<GUICameraScript>("GUICameraScript");
+    registry.add<PlayAnimOnKeyUp>("PlayAnimOnKeyUp");
+    registry.add<Lightflicker>("Lightflicker");
     registry.add<TankBehaviour>("TankBehaviour");
     registry.add<AITankHeadyBehaviour>("AITankHeadyBehaviour");
     registry.add<HeliBehaviour>("HeliBehaviour");

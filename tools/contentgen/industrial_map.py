@@ -9,6 +9,7 @@ props and lamps); the heaviest group (mission 46) adds 21 enemies."""
 import math
 import sys
 
+from contentgen.ads import ad_manager
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.level_scripts import bomb_marker
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, row_faults
@@ -29,7 +30,7 @@ SKY = [0.66, 0.74, 0.82, 1]
 PALETTES = {
     "industrial": {"ground": [0.42, 0.42, 0.44, 1], "cover": [0.55, 0.33, 0.16, 1],
                    "prop": [0.3, 0.34, 0.4, 1], "accent": [0.9, 0.72, 0.1, 1],
-                   "lamp": [1.0, 0.7, 0.35, 1]},
+                   "lamp": [1.0, 0.85, 0.65, 1]},
     "jungle": {"ground": [0.22, 0.42, 0.16, 1], "cover": [0.4, 0.28, 0.14, 1],
                "prop": [0.12, 0.5, 0.18, 1], "accent": [0.55, 0.4, 0.2, 1],
                "lamp": [0.75, 1.0, 0.6, 1]},
@@ -440,9 +441,15 @@ def mission_hud():
             "anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5],
             "anchoredPosition": position, "sizeDelta": size}}
 
-    def text(name, anchor, position, size, words, font=28, colour=(1, 1, 1, 1)):
-        return {"name": name, "components": [rect(anchor, position, size), {"type": "Text", "fields": {
+    def text(name, anchor, position, size, words, font=28, colour=(1, 1, 1, 1), band=False):
+        """A centred text; on a dark band where it lies over the world, so any sky behind it
+        leaves it readable."""
+        shown = {"name": name, "components": [rect(anchor, position, size), {"type": "Text", "fields": {
             "text": words, "fontSize": font, "alignment": "Center", "color": list(colour)}}]}
+        if band:
+            shown["components"].insert(1, {"type": "Image", "fields": {"color": [0, 0, 0, 0.6],
+                                                                       "raycastTarget": False}})
+        return shown
 
     def button(name, position, words, clicks, key=None):
         fields = {"onClick": clicks}
@@ -459,15 +466,15 @@ def mission_hud():
                                                  "sizeDelta": [0, 0]}},
             {"type": "Image", "fields": {"color": [0, 0, 0, 0.55]}}], "children": children}
 
+    # The canvas's y runs down the screen: each text above its button.
     def step(name, words, operation):
-        return panel(name, [text("Text", [0.5, 0.5], [0, 40], [900, 80], words, 30),
-                            button("OK", [0, -60], "OK", [
+        return panel(name, [text("Text", [0.5, 0.5], [0, -50], [1000, 70], words, 30, band=True),
+                            button("OK", [0, 50], "OK", [
                                 {"target": ref("HUD/Tutorial"), "operation": operation}],
                                    "Submit")], active=name == "Swipe")
     return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         panel("Briefing", [
-            # The canvas's y runs down the screen: the description above the start button.
-            text("Description", [0.5, 0.5], [0, -50], [1240, 60], "", 20),
+            text("Description", [0.5, 0.5], [0, -60], [1260, 80], "", 22, band=True),
             button("StartButton", [0, 50], "START", [
                 {"target": ref("Mission"), "operation": "StartMission"},
                 {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
@@ -484,9 +491,9 @@ def mission_hud():
                       step("Fire", "Tap Fire to shoot: kill every enemy before the time runs out",
                            "hidefirePanel")]},
         panel("Gun hint", [
-            text("Text", [0.5, 0.5], [0, 50], [1000, 80],
-                 "Their armour is heavy: switch to a stronger gun", 30),
-            button("Switch", [0, -50], "CLOSE", [
+            text("Text", [0.5, 0.5], [0, -50], [1000, 70],
+                 "Their armour is heavy: switch to a stronger gun", 30, band=True),
+            button("Switch", [0, 50], "CLOSE", [
                 {"target": ref("Missions/Mission 9"), "operation": "hidpenal"}], "Submit")],
               active=False),
     ]}
@@ -511,8 +518,8 @@ def industrial_map_scene(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.valu
     playable = [unplayable(row) if n in faults else row for n, row in enumerate(rows)]
     kills = [row[2] for row in playable]
     limits = [float(row[3]) for row in playable]
-    # One line each (a text draws one line): the longest fits the briefing at font size 20.
-    descriptions = [f"Mission {n + 1}: {row[4]}" for n, row in enumerate(playable)]
+    # The mission's number over its description: the longest line fits the briefing at size 22.
+    descriptions = [f"Mission {n + 1}\n{row[4]}" for n, row in enumerate(playable)]
     starts = mission_starts(playable)
     first = starts[0]["position"]
     scene = {"name": "Industrial_map", "objects": [
@@ -540,6 +547,9 @@ def industrial_map_scene(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.valu
                                           mission_group(n, row)
                                           for n, row in enumerate(playable)]},
         mission_hud(),
+        # Started here directly, the mission has its own; through the menu, the menu's lives on.
+        # No main banner under the fight: the touch controls are along the bottom.
+        ad_manager(admobBanner=False),
         gameplay_script(PLAYER, [None if n in faults else f"Missions/Mission {n}"
                                  for n in range(len(kills))], kills, limits, descriptions),
     ]}
@@ -547,7 +557,14 @@ def industrial_map_scene(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.valu
     return scene
 
 
+def briefing_and_tutorial_taps():
+    """A timeline that takes the first mission's briefing and its tutorial's three steps with
+    Enter, each step as it opens, and then leaves the player standing."""
+    return {"events": [{"time": 0.5 + 0.5 * n, "press": "Submit"} for n in range(4)]}
+
+
 def write_industrial_map():
+    write_json(CONTENT / "input" / "industrial_map.json", briefing_and_tutorial_taps())
     for name, mesh in area_meshes().items():
         write_json(CONTENT / "meshes" / f"{name}.json", mesh)
     write_json(CONTENT / "templates" / "Raider.json", with_looks(raider_template()))
