@@ -9,8 +9,11 @@
 #include "platform/core/escape.h"
 #include "platform/core/png_file.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/draw_list_2d.h"
 
 namespace kestrel {
