@@ -19,6 +19,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& owner) : engine(owner) {
     world.setGravity(toBullet(gravity));
     // Static colliders only change when script moves them; those get their bounds updated then.
     world.setForceUpdateAllAabbs(false);
+    // A moving proxy's box is stretched ahead of it by half its size, so a soldier's animated
+    // bones leave their boxes (and are filed again in the tree, and searched against it) every
+    // few steps rather than every step. Boxes only choose the pairs to test; contacts and casts
+    // are decided on the shapes, so nothing that touches changes.
+    broadphase.m_prediction = 1;
     pairFilter.world = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
 }
