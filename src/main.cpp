@@ -2,6 +2,7 @@
 
 #include "game/autoplay_bot.h"
 #include "game/game_classes.h"
+#include "game/game_digest.h"
 #include "game/game_statics.h"
 #include "platform/app/runner.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
         {registerGameClasses, resetRunState, readRunState, setRunValue,
          [](kestrel::Engine& engine) -> std::unique_ptr<kestrel::InputSource> {
              return std::make_unique<AutoplayBot>(engine);
-         }});
+         },
+         digestGameState});
 }

@@ -8,7 +8,8 @@ AdManager* AdManager::_instance = nullptr;
 void AdManager::describe(kestrel::Describe<AdManager>& d) {
     d.op("ShowSequence", &AdManager::ShowSequence)
         .op("ShowAdmobBannerRectangle", &AdManager::ShowAdmobBannerRectangle)
-        .op("HideAdmobBannerRectangle", &AdManager::HideAdmobBannerRectangle);
+        .op("HideAdmobBannerRectangle", &AdManager::HideAdmobBannerRectangle)
+        .op("ShowBanner", &AdManager::ShowBanner);
 }
 
 void AdManager::describeRunState(RunState& state) {
@@ -45,3 +46,4 @@ void AdManager::onDestroy() {
 void AdManager::ShowSequence(int) {}
 void AdManager::ShowAdmobBannerRectangle() {}
 void AdManager::HideAdmobBannerRectangle() {}
+void AdManager::ShowBanner() {}

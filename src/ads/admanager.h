@@ -24,6 +24,8 @@ public:
     // The medium-rectangle banner of the pause panel.
     virtual void ShowAdmobBannerRectangle();
     virtual void HideAdmobBannerRectangle();
+    // The banner of the menu and loading screens.
+    virtual void ShowBanner();
 
     void onCreate() override;
     void onDestroy() override;

@@ -91,6 +91,7 @@ GameObject& ownerOf(Transform& node) {
 
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayBotSettings settings)
     : engine_(engine),
+      random_(engine.options().seed ^ 0x9e3779b97f4a7c15ull),
       settings_(settings),
       horizontal_("Horizontal"),
       vertical_("Vertical"),
@@ -190,18 +191,16 @@ void AutoplayBot::chooseTarget(const Vector3& eye, double now) {
             const float distance = glm::length(aim - eye);
             const bool visible = distance <= settings_.engageRange && sees(eye, aim, *object);
             // Seen ones first, then the nearest; a seeded jitter breaks near-ties.
-            const float score =
-                distance + (visible ? 0 : 1000) + engine_.random().range(0.0f, 2.0f);
+            const float score = distance + (visible ? 0 : 1000) + random_.range(0.0f, 2.0f);
             if (score < bestScore) {
                 bestScore = score;
                 best = {object, aim.y - object->transform().position().y, distance, visible};
             }
         }
     // Near soldiers are now and then aimed at the head, as a person would try.
-    if (GameObject* chosen = best.object.get(); chosen &&
-                                                chosen->tag() != std::string_view("Plane") &&
-                                                best.distance <= settings_.headShotRange &&
-                                                engine_.random().value() < settings_.headShotChance)
+    if (GameObject* chosen = best.object.get();
+        chosen && chosen->tag() != std::string_view("Plane") &&
+        best.distance <= settings_.headShotRange && random_.value() < settings_.headShotChance)
         best.aimHeight = kHeadHeight;
     if (best.object != target_.object || !best.visible) targetSeenSince_ = best.visible ? now : -1;
     if (best.visible && targetSeenSince_ < 0) targetSeenSince_ = now;
@@ -253,7 +252,7 @@ void AutoplayBot::walk(const Transform& player, const Transform& camera, double 
     // A body that has not moved for a second is stuck on something: sidestep a while and jump.
     if (now >= stuckCheckAt_) {
         if (glm::length(flat(position - lastPosition_)) < 0.3f) {
-            sidestep_ = engine_.random().value() < 0.5f ? -1.0f : 1.0f;
+            sidestep_ = random_.value() < 0.5f ? -1.0f : 1.0f;
             sidestepUntil_ = now + 0.6;
             into.holdButton(jump_);
             nextRepath_ = now;

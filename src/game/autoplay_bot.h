@@ -9,7 +9,9 @@
 // view turns at most `turnSpeed`, a target is fired at only once it has been in sight for
 // `reactionTime`, and it fires only while the crosshair's ray meets the target. Every choice
 // that is not forced (which of two near enemies, which way to sidestep when stuck) is drawn from
-// the engine's one seeded generator, so a seed and a mission give one run.
+// the bot's own generator, seeded from the run's seed, so a seed and a mission give one run. It
+// is the bot's own so that a replay of the bot's recorded input, with no bot, leaves the game's
+// generator where the recorded run left it.
 
 #include <string>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math_types.h"
 #include "platform/core/name.h"
+#include "platform/core/random.h"
 #include "platform/input/input_source.h"
 
 namespace kestrel {
@@ -76,6 +79,7 @@ private:
     void fight(const kestrel::Transform& camera, double now, kestrel::RawInput& into);
 
     kestrel::Engine& engine_;
+    kestrel::Random random_;
     AutoplayBotSettings settings_;
     kestrel::Name horizontal_, vertical_, lookX_, lookY_, fire_, reload_, grenade_, jump_;
 

@@ -21,6 +21,7 @@
 #include "enemies/projectileshooterscript.h"
 #include "enemies/radar.h"
 #include "enemies/tankbehaviour.h"
+#include "frontend/frontend_classes.h"
 #include "frontend/mainmenu.h"
 #include "kits/bulletcam/bullet_hit_receiver.h"
 #include "kits/bulletcam/slow_motion_bullet.h"
@@ -73,6 +74,7 @@ void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
     registerMissionClasses();
+    registerFrontendClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);

@@ -175,14 +175,17 @@ TEST_F(HudWidgets, TheStartControlFlashesGoWhichHidesItselfASecondLater) {
 TEST_F(HudWidgets, EscapeOnTheBriefingGoesBackToTheStartSceneAndStartOverOpensSceneTwo) {
     ASSERT_NO_FATAL_FAILURE(openMission(4));
     frames(1);
+    script->key(next(), Key::Escape);
+    frames(2);
+    EXPECT_EQ(engine->activeSceneBuildIndex(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(openMission(4));
+    frames(1);
     engine->createObject("Left behind");
     at("HUD/Briefing/StartOver").getComponent<Button>()->click();
     frames(1);
     EXPECT_EQ(engine->activeSceneBuildIndex(), 2);
     EXPECT_EQ(engine->find("Left behind"), nullptr) << "the scene was opened afresh";
-    script->key(next(), Key::Escape);
-    frames(2);
-    EXPECT_EQ(engine->activeSceneBuildIndex(), 0);
 }
 
 TEST_F(HudWidgets, EscapeAfterTheBriefingIsPutAwayStaysInTheMission) {
@@ -191,7 +194,7 @@ TEST_F(HudWidgets, EscapeAfterTheBriefingIsPutAwayStaysInTheMission) {
     at("HUD/Briefing/StartButton").getComponent<Button>()->click();
     script->key(next(), Key::Escape);
     frames(2);
-    EXPECT_EQ(engine->activeSceneBuildIndex(), 2);
+    EXPECT_EQ(engine->activeScene()->name(), "MissionSetup");
 }
 
 TEST_F(HudWidgets, AWidgetWithoutItsFieldSaysSoAtLoadAndTheRestRuns) {

@@ -10,6 +10,7 @@
 #include "frontend/mainmenu.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene_list.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/ui/text.h"
@@ -28,6 +29,11 @@ protected:
         MainMenu::CurrentLevel = mission;
         kestrel::Status status = engine->openScene("MissionSetup");
         ASSERT_TRUE(status.ok()) << status.message();
+    }
+    // The build index of the scene named `name` in the shipped scene list; -1 when it has none.
+    int buildIndex(std::string_view name) const {
+        const kestrel::SceneEntry* entry = engine->sceneList().byName(name);
+        return entry ? entry->index : -1;
     }
     // The object at a path of names from a root of the open scene, shown or hidden; null if none.
     kestrel::GameObject* object(std::string_view path) const {

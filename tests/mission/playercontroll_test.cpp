@@ -391,10 +391,11 @@ TEST_F(MissionController, SceneChangingClicksClearTheFlagsAndLoadTheirScene) {
         int scene;          // build index loaded
         bool clearsPeopleKill, clearsFired;
     };
-    const int here = 2;  // MissionSetup's build index
+    const int here = buildIndex("MissionSetup");
+    const int menu = buildIndex("MainMenu");
     const Case cases[] = {
-        {"Home", 0, 1, true, false},
-        {"Next", 1, 1, true, false},
+        {"Home", 0, menu, true, false},
+        {"Next", 1, menu, true, false},
         {"Restart", -1, here, true, true},
         {"Exit", -1, here - 1, false, false},
     };
@@ -451,7 +452,7 @@ TEST_F(MissionController, AnUnknownClickNameChangesNothing) {
         EXPECT_TRUE(shown(kGameControls));
         EXPECT_EQ(engine->profile().getInt("nextlevelplay"), 7);
         EXPECT_TRUE(GameManager::timer);
-        EXPECT_EQ(engine->activeSceneBuildIndex(), 2);
+        EXPECT_EQ(engine->activeScene()->name(), "MissionSetup");
     }
 }
 
@@ -542,9 +543,10 @@ TEST_F(MissionController, ThePauseKeyPausesAndResumesAndEnterTakesEachPanelsMain
     ASSERT_TRUE(shown(kSkip));
     press("Submit");
     EXPECT_TRUE(shown(kComplete)) << "Enter skips the celebration";
-    EXPECT_EQ(engine->activeSceneBuildIndex(), 2) << "and does not take the panel's Next as well";
+    EXPECT_EQ(engine->activeScene()->name(), "MissionSetup")
+        << "and does not take the panel's Next as well";
     press("Submit");
-    EXPECT_EQ(engine->activeSceneBuildIndex(), 1) << "the next Enter is Next";
+    EXPECT_EQ(engine->activeScene()->name(), "MainMenu") << "the next Enter is Next";
     EXPECT_EQ(engine->profile().getInt("nextlevelplay"), 1);
 }
 

@@ -70,7 +70,8 @@ TEST(PlayCommand, WindowOnADesktopAutoplayWithoutOneOrWithHeadless) {
         {"--headless on a desktop: the autoplay",
          true,
          {"--headless"},
-         withAutoplay({"--frames", "1200", "--input", input, "--dump", dump, "--headless"})},
+         withAutoplay({"--scene", "Firing Range", "--frames", "1200", "--input", input, "--dump",
+                       dump, "--headless"})},
         {"no display: the headless autoplay",
          false,
          {"--scene", "Player Yard"},
@@ -79,13 +80,13 @@ TEST(PlayCommand, WindowOnADesktopAutoplayWithoutOneOrWithHeadless) {
         {"no display, a picture: the autoplay drawn offscreen, not headless",
          false,
          {"--frames", "120", "--screenshot", "/tmp/x.png"},
-         withAutoplay(
-             {"--input", input, "--dump", dump, "--frames", "120", "--screenshot", "/tmp/x.png"})},
+         withAutoplay({"--scene", "Firing Range", "--input", input, "--dump", dump, "--frames",
+                       "120", "--screenshot", "/tmp/x.png"})},
         {"an option replaces only its own default",
          false,
          {"--input", "mine.json", "--dump", "out/d.json"},
-         withAutoplay(
-             {"--headless", "--frames", "1200", "--input", "mine.json", "--dump", "out/d.json"})},
+         withAutoplay({"--headless", "--scene", "Firing Range", "--frames", "1200", "--input",
+                       "mine.json", "--dump", "out/d.json"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

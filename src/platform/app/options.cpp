@@ -32,6 +32,15 @@ const char* optionsHelp() {
            "                      panels' buttons through the same controls as a player, its\n"
            "                      choices drawn from --seed (e.g. --headless --bot --scene\n"
            "                      Industrial_map --run-value MainMenu.CurrentLevel=0)\n"
+           "  --record FILE       write every input the game reads, frame by frame, with the "
+           "seed, the\n"
+           "                      profile, the content's version and a digest of each frame's "
+           "state\n"
+           "  --replay FILE       play a recording back (headless or in a window) and check "
+           "every frame's\n"
+           "                      digest: the run stops at the first frame that differs and "
+           "says what\n"
+           "                      differs (exit 3); --frames N replays the first N frames\n"
            "  --dump FILE         at exit, write the scene tree and what each part shows, the "
            "profile,\n"
            "                      the run state and the log as JSON\n"
@@ -117,6 +126,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(options.profilePath)) return std::nullopt;
         } else if (arg == "--input") {
             if (!value(options.inputPath)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(options.recordPath)) return std::nullopt;
+        } else if (arg == "--replay") {
+            if (!value(options.replayPath)) return std::nullopt;
         } else if (arg == "--dump") {
             if (!value(options.dumpPath)) return std::nullopt;
         } else if (arg == "--content") {
@@ -161,6 +174,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + arg + "\" (kestrel --help lists them)";
             return std::nullopt;
         }
+    }
+    if (!options.replayPath.empty()) {
+        // A replay starts from what its file recorded; anything that would change the run is
+        // refused rather than quietly ignored.
+        const std::pair<bool, const char*> clashes[] = {
+            {options.bot, "--bot"},
+            {!options.inputPath.empty(), "--input"},
+            {!options.recordPath.empty(), "--record"},
+            {!options.scene.empty(), "--scene"},
+            {!options.runValues.empty(), "--run-value"},
+            {!options.profilePath.empty(), "--profile"},
+            {options.seed != 0, "--seed"},
+            {options.mouseIsFinger, "--touch"},
+            {!options.touchControls, "--no-touch-controls"},
+        };
+        for (const auto& [given, option] : clashes)
+            if (given) {
+                error = std::string("--replay plays the run its file recorded: leave out ") +
+                        option + " (the recording sets it)";
+                return std::nullopt;
+            }
     }
     if (!options.screenshotPath.empty() && !options.frames) {
         error = "--screenshot needs --frames N: the picture is of the last frame";

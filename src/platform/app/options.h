@@ -20,6 +20,8 @@ struct Options {
     std::string profilePath;  // empty: the user's data folder
     std::string inputPath;    // scripted input timeline
     bool bot = false;         // the game's autoplay bot plays
+    std::string recordPath;   // --record: the run's inputs and digests written here
+    std::string replayPath;   // --replay: a recording played back and checked
     std::string dumpPath;     // JSON written at exit
     std::string contentDir;   // empty: the content/ folder of the source tree
     bool help = false;

@@ -5,7 +5,25 @@
 #include <cmath>
 #include <type_traits>
 
+#include "platform/core/format.h"
+
 namespace kestrel {
+
+std::string shownRunValue(const decltype(RunValue::value)& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>)
+                return "\"" + v + "\"";
+            else if constexpr (std::is_same_v<V, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<V, float>)
+                return formatShortest(v);
+            else
+                return std::to_string(v);
+        },
+        value);
+}
 namespace {
 
 const RunValue* named(const std::vector<RunValue>& values, const std::string& name) {

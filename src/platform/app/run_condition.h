@@ -25,6 +25,9 @@ struct RunCondition {
 };
 
 // Parses one condition; nothing, with `error` set to one line, when it is not of a form above.
+// A run value as the summary line and a replay's divergence show it: 3, 0.5, true, "text".
+std::string shownRunValue(const decltype(RunValue::value)& value);
+
 std::optional<RunCondition> parseRunCondition(const std::string& text, std::string& error);
 
 // Why a condition can't be checked against these run values (a name that is not one); empty

@@ -11,6 +11,7 @@
 #include "platform/app/dump.h"
 #include "platform/app/options.h"
 #include "platform/app/run_condition.h"
+#include "platform/app/run_recording.h"
 #include "platform/app/window_loop.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -57,23 +58,6 @@ std::string counted(size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// "GameManager.EnemiesToBeKilled 0 -> 3": a run-state value as the summary line shows it.
-std::string shown(const decltype(RunValue::value)& value) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::string>)
-                return "\"" + v + "\"";
-            else if constexpr (std::is_same_v<V, bool>)
-                return v ? "true" : "false";
-            else if constexpr (std::is_same_v<V, float>)
-                return formatShortest(v);
-            else
-                return std::to_string(v);
-        },
-        value);
-}
-
 // The run-state values that differ from the snapshot taken at the start of the run.
 std::string changesSince(const std::vector<RunValue>& start, const GameHooks& game) {
     if (!game.runState) return "";
@@ -83,7 +67,8 @@ std::string changesSince(const std::vector<RunValue>& start, const GameHooks& ga
                                    [&](const RunValue& v) { return v.name == now.name; });
         if (before != start.end() && before->value == now.value) continue;
         changes += (changes.empty() ? "" : ", ") + now.name + " " +
-                   (before == start.end() ? "" : shown(before->value) + " -> ") + shown(now.value);
+                   (before == start.end() ? "" : shownRunValue(before->value) + " -> ") +
+                   shownRunValue(now.value);
     }
     return changes;
 }
@@ -97,8 +82,8 @@ size_t soundsStarted(const Engine& engine) {
 // Headless frames advance a fixed 1/60 s, as fast as they run, until the budget is spent (none:
 // until the game quits or Ctrl-C). A run with no end says now and then that it is alive, and how
 // to end it.
-// `stop` is asked after each frame; a run it ends says which condition held.
-void runHeadlessFrames(Engine& engine, long budget, const std::function<bool()>& stop) {
+// `steps` may give each frame's length and end the run after a frame.
+void runHeadlessFrames(Engine& engine, long budget, const FrameSteps& steps) {
     using Clock = std::chrono::steady_clock;
     constexpr auto kProgressEvery = std::chrono::seconds(5);
     auto nextProgress = Clock::now() + kProgressEvery;
@@ -106,8 +91,10 @@ void runHeadlessFrames(Engine& engine, long budget, const std::function<bool()>&
         std::fprintf(stderr, "kestrel: running until the game quits; Ctrl-C ends the run\n");
     for (long frame = 0;
          (budget < 0 || frame < budget) && !engine.quitRequested() && !stopRequested; ++frame) {
-        engine.runFrame(Engine::kHeadlessFrame);
-        if (stop && stop()) break;
+        const std::optional<double> given = steps.delta ? steps.delta(frame) : std::nullopt;
+        const double delta = given.value_or(Engine::kHeadlessFrame);
+        engine.runFrame(delta);
+        if (steps.after && steps.after(delta)) break;
         if (budget < 0 && Clock::now() >= nextProgress) {
             nextProgress += kProgressEvery;
             std::fprintf(stderr, "kestrel: %ld frames, %.1f s of game time (Ctrl-C ends the run)\n",
@@ -131,6 +118,21 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     if (options.help) {
         std::fputs(optionsHelp(), stdout);
         return 0;
+    }
+    std::unique_ptr<RunReplayer> replayer;
+    if (!options.replayPath.empty()) {
+        std::optional<Recording> recording = readRecording(options.replayPath, error);
+        if (!recording) {
+            std::fprintf(stderr, "kestrel: --replay %s\n", error.c_str());
+            return 1;
+        }
+        if (recording->cut)
+            std::fprintf(stderr,
+                         "kestrel: --replay %s: the recording is cut short (no end line); "
+                         "replaying its %zu whole frames\n",
+                         options.replayPath.c_str(), recording->frames.size());
+        replayer = std::make_unique<RunReplayer>(std::move(*recording));
+        replayer->applyTo(options);
     }
     if (game.registerClasses) game.registerClasses();
     if (game.resetRunState) game.resetRunState();
@@ -172,6 +174,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     engineOptions.seed = options.seed;
     engineOptions.profilePath =
         options.profilePath.empty() ? defaultProfilePath() : options.profilePath;
+    // A replay runs on the recorded profile, in memory (see RunReplayer::start).
+    if (replayer) engineOptions.profilePath.clear();
     // The window comes first: the engine's renderer draws into its context.
     std::string noWindow;
     std::unique_ptr<Window> window = openWindowFor(options, noWindow);
@@ -182,6 +186,34 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     // The profile is read at start, so what was wrong with its file is told before play begins.
     engine.profile();
     DeviceInput* devices = startDevices(engine, options, window.get(), noWindow);
+    if (replayer && !replayer->start(engine, game, error)) {
+        std::fprintf(stderr, "kestrel: --replay %s: %s\n", options.replayPath.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    std::unique_ptr<RunRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder = std::make_unique<RunRecorder>();
+        if (!recorder->start(options, engine, game, error)) {
+            std::fprintf(stderr, "kestrel: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    bool diverged = false;
+    FrameSteps steps;
+    if (replayer)
+        steps.delta = [&](long frame) -> std::optional<double> {
+            return frame < replayer->frames() ? std::optional(replayer->delta(frame))
+                                              : std::nullopt;
+        };
+    steps.after = [&](double delta) {
+        if (recorder) recorder->afterFrame(engine, delta);
+        if (replayer && !replayer->afterFrame(engine)) {
+            diverged = true;
+            return true;
+        }
+        return stop && stop();
+    };
 
     if (!options.inputPath.empty()) {
         auto script = std::make_unique<ScriptedInput>();
@@ -207,9 +239,9 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         const long budget = options.frames.value_or(-1);
         Status screenshot = Status::success();
         if (window) {
-            screenshot = runWindowFrames(engine, *window, devices, options, stopRequested);
+            screenshot = runWindowFrames(engine, *window, devices, options, stopRequested, steps);
         } else {
-            runHeadlessFrames(engine, budget, stop);
+            runHeadlessFrames(engine, budget, steps);
             screenshot = screenshotAfterHeadless(engine, options, noWindow);
         }
         if (!screenshot) {
@@ -218,6 +250,22 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         }
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
+    }
+    if (recorder && !recorder->finish()) {
+        std::fprintf(stderr, "kestrel: --record %s: the recording could not be written whole\n",
+                     options.recordPath.c_str());
+        if (!exitCode) exitCode = 1;
+    }
+    if (replayer && opened) {
+        if (diverged) {
+            std::printf("kestrel: --replay %s: the run diverged from its recording at %s\n",
+                        options.replayPath.c_str(), replayer->divergence().c_str());
+            exitCode = 3;
+        } else {
+            std::printf("kestrel: --replay %s: %s replayed, each matching its recorded digest\n",
+                        options.replayPath.c_str(),
+                        counted(size_t(replayer->framesMatched()), "frame").c_str());
+        }
     }
     // An orderly exit keeps what the player did, as the store promises.
     if (engine.profile().dirty()) (void)engine.profile().save();

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/app/state_digest.h"
+
 namespace kestrel {
 
 class Engine;
@@ -29,10 +31,14 @@ struct GameHooks {
     // For --bot: the game's autoplay player, an input source that plays through the same axes
     // and buttons as a person would; none when the game has no bot.
     std::function<std::unique_ptr<InputSource>(Engine& engine)> makeBot;
+    // For --record and --replay: adds the game's part of a frame's digest (what its damageable
+    // things have left and where they stand) to what the platform digests.
+    std::function<void(Engine& engine, StateDigest& digest)> digestState;
 };
 
-// Returns the process exit code: 0 on a normal end, 1 on bad options, 2 when the first scene
-// can't be loaded.
+// Returns the process exit code: 0 on a normal end, 1 on bad options (and a recording that can't
+// be read or replayed), 2 when the first scene can't be loaded, 3 when a replay diverges from its
+// recording.
 int runKestrel(int argc, char** argv, const GameHooks& game);
 
 }  // namespace kestrel

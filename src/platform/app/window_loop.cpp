@@ -58,18 +58,21 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
     }
     application.setScreen(window->width(), window->height(), window->pixelDensity());
     if (!window->sizeNote().empty()) engine.log().warning(window->sizeNote());
-    DeviceInput& devices = addDeviceInput(engine, options, window->hasTouchScreen());
-    fitTouchControls(devices, *window);
     Renderer& renderer = engine.subsystem<Renderer>();
-    renderer.setTouchControls(&devices.touch());
     engine.log().info("window " + std::to_string(window->width()) + "x" +
                       std::to_string(window->height()) + ", " + window->contextName() + ": " +
                       renderer.description());
+    // A replay's recording is the run's only input: a key pressed while watching would make it
+    // another run.
+    if (!options.replayPath.empty()) return nullptr;
+    DeviceInput& devices = addDeviceInput(engine, options, window->hasTouchScreen());
+    fitTouchControls(devices, *window);
+    renderer.setTouchControls(&devices.touch());
     return &devices;
 }
 
 Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, const Options& options,
-                       const volatile std::sig_atomic_t& stop) {
+                       const volatile std::sig_atomic_t& stop, const FrameSteps& steps) {
     using Clock = std::chrono::steady_clock;
     Application& application = engine.subsystem<Application>();
     Renderer& renderer = engine.subsystem<Renderer>();
@@ -100,18 +103,22 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
         // Offscreen, and for a picture, frames advance as headless ones do: a picture of frame N
         // is the same picture every run, however fast the machine draws.
         const bool headlessClock = offscreen || !options.screenshotPath.empty();
+        const std::optional<double> given = steps.delta ? steps.delta(frame) : std::nullopt;
         const double delta =
-            headlessClock
+            given ? *given
+            : headlessClock
                 ? Engine::kHeadlessFrame
                 : background.frameDelta(std::chrono::duration<double>(now - last).count());
         last = now;
         engine.runFrame(delta);
         ++frame;
+        const bool ended = steps.after && steps.after(delta);
         window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
                          engine.input().cursorVisible());
         if (frame == budget && !options.screenshotPath.empty())
             screenshot = renderer.saveScreenshot(options.screenshotPath);
         window.present();
+        if (ended) break;
         if (frameCap.count() > 0) std::this_thread::sleep_until(now + frameCap);
     }
     return screenshot;

@@ -6,7 +6,9 @@
 // loop in real time inside it.
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/options.h"
@@ -18,10 +20,19 @@ namespace kestrel {
 class Engine;
 class DeviceInput;
 
+// What the runner adds to each frame of either loop: the frame's length when it is given (a
+// replay's recorded one; none: the loop's own clock), and a step after the frame, which ends the
+// run by returning true.
+struct FrameSteps {
+    std::function<std::optional<double>(long frame)> delta;
+    std::function<bool(double delta)> after;
+};
+
 // The window the options ask for; null, with `why` saying why, when the run is headless.
 std::unique_ptr<Window> openWindowFor(const Options& options, std::string& why);
 // Tells the engine what it draws on, hands it the keyboard, mouse and touch screen (one
-// DeviceInput, returned for the event loop; none headless), and says in one log line whether the
+// DeviceInput, returned for the event loop; none headless or in a replay, whose recording is the
+// only input), and says in one log line whether the
 // run has a window (and which GL) or is headless (and why).
 DeviceInput* startDevices(Engine& engine, const Options& options, Window* window,
                           const std::string& why);
@@ -29,7 +40,7 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
 // the game quits or `stop` is set. The last frame of the budget is saved as the screenshot when
 // one is asked for.
 Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, const Options& options,
-                       const volatile std::sig_atomic_t& stop);
+                       const volatile std::sig_atomic_t& stop, const FrameSteps& steps);
 // After headless frames a screenshot can't be had: says why (--headless, no window and why
 // it did not open, no GL renderer).
 Status screenshotAfterHeadless(Engine& engine, const Options& options, const std::string& noWindow);

@@ -126,9 +126,13 @@ void Engine::applyPendingSceneLoad() {
     // Background loads activate in request order; one that holds activation stalls the later ones.
     // A plain load waiting behind them forces them through first, so the plain one lands last.
     const bool forced = pendingLoad_ != nullptr;
+    // Headless frames advance a fixed time as fast as they run, so a background parse would land
+    // after however many frames the machine happened to run meanwhile: there the parse is waited
+    // for, and a load lands at the first frame after its request, the same on every run.
+    const bool fixedFrames = options_.devices == Devices::Headless;
     while (!asyncLoads_.empty()) {
         std::shared_ptr<AsyncLoad> load = asyncLoads_.front();
-        if (forced) load->waitUntilParsed();
+        if (forced || fixedFrames) load->waitUntilParsed();
         if (!load->parsed() || (!load->allowSceneActivation && !forced)) break;
         asyncLoads_.erase(asyncLoads_.begin());
         bool ok = false;

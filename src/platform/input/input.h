@@ -100,6 +100,9 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
+    // Everything the sources reported for this frame, merged: what a recording keeps of it.
+    const RawInput& state() const { return now_; }
+
     // The frame last started with `beginFrame`, or -1 before the first.
     long frame() const { return frame_; }
 

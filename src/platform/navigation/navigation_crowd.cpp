@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/state_hash.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/navigation_detour.h"
@@ -193,6 +194,13 @@ float NavigationWorld::remainingDistance(const NavMeshAgent& agent) const {
     if (!(ca->cornerFlags[ca->ncorners - 1] & DT_STRAIGHTPATH_END))
         total += glm::distance(at, agent.destination_);
     return total;
+}
+
+void NavigationWorld::digestAgents(StateHash& hash) const {
+    for (const NavMeshAgent* agent : agents_) {
+        const Transform& transform = agent->transform();
+        hash.addPlace(transform.position(), transform.rotation());
+    }
 }
 
 void NavigationWorld::afterFrameHooks(float deltaTime) {

@@ -23,6 +23,8 @@ struct dtCrowdAgentParams;
 
 namespace kestrel {
 
+class StateHash;
+
 class Engine;
 class NavMeshAgent;
 class NavMeshSource;
@@ -38,6 +40,9 @@ public:
     std::string_view name() const override { return "navigation"; }
     int order() const override { return subsystem_order::kNavigation; }
     void afterFrameHooks(float deltaTime) override;
+    // Folds where every agent stands into `hash`: the navigation's part of a recorded run's
+    // digest.
+    void digestAgents(StateHash& hash) const;
     void sceneLoaded(Scene& scene) override;
 
     void addSource(NavMeshSource& source);

@@ -2,6 +2,8 @@
 
 #include "platform/physics/physics_world.h"
 
+#include "platform/core/state_hash.h"
+
 #include <algorithm>
 
 #include "platform/core/engine.h"
@@ -19,11 +21,6 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& owner) : engine(owner) {
     world.setGravity(toBullet(gravity));
     // Static colliders only change when script moves them; those get their bounds updated then.
     world.setForceUpdateAllAabbs(false);
-    // A moving proxy's box is stretched ahead of it by half its size, so a soldier's animated
-    // bones leave their boxes (and are filed again in the tree, and searched against it) every
-    // few steps rather than every step. Boxes only choose the pairs to test; contacts and casts
-    // are decided on the shapes, so nothing that touches changes.
-    broadphase.m_prediction = 1;
     pairFilter.world = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
 }
@@ -312,6 +309,13 @@ float PhysicsWorld::killHeight() const {
 void PhysicsWorld::setKillHeight(float height) {
     impl_->killHeight = height;
 }
+void PhysicsWorld::digestBodies(StateHash& hash) const {
+    for (const auto& body : impl_->bodies) {
+        const Transform& transform = body->rigidbody->transform();
+        hash.addPlace(transform.position(), transform.rotation());
+    }
+}
+
 bool PhysicsWorld::queriesHitTriggers() const {
     return impl_->queriesHitTriggers;
 }

@@ -22,6 +22,8 @@
 
 namespace kestrel {
 
+class StateHash;
+
 class Engine;
 class Collider;
 struct PhysicsWorldImpl;
@@ -45,6 +47,10 @@ public:
     float killHeight() const;
     void setKillHeight(float height);  // -1000 by default
     // Whether casts see triggers when a query doesn't say; true by default.
+    // Folds where every body in the world stands into `hash`, in the order they joined: the
+    // physics' part of a recorded run's digest.
+    void digestBodies(StateHash& hash) const;
+
     bool queriesHitTriggers() const;
     void setQueriesHitTriggers(bool hit);
     // The layer collision matrix, symmetric; every pair of layers collides by default.

@@ -91,7 +91,8 @@ TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
 
 TEST_F(Runner, SameSeedAndInputGiveTheSameRun) {
     std::string options =
-        "--headless --frames 300 --seed 7 --input " KESTREL_CONTENT_DIR "/input/autoplay.json";
+        "--headless --frames 300 --seed 7 --scene 'Firing Range' --input " KESTREL_CONTENT_DIR
+        "/input/autoplay.json";
     ASSERT_EQ(run(options + " --profile " + path("a.profile") + " --dump " + path("a.json")), 0);
     ASSERT_EQ(run(options + " --profile " + path("b.profile") + " --dump " + path("b.json")), 0);
     EXPECT_EQ(dump("a.json"), dump("b.json"));

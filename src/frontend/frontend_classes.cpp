@@ -1,0 +1,27 @@
+#include "frontend/frontend_classes.h"
+
+#include "frontend/gunspurchase.h"
+#include "frontend/leveklselection.h"
+#include "frontend/levelscontrol.h"
+#include "frontend/levelselection.h"
+#include "frontend/loading.h"
+#include "frontend/loadingad.h"
+#include "frontend/loadlevel.h"
+#include "frontend/loadmenu.h"
+#include "frontend/menucontroler.h"
+#include "frontend/scene_opener.h"
+#include "platform/core/reflection.h"
+
+void registerFrontendClasses() {
+    kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
+    registry.add<loadmenu>("loadmenu");
+    registry.add<loading>("loading");
+    registry.add<LoadLevel>("LoadLevel");
+    registry.add<LoadingAd>("LoadingAd");
+    registry.add<SceneOpener>("SceneOpener");
+    registry.add<menucontroler>("menucontroler");
+    registry.add<GunsPurchase>("GunsPurchase");
+    registry.add<LevelsControl>("LevelsControl");
+    registry.add<levelselection>("levelselection");
+    registry.add<leveklselection>("leveklselection");
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the front end's classes by name, so scene files can make them.
+
+void registerFrontendClasses();

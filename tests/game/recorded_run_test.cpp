@@ -1,0 +1,198 @@
+// Recorded runs through the kestrel binary: every shipped scene recorded and replayed frame for
+// frame, a replay with one input changed stopping at that frame and naming what drifted, the
+// recordings kept in the repository still replaying, and bad or cut files refused in one line.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_command.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using kestrel::CommandResult;
+
+class RecordedRun : public testing::Test {
+protected:
+    RecordedRun() : temp("kestrel-recorded-run") {}
+
+    // kestrel with the options, its profile and log in the test's folder.
+    CommandResult kestrel(const std::string& options) {
+        return kestrel::runCommand("XDG_DATA_HOME='" + temp.path() + "' '" KESTREL_BINARY "' " +
+                                   options + " 2>&1");
+    }
+    std::string file(const std::string& name) const { return "'" + temp.file(name) + "'"; }
+
+    std::vector<std::string> lines(const std::string& name) const {
+        std::ifstream in(temp.file(name));
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);)
+            read.push_back(line);
+        return read;
+    }
+    void write(const std::string& name, const std::vector<std::string>& text,
+               bool lastNewline = true) const {
+        std::ofstream out(temp.file(name), std::ios::binary);
+        for (size_t i = 0; i < text.size(); ++i)
+            out << text[i] << (i + 1 < text.size() || lastNewline ? "\n" : "");
+    }
+
+    // A mission of Industrial_map played by the bot for `frames` frames, recorded as `name`.
+    void recordMission(const std::string& name, int frames) {
+        CommandResult recorded = kestrel(
+            "--headless --bot --scene Industrial_map --run-value MainMenu.CurrentLevel=5 "
+            "--frames " +
+            std::to_string(frames) + " --record " + file(name));
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    }
+
+    kestrel::TempFolder temp;
+};
+
+std::string hexOf(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+TEST_F(RecordedRun, EveryShippedSceneReplaysFrameForFrame) {
+    std::ifstream list(KESTREL_CONTENT_DIR "/build.json");
+    const nlohmann::json scenes = nlohmann::json::parse(list)["scenes"];
+    ASSERT_FALSE(scenes.empty());
+    for (const auto& scene : scenes) {
+        const std::string name = scene["name"];
+        SCOPED_TRACE(name);
+        // The bot plays every scene: where there is nothing to fight it still walks and looks,
+        // and its input is recorded like a person's.
+        CommandResult recorded = kestrel("--headless --bot --frames 240 --scene '" + name +
+                                         "' --record " + file("scene.rec"));
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+        CommandResult replayed = kestrel("--headless --replay " + file("scene.rec"));
+        EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+        EXPECT_NE(replayed.output.find("240 frames replayed, each matching its recorded digest"),
+                  std::string::npos)
+            << replayed.output;
+    }
+}
+
+TEST_F(RecordedRun, OneChangedInputStopsTheReplayAtItsFrame) {
+    recordMission("mission.rec", 400);
+    std::vector<std::string> text = lines("mission.rec");
+    // Frame 300 gets a hard turn of the view that the recorded run never made.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i].rfind("frame 300 ", 0) != 0) continue;
+        const size_t motion = text[i].find(" motion ");
+        ASSERT_NE(motion, std::string::npos);
+        const size_t count = motion + 8, end = text[i].find(' ', count);
+        const int entries = std::stoi(text[i].substr(count, end - count));
+        text[i] = text[i].substr(0, count) + std::to_string(entries + 1) + " 999 0x1.4p+5" +
+                  text[i].substr(end);
+        text.insert(text.begin() + long(i), "name 999 " + hexOf("Mouse X"));
+        break;
+    }
+    write("changed.rec", text);
+    CommandResult replayed = kestrel("--headless --replay " + file("changed.rec"));
+    EXPECT_EQ(replayed.exitCode, 3) << replayed.output;
+    EXPECT_NE(replayed.output.find("diverged from its recording at frame 300 "), std::string::npos)
+        << replayed.output;
+    EXPECT_NE(replayed.output.find("differ"), std::string::npos) << replayed.output;
+    // It stops there: the summary counts the 301 frames run, not the 400 recorded.
+    EXPECT_NE(replayed.output.find("301 frames of"), std::string::npos) << replayed.output;
+}
+
+TEST_F(RecordedRun, BadAndCutRecordingsSayWhatIsWrongInOneLine) {
+    recordMission("good.rec", 60);
+    const std::vector<std::string> good = lines("good.rec");
+    auto edited = [&](const std::string& kind, const std::string& with) {
+        std::vector<std::string> text = good;
+        for (std::string& line : text)
+            if (line.rfind(kind + " ", 0) == 0) {
+                line = with;
+                break;
+            }
+        return text;
+    };
+    auto frameLine = [&](int frame) {
+        for (size_t i = 0; i < good.size(); ++i)
+            if (good[i].rfind("frame " + std::to_string(frame) + " ", 0) == 0) return i;
+        return size_t(0);
+    };
+    std::vector<std::string> cut(good.begin(), good.begin() + long(frameLine(40)) + 1);
+    cut.back().resize(cut.back().size() / 2);
+    // Another content: one scene file's hash and the whole folder's differ from this build's.
+    std::vector<std::string> otherContent = good;
+    for (std::string& line : otherContent) {
+        if (line.rfind("content ", 0) == 0) line = "content 0123456789abcdef" + line.substr(24);
+        if (line.rfind("content-file " + hexOf("scenes/industrial_map.json") + " ", 0) == 0)
+            line = line.substr(0, line.size() - 16) + "0123456789abcdef";
+    }
+    struct Case {
+        const char* label;
+        std::vector<std::string> text;
+        bool lastNewline;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", {}, false, 1, "is empty, not a kestrel recording"},
+        {"not a recording", {"hello"}, true, 1, ":1: not a kestrel recording"},
+        {"another format", {"kestrel-recording 2"}, true, 1, "another format version"},
+        {"header only", {good[0], good[1]}, true, 1, "cut short in its header"},
+        {"broken frame", edited("frame", "frame 0 0x1p-6 axes 1 77"), true, 1, ": frame: "},
+        {"frames out of order", edited("frame", "frame 5 0x1p-6"), true, 1,
+         "frame 5 where frame 0 belongs"},
+        {"unknown record", edited("seed", "speed 3"), true, 1, "unknown header record \"speed\""},
+        {"other content", otherContent, true, 1,
+         "recorded on other content (scenes/industrial_map.json changed)"},
+        {"cut mid-frame", cut, false, 0, "cut short (no end line); replaying its 40 whole frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write("bad.rec", c.text, c.lastNewline);
+        CommandResult replayed = kestrel("--headless --replay " + file("bad.rec"));
+        EXPECT_EQ(replayed.exitCode, c.exitCode) << replayed.output;
+        EXPECT_NE(replayed.output.find(c.says), std::string::npos) << replayed.output;
+    }
+    // Options that would make it another run are refused, not ignored.
+    CommandResult withBot = kestrel("--headless --bot --replay " + file("good.rec"));
+    EXPECT_EQ(withBot.exitCode, 1);
+    EXPECT_NE(withBot.output.find("leave out --bot"), std::string::npos) << withBot.output;
+}
+
+TEST_F(RecordedRun, ReplayLeavesThePlayersProfileAlone) {
+    // The replay runs on the profile the recording began with, held in memory: the mission it
+    // plays again saves nothing over the player's own.
+    const std::string profile = temp.file("kestrel/profile.kestrel");
+    recordMission("mission.rec", 120);
+    ASSERT_TRUE(std::ifstream(profile).good());
+    std::ifstream before(profile, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(before)), {});
+    CommandResult replayed = kestrel("--headless --replay " + file("mission.rec"));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    std::ifstream after(profile, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), kept);
+}
+
+// Recordings kept in the repository, made by scripts/record-fixtures: they replay on the content
+// as it is committed. When the content changes they say so, and the script makes them again.
+TEST_F(RecordedRun, KeptRecordingsStillReplay) {
+    for (const char* name : {"industrial_map_mission_1.rec", "player_yard.rec"}) {
+        SCOPED_TRACE(name);
+        CommandResult replayed = kestrel(
+            "--headless --replay '" KESTREL_TEST_FIXTURES "/recordings/" + std::string(name) + "'");
+        EXPECT_EQ(replayed.exitCode, 0)
+            << replayed.output << "(after a content change, run scripts/record-fixtures)";
+        EXPECT_NE(replayed.output.find("each matching its recorded digest"), std::string::npos);
+    }
+}
+
+}  // namespace
