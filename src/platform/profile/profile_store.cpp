@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/engine.h"
 #include "platform/core/escape.h"
 #include "platform/profile/durable_file.h"
 #include "platform/profile/profile_format.h"
@@ -37,6 +38,12 @@ bool sameValue(const std::variant<int, float, std::string>& a,
 }  // namespace
 
 ProfileStore::ProfileStore(Log& log) : log_(log) {}
+
+std::unique_ptr<ProfileStore> ProfileStore::create(Engine& engine) {
+    auto made = std::make_unique<ProfileStore>(engine.log());
+    if (!engine.options().profilePath.empty()) made->open(engine.options().profilePath);
+    return made;
+}
 ProfileStore::~ProfileStore() = default;
 
 void ProfileStore::open(const std::string& path) {
@@ -175,29 +182,30 @@ void ProfileStore::adopt(std::vector<ProfileEntry>& entries) {
 
 ProfileStore::Loaded ProfileStore::load(const std::string& file) const {
     Loaded loaded;
-    std::string reason;
-    switch (readWholeFile(file, loaded.text, reason)) {
-        case ReadStatus::Missing:
+    const Status read = readWholeFile(file, loaded.text);
+    const std::string& reason = read.message();
+    switch (read.kind()) {
+        case FailureKind::None:
+            break;
+        case FailureKind::Missing:
             loaded.outcome = LoadOutcome::Missing;
             return loaded;
-        case ReadStatus::NotAFile:
+        case FailureKind::NotAFile:
             loaded.outcome = LoadOutcome::Blocked;
             loaded.problem = "is " + reason + ", not a profile file";
             return loaded;
-        case ReadStatus::Unreadable:
+        case FailureKind::Unreadable:
             loaded.outcome = LoadOutcome::Blocked;
             loaded.problem = "cannot be opened (" + reason + "), which is no sign of damage";
             return loaded;
-        case ReadStatus::Failed:
+        default:  // ReadFailed: an I/O error part way
             loaded.outcome = LoadOutcome::Bad;
             loaded.problem = "cannot be read (" + reason + ")";
             return loaded;
-        case ReadStatus::Ok:
-            break;
     }
-    ProfileDecodeResult result = decodeProfile(loaded.text, loaded.entries);
-    loaded.outcome = result.ok ? LoadOutcome::Good : LoadOutcome::Bad;
-    loaded.problem = std::move(result.problem);
+    const Status decoded = decodeProfile(loaded.text, loaded.entries);
+    loaded.outcome = decoded ? LoadOutcome::Good : LoadOutcome::Bad;
+    loaded.problem = decoded.message();
     return loaded;
 }
 
