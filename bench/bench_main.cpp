@@ -65,9 +65,14 @@ public:
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            // A benchmark that stopped on an error measured nothing: its time would read as 0.
+            if (run.error_occurred)
+                failures[run.benchmark_name()] = run.error_message;
+            else
                 nanoseconds[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+        }
         if (!quiet) ConsoleReporter::ReportRuns(runs);
     }
 
@@ -76,6 +81,7 @@ public:
     }
 
     std::map<std::string, std::vector<double>> nanoseconds;  // one entry a round
+    std::map<std::string, std::string> failures;             // why a benchmark measured nothing
     bool quiet = false;
 };
 
@@ -149,6 +155,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> missed;
     int measured = 0;
     for (const RatioGoal& goal : goals()) {
+        // A side that failed makes the goal a miss, said as such, never a ratio of 0.
+        std::string failure;
+        for (const std::string* side : {&goal.measured, &goal.baseline})
+            if (auto failed = reporter.failures.find(*side); failed != reporter.failures.end())
+                failure = *side + ": " + failed->second;
+        if (!failure.empty()) {
+            ++measured;
+            missed.push_back(goal.label);
+            std::printf("ratio %s: not measured (%s)  MISSED\n", goal.label.c_str(),
+                        failure.c_str());
+            continue;
+        }
         auto top = reporter.nanoseconds.find(goal.measured);
         auto bottom = reporter.nanoseconds.find(goal.baseline);
         if (top == reporter.nanoseconds.end() || bottom == reporter.nanoseconds.end()) continue;

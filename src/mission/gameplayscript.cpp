@@ -61,7 +61,8 @@ bool GameplayScript::foggy(int n) {
 
 std::string GameplayScript::rowFault(int n) const {
     const auto has = [n](const auto& table) { return n >= 0 && size_t(n) < table.size(); };
-    const std::string at = "[" + std::to_string(n) + "]";
+    std::string at = "[";
+    at.append(std::to_string(n)).push_back(']');
     if (has(LevelEnemies) && LevelEnemies[size_t(n)] < 1)
         return "LevelEnemies" + at + " is " + std::to_string(LevelEnemies[size_t(n)]) +
                ": a mission needs a kill target of 1 or more";

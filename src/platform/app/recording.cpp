@@ -1,6 +1,7 @@
 #include "platform/app/recording.h"
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cinttypes>
 #include <cstdlib>
@@ -90,6 +91,9 @@ public:
                 out = std::strtof(token.c_str(), &end);
             else
                 out = std::strtod(token.c_str(), &end);
+            // A value below the normal range (a mouse's last sliver of motion) reads back
+            // exactly, though the C library calls it an underflow; only an overflow is wrong.
+            if (errno == ERANGE && std::isfinite(out)) errno = 0;
         } else if constexpr (std::is_signed_v<Number>) {
             const long long parsed = std::strtoll(token.c_str(), &end, 10);
             out = Number(parsed);

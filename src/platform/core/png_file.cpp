@@ -89,7 +89,8 @@ Status walkChunks(std::string_view bytes, const PngLimits& limits, PngLayout& ou
         }
         const uint32_t length = bigEndian(bytes, pos);
         const std::string_view type = bytes.substr(pos + 4, 4);
-        const std::string quoted = "\"" + std::string(type) + "\"";
+        std::string quoted = "\"";
+        quoted.append(type).push_back('"');
         for (char c : type)
             if (!isLetter(c))
                 return at(pos, "a chunk type " + quoted + " that is not four letters");
