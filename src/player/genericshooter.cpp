@@ -1,5 +1,7 @@
 #include "player/genericshooter.h"
 
+#include "frontend/settings/settings.h"
+
 #include <algorithm>
 
 #include "kits/weapons/camera_recoil.h"
@@ -178,8 +180,17 @@ void genericShooter::onFrame() {
     const float dt = engine().time().deltaTime();
     if (input.button("Reload") && currentammo != clipSize && ammo > 0) reload();
 
+    // The player's field of view widens or narrows the hip view and the zoom alike, at once
+    // when the settings change (even paused); the zoom still glides.
+    const Settings& settings = engine().subsystem<Settings>();
+    const float viewScale = settings.fieldOfViewScale();
+    if (mainCamera && settings.version() != settingsSeen) {
+        mainCamera->fieldOfView = std::clamp(nextField * viewScale, 1.0f, 179.0f);
+        settingsSeen = settings.version();
+    }
     if (mainCamera)
-        mainCamera->fieldOfView = math::lerp(mainCamera->fieldOfView, nextField, 2 * dt);
+        mainCamera->fieldOfView =
+            math::lerp(mainCamera->fieldOfView, nextField * viewScale, 2 * dt);
     if (Camera* weaponView = weaponcamera.get())
         weaponView->fieldOfView = math::lerp(weaponView->fieldOfView, weaponnextfield, 2 * dt);
     if (inventory) inventory->currentammo = currentammo;
