@@ -1,4 +1,4 @@
-// The field of view setting, seen: the same moment of the Firing Range drawn through kestrel's GL
+// The view settings, seen: the same moment of the Firing Range drawn through kestrel's GL
 // path at 50 and at 90 degrees. The wide picture holds the narrow one in its middle, smaller by
 // the ratio of the two views' tangents, so the narrow picture matches the wide one scaled about
 // the centre by that ratio far better than it matches it unscaled.
@@ -19,13 +19,15 @@ constexpr int kWidth = 640, kHeight = 360;
 
 class FieldOfViewSetting : public Screenshot {
 protected:
-    Picture at(float degrees) {
-        const std::string path =
-            (folder / ("fov-" + std::to_string(int(degrees)) + ".dat")).string();
+    // The Firing Range's first second drawn with these settings in a profile of its own.
+    Picture at(float degrees, float resolution = 1, int shadowMap = 2048) {
+        const std::string path = (folder / ("profile-" + std::to_string(shots) + ".dat")).string();
         kestrel::Log log;
         kestrel::ProfileStore profile(log);
         profile.open(path);
         profile.setFloat("settings.fieldOfView", degrees);
+        profile.setFloat("settings.resolutionScale", resolution);
+        profile.setInt("settings.shadowMap", shadowMap);
         EXPECT_TRUE(profile.save());
         return shoot("Firing Range", kWidth, kHeight, "--profile '" + path + "'", 60);
     }
@@ -58,6 +60,17 @@ TEST_F(FieldOfViewSetting, TheWideViewHoldsTheNarrowOneShrunkByTheRatioOfTheirTa
     const float unscaled = mismatch(narrow, wide, 1);
     EXPECT_GT(unscaled, 8) << "the two settings draw different pictures";
     EXPECT_LT(scaled, 0.5f * unscaled) << "scaled " << scaled << ", unscaled " << unscaled;
+}
+
+// The cheapest picture: half the resolution scaled up, the smallest shadow map. The same scene
+// from the same eye, only coarser.
+TEST_F(FieldOfViewSetting, ALowerResolutionAndSmallerShadowsDrawTheSameViewCoarser) {
+    const Picture full = at(65);
+    const Picture cheap = at(65, 0.5f, 512);
+    ASSERT_EQ(cheap.width, kWidth) << "scaled up to the whole window";
+    const float difference = mismatch(full, cheap, 1);
+    EXPECT_GT(difference, 0.5f) << "drawn at a lower resolution";
+    EXPECT_LT(difference, 25) << "and still the same view";
 }
 
 }  // namespace
