@@ -33,6 +33,7 @@ if _arguments.out:
     os.environ["KESTREL_CONTENT_OUT"] = str(Path(_arguments.out).resolve())
 
 from contentgen.common import CONTENT, write_json  # noqa: E402
+from contentgen.effects_lab import write_effects_lab  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
 from contentgen.loading_screens import write_splash  # noqa: E402
 from contentgen.main_menu import write_main_menu  # noqa: E402
@@ -76,6 +77,7 @@ def main():
         ("UI Gallery", write_ui_gallery()),
         ("Vehicle Range", write_vehicle_range()),
         ("Player Yard", write_player_yard()),
+        ("Effects Lab", write_effects_lab()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},

@@ -1,47 +1,36 @@
 #include "game/autoplay_bot.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
+#include "game/autoplay_bot_sight.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
-#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/ui/button.h"
-#include "platform/ui/ui_system.h"
+#include "player/playercontroller.h"
 
 using namespace kestrel;
+using botsight::flat;
 
 namespace {
 
 constexpr float kDegrees = 57.2957795f;
-// The buttons a player presses to get on: the briefing's start, a tutorial step's OK, the skip
-// past the celebration, the completion's next, and the continue offer's watch (never pause, home,
-// restart or decline).
-constexpr std::array kPanelButtons = {"start", "ok", "skip", "next", "watch", "continue"};
-// Pressed when a button above was pressed this often and stayed (an offer nobody can pay for).
-constexpr std::array kFallbackButtons = {"decline"};
-constexpr int kPressesBeforeGivingUp = 3;
-// Tags of what the bot fights: soldiers, and the vehicles the hit-location rules call planes.
-constexpr std::array kTargetTags = {"Enemy", "Plane"};
-// Where on a standing soldier the bot aims, above its feet: the chest or the head; a vehicle's
-// body stands about a metre up.
-constexpr float kChestHeight = 1.2f;
-constexpr float kHeadHeight = 1.62f;
-constexpr float kVehicleHeight = 1.0f;
-// The grid the panel scan asks the UI's hit test on, in GUI pixels.
-constexpr float kScanStep = 24;
-constexpr int kPressFrames = 3;
 // A corner of the path counts as reached this near (metres, on the ground plane).
 constexpr float kCornerReached = 0.8f;
-constexpr float kEye = 1.5f;
+// Hit points that fell within this many seconds count as a fresh hit.
+constexpr double kFreshHit = 0.6;
+// Seconds between two presses of the crouch control, the time a stance takes to change.
+constexpr double kCrouchPressGap = 0.4;
+// A vehicle out of sight is walked toward until this near, never onto; a seen one nearer than
+// the next figure is backed away from, a few metres at a time.
+constexpr float kVehicleApproach = 10;
+constexpr float kVehicleTooNear = 12;
+constexpr float kBackOff = 4;
+// Metres above the bot's feet from which a target is flying.
+constexpr float kAirborne = 6;
 
 float yawOf(Vector3 direction) {
     return std::atan2(direction.x, direction.z) * kDegrees;
@@ -52,39 +41,10 @@ float pitchOf(Vector3 direction) {
 }
 // The signed difference b - a between two angles, in -180..180.
 float angleBetween(float a, float b) {
-    float d = std::fmod(b - a + 540.0f, 360.0f) - 180.0f;
-    return d;
+    return std::fmod(b - a + 540.0f, 360.0f) - 180.0f;
 }
-Vector3 flat(Vector3 v) {
-    return {v.x, 0, v.z};
-}
-// A button named by one of the words, in any case.
-template <class Words>
-bool namedBy(const std::string& name, const Words& words) {
-    std::string lower(name);
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return std::any_of(words.begin(), words.end(),
-                       [&](const char* word) { return lower.find(word) != std::string::npos; });
-}
-bool isTarget(const GameObject& object) {
-    return std::find(kTargetTags.begin(), kTargetTags.end(), object.tag()) != kTargetTags.end();
-}
-// A soldier that goes down falls as a ragdoll (its bones leave the animation and move by physics)
-// or stops walking, and its body stays a while: a person sees it fall and shoots it no more.
-bool standing(const GameObject& object) {
-    const auto* agent = object.getComponent<NavMeshAgent>();
-    if (agent && !agent->enabled()) return false;
-    const auto* bone = object.getComponentInChildren<Rigidbody>();
-    return !bone || bone->isKinematic;
-}
-// What a hit collider belongs to: its nearest holder tagged as a target or a civilian (a soldier's
-// arm belongs to the soldier), else the object itself.
-GameObject& ownerOf(Transform& node) {
-    for (Transform* at = &node; at; at = at->parent())
-        if (isTarget(at->gameObject()) || at->gameObject().tag() == std::string_view("People"))
-            return at->gameObject();
-    return node.gameObject();
+float degreesOff(Vector3 toward, Vector3 forward) {
+    return std::acos(std::clamp(glm::dot(glm::normalize(toward), forward), -1.0f, 1.0f)) * kDegrees;
 }
 
 }  // namespace
@@ -100,7 +60,8 @@ AutoplayBot::AutoplayBot(Engine& engine, AutoplayBotSettings settings)
       fire_("Fire1"),
       reload_("Reload"),
       grenade_("ThrowGrenade"),
-      jump_("Jump") {}
+      jump_("Jump"),
+      crouch_("Crouch") {}
 
 void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
     const double now = frame.unscaledTime;
@@ -110,140 +71,117 @@ void AutoplayBot::poll(const InputFrame& frame, RawInput& into) {
     GameObject* player = engine_.findWithTag("Player");
     Transform* camera = player ? player->transform().find("Look/Main Camera") : nullptr;
     if (!player || !camera) return;
+    // The health bar: the share of the most hit points left, and whether it just fell; and
+    // whether it is crouching, as a player knows from the height of the view.
+    float health = 1;
+    const auto* body = player->getComponent<playercontroller>();
+    if (body && body->maxhitpoints > 0) {
+        if (lastHealth_ >= 0 && body->hitpoints < lastHealth_) hurtAt_ = now;
+        lastHealth_ = body->hitpoints;
+        health = body->hitpoints / body->maxhitpoints;
+    }
 
     const Vector3 eye = camera->position();
     if (now >= nextRetarget_) {
         nextRetarget_ = now + settings_.retargetEvery;
         chooseTarget(eye, now);
     }
-    walk(player->transform(), *camera, now, into);
+    const Vector3 position = player->transform().position();
+    Vector3 goal{0, 0, 0};
+    errand_ = chooseErrand(position, health, now, goal);
+    if (errand_ == Errand::None)
+        path_.clear();
+    else
+        walkTo(goal, player->transform(), *camera, now, into);
+    // Hurt, it keeps low: behind its cover, and where it stands to fight, until healed. The
+    // crouch control switches the stance at each press.
+    if (health >= settings_.leaveCoverAbove) keepLow_ = false;
+    const bool low = (errand_ == Errand::Cover && glm::length(flat(goal - position)) < 1.2f) ||
+                     (keepLow_ && errand_ == Errand::None);
+    if (body && low != body->crouching && now >= nextCrouchPress_) {
+        nextCrouchPress_ = now + kCrouchPressGap;
+        into.holdButton(crouch_);
+    }
+
     if (aimable())
         look(*camera, aimPoint() - eye, delta, into);
     else if (corner_ < path_.size())
         look(*camera, flat(path_[corner_] - eye), delta, into);
-    fight(*camera, now, into);
+    else if (GameObject* hidden = target_.object.get())
+        look(*camera, flat(hidden->transform().position() - eye), delta, into);
+    Vector3 bomb;
+    fight(*camera, lastKillMustWait(nearestBombPoint(position, bomb)), now, into);
 }
 
-bool AutoplayBot::pressPanelButton(double now, RawInput& into) {
-    if (pressFrames_ > 0) {
-        --pressFrames_;
-        pointer_.pressed = pressFrames_ > 0;
-        into.setPointer(pointer_);
-        return true;
+AutoplayBot::Errand AutoplayBot::chooseErrand(const Vector3& position, float health, double now,
+                                              Vector3& goal) {
+    // In cover it stays a while, then fights again (crouched, while hurt); it goes back to cover
+    // only some time later, so that shelling from afar does not keep it there.
+    if (errand_ == Errand::Cover && now < coverUntil_) {
+        goal = coverAt_;
+        return Errand::Cover;
     }
-    if (now < nextPanelScan_) return false;
-    nextPanelScan_ = now + settings_.panelScanEvery;
-    auto* ui = engine_.findSubsystem<UiSystem>();
-    if (!ui) return false;
-    const Vector2 screen = ui->screenSize();
-    Button* chosen = nullptr;
-    bool chosenPreferred = false;
-    Vector2 at{0, 0};
-    for (float y = kScanStep / 2; y < screen.y; y += kScanStep)
-        for (float x = kScanStep / 2; x < screen.x; x += kScanStep) {
-            auto* button = dynamic_cast<Button*>(ui->topmostAt({x, y}));
-            if (!button || !button->interactable || button == chosen) continue;
-            const std::string& name = button->gameObject().name();
-            const bool preferred =
-                namedBy(name, kPanelButtons) && pressCount(*button) < kPressesBeforeGivingUp;
-            if (!preferred && !(namedBy(name, kFallbackButtons) && !chosen)) continue;
-            if (chosen && (chosenPreferred || !preferred)) continue;
-            chosen = button, chosenPreferred = preferred, at = {x, y};
+    if (now - hurtAt_ < kFreshHit && health < settings_.coverBelow &&
+        now >= coverUntil_ + settings_.coverAgainAfter) {
+        const Vector3 threat = target_.object.get() && !target_.visible
+                                   ? target_.object->transform().position()
+                                   : threat_;
+        keepLow_ = true;
+        // With no block near enough to hide behind, it gets down where it stands.
+        if (!coverSpot(position, threat, coverAt_)) coverAt_ = position;
+        coverUntil_ = now + settings_.coverTime;
+        goal = coverAt_;
+        return Errand::Cover;
+    }
+    if (now - hurtAt_ < kFreshHit && health < settings_.coverBelow) keepLow_ = true;
+    if (health < settings_.healthBelow && nearestHealthPack(position, goal)) return Errand::Health;
+    if (nearestBombPoint(position, goal)) return Errand::Bomb;
+    GameObject* target = target_.object.get();
+    if (!target) return Errand::None;
+    // A vehicle's shells burst round it: too near one, it backs away while it shoots.
+    if (target_.vehicle && target_.visible && target_.distance < kVehicleTooNear) {
+        const Vector3 away = flat(position - target->transform().position());
+        if (glm::length(away) > 1e-3f) {
+            goal = position + glm::normalize(away) * kBackOff;
+            return Errand::BackOff;
         }
-    if (!chosen) return false;
-    ++pressCount(*chosen);
-    // The pointer reports bottom-left pixels; the hit test took GUI pixels, y down.
-    pointer_ = PointerState{true, at.x, screen.y - at.y, true};
-    pressFrames_ = kPressFrames;
-    into.setPointer(pointer_);
-    return true;
-}
-
-int& AutoplayBot::pressCount(const Button& button) {
-    for (auto& [pressed, count] : presses_)
-        if (pressed.get() == &button) return count;
-    presses_.emplace_back(Ref<Button>(const_cast<Button*>(&button)), 0);
-    return presses_.back().second;
-}
-
-bool AutoplayBot::sees(const Vector3& eye, const Vector3& point, const GameObject& object) const {
-    auto* physics = engine_.findSubsystem<PhysicsWorld>();
-    if (!physics) return false;
-    const Vector3 way = point - eye;
-    const float distance = glm::length(way);
-    if (distance < 1e-3f) return true;
-    RaycastHit hit;
-    if (!physics->raycast(eye, way / distance, hit, distance + 1)) return false;
-    return hit.transform && &ownerOf(*hit.transform) == &object;
-}
-
-void AutoplayBot::chooseTarget(const Vector3& eye, double now) {
-    Target best;
-    float bestScore = 1e30f;
-    for (const char* tag : kTargetTags)
-        for (GameObject* object : engine_.findAllWithTag(tag)) {
-            // A tagged part of a tagged holder is the holder's.
-            Transform* parent = object->transform().parent();
-            if ((parent && isTarget(ownerOf(*parent))) || !standing(*object)) continue;
-            const bool vehicle = object->tag() == std::string_view("Plane");
-            const Vector3 aim =
-                object->transform().position() + Vector3(0, vehicle ? 1.0f : kChestHeight, 0);
-            const float distance = glm::length(aim - eye);
-            const bool visible = distance <= settings_.engageRange && sees(eye, aim, *object);
-            // Seen ones first, then the nearest; a seeded jitter breaks near-ties.
-            const float score = distance + (visible ? 0 : 1000) + random_.range(0.0f, 2.0f);
-            if (score < bestScore) {
-                bestScore = score;
-                best = {object, aim.y - object->transform().position().y, distance, visible};
-            }
-        }
-    // Near soldiers are now and then aimed at the head, as a person would try.
-    if (GameObject* chosen = best.object.get();
-        chosen && chosen->tag() != std::string_view("Plane") &&
-        best.distance <= settings_.headShotRange && random_.value() < settings_.headShotChance)
-        best.aimHeight = kHeadHeight;
-    if (best.object != target_.object || !best.visible) targetSeenSince_ = best.visible ? now : -1;
-    if (best.visible && targetSeenSince_ < 0) targetSeenSince_ = now;
-    if (best.visible) lastTargetSeen_ = now;
-    target_ = best;
-}
-
-GameObject* AutoplayBot::underCrosshair(const Transform& camera) const {
-    auto* physics = engine_.findSubsystem<PhysicsWorld>();
-    RaycastHit hit;
-    if (!physics ||
-        !physics->raycast(camera.position(), camera.forward(), hit, settings_.engageRange + 5))
-        return nullptr;
-    return hit.transform ? &ownerOf(*hit.transform) : nullptr;
+    }
+    // Soldiers are fought from near; a vehicle from a little farther, where its shells land
+    // less often and a grenade still reaches. Aircraft come round again by themselves: walking
+    // after one only leads into the guns on the ground.
+    const float standOff =
+        target_.vehicle ? settings_.vehicleStandOffRange : settings_.standOffRange;
+    const bool fighting = target_.visible && target_.distance <= standOff;
+    const bool atVehicle = target_.vehicle && target_.distance <= kVehicleApproach;
+    const bool airborne = target->transform().position().y > position.y + kAirborne;
+    if (fighting || atVehicle || airborne) return Errand::None;
+    goal = target->transform().position();
+    return Errand::Hunt;
 }
 
 bool AutoplayBot::aimable() const {
     GameObject* object = target_.object.get();
-    return object && standing(*object) && target_.visible &&
+    return object && botsight::standing(*object) && target_.visible &&
            target_.distance <= settings_.engageRange;
 }
 
 Vector3 AutoplayBot::aimPoint() const {
     GameObject* object = target_.object.get();
-    return object ? object->transform().position() + Vector3(0, target_.aimHeight, 0) : Vector3{};
+    return object ? object->transform().position() + target_.aimOffset : Vector3{};
 }
 
-void AutoplayBot::walk(const Transform& player, const Transform& camera, double now,
-                       RawInput& into) {
+void AutoplayBot::walkTo(const Vector3& goal, const Transform& player, const Transform& camera,
+                         double now, RawInput& into) {
     const Vector3 position = player.position();
-    GameObject* target = target_.object.get();
-    const bool fighting = target && target_.visible && target_.distance <= settings_.standOffRange;
-    if (!target || fighting) {
-        path_.clear();
-        return;
-    }
-    const Vector3 goal = target->transform().position();
-    if (now >= nextRepath_ || glm::length(goal - pathGoal_) > 8) {
+    if (now >= nextRepath_ || glm::length(goal - pathGoal_) > 8 ||
+        (glm::length(goal - pathGoal_) > 1 && errand_ != Errand::Hunt)) {
         nextRepath_ = now + settings_.repathEvery;
         pathGoal_ = goal;
         corner_ = 0;
         if (auto* navigation = engine_.findSubsystem<NavigationWorld>())
-            navigation->findPath(position, goal, path_);
+            if (!navigation->findPath(position, goal, path_)) path_.clear();
+        // Off the mesh's end, the last stretch is walked straight (onto a bomb point's pad).
+        if (errand_ != Errand::Hunt) path_.push_back(goal);
     }
     while (corner_ < path_.size() && glm::length(flat(path_[corner_] - position)) < kCornerReached)
         ++corner_;
@@ -301,21 +239,20 @@ void AutoplayBot::look(const Transform& camera, const Vector3& toward, float del
     into.addMotion(lookY_, lastMotionY_);
 }
 
-void AutoplayBot::fight(const Transform& camera, double now, RawInput& into) {
-    const bool inSight =
-        aimable() && targetSeenSince_ >= 0 && now - targetSeenSince_ >= settings_.reactionTime;
+void AutoplayBot::fight(const Transform& camera, bool holdLastKill, double now, RawInput& into) {
+    const bool inSight = aimable() && !holdLastKill && targetSeenSince_ >= 0 &&
+                         now - targetSeenSince_ >= settings_.reactionTime;
     bool fire = false;
     if (inSight) {
-        const Vector3 toward = aimPoint() - camera.position();
-        const float off =
-            std::acos(std::clamp(glm::dot(glm::normalize(toward), camera.forward()), -1.0f, 1.0f)) *
-            kDegrees;
-        GameObject* under = off <= settings_.aimTolerance * 4 ? underCrosshair(camera) : nullptr;
+        const Vector3 target = aimPoint();
+        const float off = degreesOff(target - camera.position(), camera.forward());
+        GameObject* under = off <= settings_.aimTolerance ? underCrosshair(camera) : nullptr;
         // Never into a civilian or a wall: only while the crosshair's ray meets a target.
-        fire = under && isTarget(*under) && standing(*under) && off <= settings_.aimTolerance * 4;
-        if (target_.object->tag() == std::string_view("Plane") &&
-            target_.distance <= settings_.grenadeRange && now >= nextGrenade_ &&
-            off <= settings_.aimTolerance * 4) {
+        fire = under && botsight::isTarget(*under) && botsight::standing(*under);
+        // A grenade for a vehicle in reach, where its blast harms neither the bot nor a civilian.
+        if (target_.vehicle && target_.distance <= settings_.grenadeRange &&
+            target_.distance > settings_.grenadeSafeRange && now >= nextGrenade_ &&
+            off <= settings_.aimTolerance && !civilianNear(target, settings_.grenadeSafeRange)) {
             nextGrenade_ = now + settings_.grenadeGap;
             into.holdButton(grenade_);
         }

@@ -1,5 +1,10 @@
 #include "game/game_classes.h"
 
+#include "demo/guicamerascript.h"
+#include "demo/guihpparticlescript.h"
+#include "demo/guiprojectilesettingsscript.h"
+#include "demo/lightflicker.h"
+#include "demo/playanimonkeyup.h"
 #include "demo/ui_gallery.h"
 #include "enemies/aitankheadybehaviour.h"
 #include "enemies/autodestruct.h"
@@ -106,6 +111,11 @@ void registerGameClasses() {
     registry.add<ProjectileShooterScript>("ProjectileShooterScript");
     registry.add<Radar>("Radar");
     registry.add<UiGallery>("UiGallery");
+    registry.add<GUIHPParticleScript>("GUIHPParticleScript");
+    registry.add<GUIProjectileSettingsScript>("GUIProjectileSettingsScript");
+    registry.add<GUICameraScript>("GUICameraScript");
+    registry.add<PlayAnimOnKeyUp>("PlayAnimOnKeyUp");
+    registry.add<Lightflicker>("Lightflicker");
     registry.add<TankBehaviour>("TankBehaviour");
     registry.add<AITankHeadyBehaviour>("AITankHeadyBehaviour");
     registry.add<HeliBehaviour>("HeliBehaviour");

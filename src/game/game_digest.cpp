@@ -2,6 +2,7 @@
 
 #include "enemies/characterdamage.h"
 #include "enemies/enemydamage.h"
+#include "game/game_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "player/playercontroller.h"
@@ -17,6 +18,7 @@ void digestPlace(const kestrel::Transform& transform, kestrel::StateHash& hash) 
 }  // namespace
 
 void digestGameState(kestrel::Engine& engine, kestrel::StateDigest& digest) {
+    digestRunState(digest.runState);
     for (playercontroller* player : engine.findObjectsOfType<playercontroller>())
         digest.hitPoints.add(player->hitpoints);
     for (CharacterDamage* character : engine.findObjectsOfType<CharacterDamage>()) {

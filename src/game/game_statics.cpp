@@ -26,6 +26,11 @@ void resetRunState() {
     walkEveryFolder(state);
 }
 
+void digestRunState(kestrel::StateHash& hash) {
+    RunState state = RunState::digesting(hash);
+    walkEveryFolder(state);
+}
+
 std::vector<kestrel::RunValue> readRunState() {
     std::vector<kestrel::RunValue> values;
     RunState state = RunState::reading(values);

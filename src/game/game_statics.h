@@ -11,6 +11,8 @@
 void resetRunState();
 // Every run value, named "Class.field", for the runner's --dump.
 std::vector<kestrel::RunValue> readRunState();
+// Folds every run value into `hash`, as a recorded run checks them each frame.
+void digestRunState(kestrel::StateHash& hash);
 // Sets the run value `name` ("MainMenu.CurrentLevel") from `text`; returns why it could not,
 // empty when it was set.
 std::string setRunValue(const std::string& name, const std::string& text);

@@ -1,5 +1,7 @@
 #include "mission/gameplayscript.h"
 
+#include "enemies/characterdamage.h"
+#include "enemies/enemydamage.h"
 #include "frontend/mainmenu.h"
 #include "mission/gamemanager.h"
 #include "platform/audio/audio_system.h"
@@ -38,6 +40,18 @@ const T* entry(const std::vector<T>& table, int n, const char* tableName, Log& l
     return nullptr;
 }
 
+// The enemies a group holds, shown or not yet (reinforcements wait hidden): the characters with
+// hit points that are not forbidden targets, and the vehicles and targets that take damage.
+int enemiesIn(const GameObject& group) {
+    int count = 0;
+    if (group.getComponent<EnemyDamage>() ||
+        (group.getComponent<CharacterDamage>() && group.tag() != "People"))
+        ++count;
+    for (const Transform* child : group.transform().children())
+        count += enemiesIn(child->gameObject());
+    return count;
+}
+
 }  // namespace
 
 bool GameplayScript::foggy(int n) {
@@ -57,6 +71,13 @@ std::string GameplayScript::rowFault(int n) const {
     if (has(Enemies) && !Enemies[size_t(n)].get()) return "Enemies" + at + " names no group";
     if (has(playerPositions) && !playerPositions[size_t(n)].get())
         return "playerPositions" + at + " names no start point";
+    if (!has(Enemies)) return {};
+    const int enemies = enemiesIn(*Enemies[size_t(n)].get());
+    if (enemies == 0) return "Enemies" + at + " holds no enemies";
+    if (has(LevelEnemies) && LevelEnemies[size_t(n)] > enemies)
+        return "LevelEnemies" + at + " is " + std::to_string(LevelEnemies[size_t(n)]) +
+               ": the group holds " + std::to_string(enemies) +
+               (enemies == 1 ? " enemy" : " enemies");
     return {};
 }
 

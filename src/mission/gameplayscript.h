@@ -38,7 +38,8 @@ private:
     // Whether mission n plays in fog: every third mission, 2, 5, 8 ... 47.
     static bool foggy(int n);
     // The first fault of mission n's entries that would leave it unwinnable or stuck (no kill
-    // target, a negative time, no group or no start point); empty when it can be played.
+    // target, a negative time, no group, no start point, a group with no enemies or fewer than
+    // the kill target); empty when it can be played.
     std::string rowFault(int n) const;
     void movePlayerTo(int n);
 

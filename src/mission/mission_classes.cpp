@@ -6,6 +6,7 @@
 #include "mission/descripotion.h"
 #include "mission/destorydisplaybg.h"
 #include "mission/destroyskip.h"
+#include "mission/hitpointslider.h"
 #include "mission/playercontroll.h"
 #include "mission/playerhealth.h"
 #include "mission/rewarduser.h"
@@ -19,6 +20,7 @@ void registerMissionClasses() {
     registry.add<timer>("timer");
     registry.add<cointxt>("cointxt");
     registry.add<PlayerHealth>("PlayerHealth");
+    registry.add<HitPointSlider>("HitPointSlider");
     registry.add<RewardUser>("RewardUser");
     registry.add<ButtonEnable>("ButtonEnable");
     registry.add<destoryDisplayBG>("destoryDisplayBG");

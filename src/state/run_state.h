@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/app/runner.h"
+#include "platform/core/state_hash.h"
 
 struct RunStateClass;
 
@@ -22,6 +23,13 @@ public:
     static RunState resetting() { return RunState(nullptr); }
     // A walk that appends every value to `values`, named "Class.field".
     static RunState reading(std::vector<kestrel::RunValue>& values) { return RunState(&values); }
+    // A walk that folds every value into `hash`, nameless: a recorded run's per-frame check of
+    // the run state, cheap enough for every frame.
+    static RunState digesting(kestrel::StateHash& hash) {
+        RunState state(nullptr);
+        state.hash_ = &hash;
+        return state;
+    }
     // A walk that sets the value named `name` ("Class.field") from `text`; afterwards
     // settingError() says what went wrong, empty when it was set.
     static RunState setting(const std::string& name, const std::string& text) {
@@ -40,16 +48,22 @@ public:
             if (className_ + "." + name == setName_) setFrom(field);
             return;
         }
-        if (values_)
+        if (hash_) {
+            if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, float>)
+                hash_->add(field);
+            else
+                hash_->add(int64_t(field));
+        } else if (values_) {
             values_->push_back({className_ + "." + name, field});
-        else
+        } else {
             field = start;
+        }
     }
     // A cached pointer that is found again on demand (a singleton): a reset clears it; the dump
     // leaves it out, as it names an object rather than a value.
     template <class T>
     void cache(T*& pointer) {
-        if (!values_ && setName_.empty()) pointer = nullptr;
+        if (!values_ && !hash_ && setName_.empty()) pointer = nullptr;
     }
 
     // Walks `classes` in order.
@@ -62,7 +76,8 @@ private:
     void setFrom(float& field);
     void setFrom(std::string& field);
 
-    std::vector<kestrel::RunValue>* values_;  // null when resetting or setting
+    std::vector<kestrel::RunValue>* values_;  // null when resetting, setting or digesting
+    kestrel::StateHash* hash_ = nullptr;      // set when digesting
     std::string className_;
     std::string setName_, setText_, setError_;  // a setting walk
 };

@@ -26,7 +26,12 @@ protected:
         return kestrel::runCommand("XDG_DATA_HOME='" + temp.path() + "' '" KESTREL_BINARY "' " +
                                    options + " 2>&1");
     }
-    std::string file(const std::string& name) const { return "'" + temp.file(name) + "'"; }
+    // The path quoted for the shell.
+    std::string file(const std::string& name) const {
+        std::string quoted = temp.file(name);
+        quoted.insert(quoted.begin(), '\'');
+        return quoted += '\'';
+    }
 
     std::vector<std::string> lines(const std::string& name) const {
         std::ifstream in(temp.file(name));

@@ -175,17 +175,37 @@ TEST_F(MissionSetup, AMissionWithABadTableEntryIsLeftUnplayableWithOneLine) {
         {1, "mission 1 can't be played: TmerValue[1] is -5: a time limit can't be negative"},
         {2, "mission 2 can't be played: Enemies[2] names no group"},
         {3, "mission 3 can't be played: playerPositions[3] names no start point"},
+        {5, "mission 5 can't be played: Enemies[5] holds no enemies"},
+        {6, "mission 6 can't be played: LevelEnemies[6] is 4: the group holds 3 enemies"},
     };
-    const std::string scene = R"({"objects": [
+    // A group of three targets that take damage, one of them a reinforcement still hidden.
+    const auto group = [](const std::string& name, const std::string& more = "") {
+        std::string targets;
+        for (int k = 0; k < 3; ++k)
+            targets += std::string(k ? ", " : "") + R"({"name": "T)" + std::to_string(k) +
+                       R"(", "active": )" + (k == 2 ? "false" : "true") +
+                       R"(, "components": [{"type": "EnemyDamage"}]})";
+        return R"({"name": ")" + name + R"(", "active": false, "children": [)" + targets + more +
+               "]}, ";
+    };
+    // A civilian is no enemy: the sixth mission's group holds three for a target of four.
+    const std::string civilian =
+        R"(, {"name": "Walker", "tag": "People", "components": [{"type": "CharacterDamage"}]})";
+    const std::string scene =
+        R"({"objects": [
         {"name": "Player"}, {"name": "S0"}, {"name": "S1"}, {"name": "S2"}, {"name": "S4"},
-        {"name": "G0", "active": false}, {"name": "G1", "active": false},
-        {"name": "G3", "active": false}, {"name": "G4", "active": false},
-        {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
+        {"name": "S5"}, {"name": "S6"}, )" +
+        group("G0") + group("G1") + group("G3") + group("G4") + R"({"name": "G5", "active": false},
+        )" +
+        group("G6", civilian) +
+        R"({"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
             "PLayer": {"ref": "Player"},
-            "playerPositions": [{"ref": "S0"}, {"ref": "S1"}, {"ref": "S2"}, null, {"ref": "S4"}],
-            "Enemies": [{"ref": "G0"}, {"ref": "G1"}, null, {"ref": "G3"}, {"ref": "G4"}],
-            "LevelEnemies": [0, 3, 3, 3, 3], "TmerValue": [60, -5, 60, 60, 60],
-            "CurLevelDesc": ["a", "b", "c", "d", "e"]}}]}]})";
+            "playerPositions": [{"ref": "S0"}, {"ref": "S1"}, {"ref": "S2"}, null, {"ref": "S4"},
+                                {"ref": "S5"}, {"ref": "S6"}],
+            "Enemies": [{"ref": "G0"}, {"ref": "G1"}, null, {"ref": "G3"}, {"ref": "G4"},
+                        {"ref": "G5"}, {"ref": "G6"}],
+            "LevelEnemies": [0, 3, 3, 3, 3, 1, 4], "TmerValue": [60, -5, 60, 60, 60, 60, 60],
+            "CurLevelDesc": ["a", "b", "c", "d", "e", "f", "g"]}}]}]})";
     for (const BadEntry& c : cases) {
         log().clear();
         MainMenu::CurrentLevel = c.mission;
@@ -193,8 +213,8 @@ TEST_F(MissionSetup, AMissionWithABadTableEntryIsLeftUnplayableWithOneLine) {
         EXPECT_EQ(log().count(LogLevel::Error), 1u) << c.mission;
         EXPECT_TRUE(log().contains("GameplayScript: " + c.line, LogLevel::Error)) << c.mission;
         engine->findObjectOfType<GameplayScript>()->StartMission();
-        for (const char* group : {"G0", "G1", "G3"})
-            EXPECT_EQ(engine->find(group), nullptr) << "mission " << c.mission << " woke " << group;
+        for (const char* other : {"G0", "G1", "G3", "G5", "G6"})
+            EXPECT_EQ(engine->find(other), nullptr) << "mission " << c.mission << " woke " << other;
     }
     log().clear();
     MainMenu::CurrentLevel = 4;

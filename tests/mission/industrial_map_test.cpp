@@ -20,6 +20,8 @@
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "mission/obj_trigger1.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/profile/profile_store.h"
 #include "platform/render/render_settings.h"
@@ -264,7 +266,43 @@ TEST_F(MissionScripts, TheBombMissionsPointsShowTheirMarkersOnceTheMissionStarts
     frames(2);
     for (ObjectiveMarker* marker : markers) {
         EXPECT_TRUE(marker->drawn());
-        EXPECT_GT(marker->placement().distance, 20) << "the points lie beyond the enemies";
+        // The mission ends at the kill that meets its target, failed with a bomb left: the
+        // points lie within a short run, short of the enemies' line.
+        EXPECT_GT(marker->placement().distance, 10);
+        EXPECT_LT(marker->placement().distance, 20);
+    }
+}
+
+// A player who steps onto both points and then makes the kills wins the bomb mission; one who
+// makes the kills with a point left loses it. The enemies chase him meanwhile and never count
+// for a point.
+TEST_F(MissionScripts, TheBombMissionIsWonByAPlayerWhoStepsOntoBothPointsFirst) {
+    auto input = std::make_unique<ScriptedInput>();
+    ScriptedInput& keys = *input;
+    engine->input().addSource(std::move(input));
+    struct Case {
+        int points;
+        bool won;
+    };
+    for (Case c : {Case{2, true}, Case{1, false}}) {
+        SCOPED_TRACE(std::to_string(c.points) + " points stepped onto");
+        ASSERT_NO_FATAL_FAILURE(start(47));
+        for (int k = 0; k < c.points; ++k) {
+            // From two metres short of the point, the way a player runs into it.
+            const Vector3 point =
+                object(group(47) + "/Bomb " + std::to_string(k))->transform().position();
+            engine->find("Player")->transform().setPosition(point - Vector3(0, 0.95f, 2.5f));
+            keys.axis(ScriptedInput::At::frame(engine->time().frameCount() + 1), "Vertical", 1,
+                      ScriptedInput::For::seconds(1.5));
+            engine->runSeconds(2);
+            EXPECT_EQ(GameManager::BoCount, k + 1);
+        }
+        engine->runSeconds(3);
+        EXPECT_EQ(GameManager::BoCount, c.points) << "enemies that ran through count nothing";
+        GameManager::EnemiesKill = GameManager::EnemiesToBeKilled;
+        frames(2);
+        EXPECT_EQ(shown("MissionHUD/CompleteBanner"), c.won);
+        EXPECT_EQ(shown("MissionHUD/FailPenal"), !c.won);
     }
 }
 

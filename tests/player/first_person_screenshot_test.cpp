@@ -44,6 +44,8 @@ const SeatCase kSeats[] = {
     {"Physics Sandbox", "sandbox.json", "Floor/Shape", 540},
     // The range's round takes up the launcher at 2.5 s: the picture is of the rifle before it.
     {"Vehicle Range", "vehicle_range.json", "Ground/Shape", 120},
+    // Past the first mission's briefing and tutorial, with the gun in hand.
+    {"Industrial_map", "industrial_map.json", "Area industrial/Ground/Shape", 180},
 };
 
 constexpr int kWidth = 640, kHeight = 360;

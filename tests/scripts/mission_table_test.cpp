@@ -1,6 +1,7 @@
 // The designer table of the 48 missions (tools/contentgen/mission_table.py): the shipped table
 // passes its own rules, and each kind of bad row is refused with one line naming the table,
-// the row and the field.
+// the row and the field; a scene built from a table with bad rows leaves those missions
+// unplayable, says so again when one is chosen, and plays every other.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/mainmenu.h"
+#include "mission/gameplayscript.h"
+#include "platform/core/engine.h"
 #include "platform/profile/profile_test_files.h"
+#include "support/engine_fixture.h"
 #include "support/run_command.h"
 
 namespace {
@@ -87,6 +92,14 @@ const BadRow kBadRows[] = {
      "MISSION_ROWS[9].group: level10Enemies waits for 5 kills, the first wave has 4"},
     {"SleepingSwitcher", "rows[10][5] = [E('raider', 4, 'near', 'asleep', 'switch')]",
      "MISSION_ROWS[10].group[0].flags: a raider sleeps or switches, not both"},
+    {"TooManyRocketBursts",
+     "rows[33][5] = [E('soldier', 10), E('tank', 3, 'far'), E('helicopter', 2, 'far')]",
+     "MISSION_ROWS[33].group: 5 tanks, helicopters and jets, 5 vehicles with the turrets: 4 and "
+     "6 at most, or their blasts overwhelm the player"},
+    {"TooManyVehiclesWithTheTurrets",
+     "rows[42][5] = [E('soldier', 12), E('tank', 3, 'far'), E('turret', 4, 'flank')]",
+     "MISSION_ROWS[42].group: 3 tanks, helicopters and jets, 7 vehicles with the turrets: 4 and "
+     "6 at most, or their blasts overwhelm the player"},
     {"BombElsewhere", "rows[46][6] = ['bomb']",
      "MISSION_ROWS[46].scripts: the bomb mission is mission 47 (\"Levelnumber\" 47)"},
 };
@@ -105,4 +118,56 @@ TEST(MissionTable, TheShippedTablePassesAndEachBadRowIsRefusedWithOneLine) {
     Checked checked = checkTable(changes);
     EXPECT_EQ(checked.exitCode, 0);
     EXPECT_EQ(checked.output, expected);
+}
+
+namespace {
+
+class BadTableScene : public EngineTest {};
+
+}  // namespace
+
+TEST_F(BadTableScene, EachBadRowLeavesItsMissionUnplayableAndTheOthersPlay) {
+    TempFolder folder("kestrel-bad-table-scene");
+    const std::string scene = folder.path() + "/industrial_map.json";
+    const std::string program = "import json, sys; sys.path.insert(0, '" KESTREL_SOURCE_DIR
+                                "/tools')\n"
+                                "from contentgen.mission_table import MISSION_ROWS\n"
+                                "from contentgen.industrial_map import industrial_map_scene\n"
+                                "rows = [list(row) for row in MISSION_ROWS]\n"
+                                "rows[4][0] = 'desert'\n"
+                                "rows[20][3] = -1\n"
+                                "json.dump(industrial_map_scene([tuple(r) for r in rows]), open(" +
+                                quoted(scene) + ", 'w'))\n";
+    writeFile(folder.path() + "/build.py", program);
+    const Checked built = kestrel::runCommand("python3 '" + folder.path() + "/build.py' 2>&1");
+    ASSERT_EQ(built.exitCode, 0) << built.output;
+    EXPECT_EQ(built.output,
+              "MISSION_ROWS[4].area: no map area \"desert\" (the areas are industrial, jungle, "
+              "snow) (mission 5 is left unplayable)\n"
+              "MISSION_ROWS[20].time: a time limit of -1 s: it can't be negative (mission 21 is "
+              "left unplayable)\n");
+    struct Case {
+        int mission;
+        bool playable;
+    };
+    for (Case c : {Case{4, false}, Case{20, false}, Case{5, true}, Case{19, true}}) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        log().clear();
+        MainMenu::CurrentLevel = c.mission;
+        kestrel::Status status = engine->openScene(scene);
+        ASSERT_TRUE(status.ok()) << status.message();
+        const std::string line = "GameplayScript: mission " + std::to_string(c.mission) +
+                                 " can't be played: Enemies[" + std::to_string(c.mission) +
+                                 "] names no group";
+        EXPECT_EQ(log().contains(line, kestrel::LogLevel::Error), !c.playable);
+        EXPECT_EQ(log().count(kestrel::LogLevel::Error), c.playable ? 0u : 1u);
+        frames(1);
+        engine->findObjectOfType<GameplayScript>()->StartMission();
+        kestrel::GameObject* missions = engine->find("Missions");
+        ASSERT_NE(missions, nullptr);
+        kestrel::Transform* group =
+            missions->transform().find("Mission " + std::to_string(c.mission));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->gameObject().activeSelf(), c.playable);
+    }
 }

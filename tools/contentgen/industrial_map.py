@@ -5,12 +5,13 @@ and one enemy group per mission, built from the designer table in mission_table.
 
 Scene budget: only the chosen mission's group is ever active, so the other 47 cost their
 objects but no physics, navigation or drawing. An area draws about 40 meshes (its ground, cover,
-props and lamps); the heaviest group (mission 46) adds 22 enemies."""
+props and lamps); the heaviest group (mission 46) adds 21 enemies."""
 import math
+import sys
 
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.level_scripts import bomb_marker
-from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, check_rows
+from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, row_faults
 from contentgen.looks import with_looks
 from contentgen.mission_hud import gameplay_script, mission_controller, start_bindings
 from contentgen.mission_hud import mission_hud as controller_hud
@@ -28,7 +29,7 @@ SKY = [0.66, 0.74, 0.82, 1]
 PALETTES = {
     "industrial": {"ground": [0.42, 0.42, 0.44, 1], "cover": [0.55, 0.33, 0.16, 1],
                    "prop": [0.3, 0.34, 0.4, 1], "accent": [0.9, 0.72, 0.1, 1],
-                   "lamp": [1.0, 0.7, 0.35, 1]},
+                   "lamp": [1.0, 0.85, 0.65, 1]},
     "jungle": {"ground": [0.22, 0.42, 0.16, 1], "cover": [0.4, 0.28, 0.14, 1],
                "prop": [0.12, 0.5, 0.18, 1], "accent": [0.55, 0.4, 0.2, 1],
                "lamp": [0.75, 1.0, 0.6, 1]},
@@ -176,6 +177,10 @@ def spots(count, sx, sz, where, index_base=0):
 
 
 SOLDIER_RADIUS = {"near": 22.0, "far": 34.0, "flank": 28.0}
+# The NPC kit's soldiers fire aimed shots here, one a second, not the template's bursts: a whole
+# arc of them in sight at once (twelve in the last missions) must leave a player who fights from
+# cover the time to take them down one by one.
+SOLDIER_SHOTS_A_SECOND = 0.75
 BEARING_STEP = 8.0  # degrees between soldiers: 3 m apart at the nearest radius
 
 
@@ -223,14 +228,25 @@ def vehicle(kind, name, area, x, z, n_in_kind, waypoint_root):
     return placed, points
 
 
+# The slider the raiders' strikes lower: the player's hit points (HitPointSlider).
+HIT_POINTS = "PlayerHitPoints"
+# How far a raider that stands to shoot reaches: as far as its switch lets it stand and shoot
+# at a player in sight (the template's attackdistance), so a raider that stops is one that hits.
+STANDING_REACH = 20.0
+
+
 def raider(name, position, flags):
     """A chaser and close-range shooter placed from its template: asleep until the player comes
-    near, or switching between chasing and shooting, as its flags say."""
+    near, or switching between chasing and shooting, as its flags say. A sleeper wakes with its
+    switch on, so it too stands and shoots once near. Its strikes take the player's hit points."""
     sleeping, switching = "asleep" in flags, "switch" in flags
+    attack = {"player": ref(PLAYER), "mainSlider": ref(HIT_POINTS)}
+    if sleeping or switching:
+        attack["attackDist"] = STANDING_REACH
     return {"template": "Raider", "name": name, "position": position, "rotation": [0, 180, 0],
             "set": [
                 {"type": "enemyagent", "fields": {"goal": ref(PLAYER)}},
-                {"type": "enemyai", "fields": {"player": ref(PLAYER)}},
+                {"type": "enemyai", "fields": attack},
                 {"type": "activaotr", "enabled": switching,
                  "fields": {"goal": ref(PLAYER), "player": ref(PLAYER)}},
                 {"type": "mainactivator", "enabled": sleeping,
@@ -273,7 +289,9 @@ def mission_group(n, row):
                 x, z = bearing_spot(bearings, sx, sz, where)
                 bearings += 1
                 wave.append({"template": TEMPLATE_OF[kind], "name": name,
-                             "position": at(area, x, 0, z), "rotation": [0, 180, 0]})
+                             "position": at(area, x, 0, z), "rotation": [0, 180, 0],
+                             "set": [{"type": "NpcAttack",
+                                      "fields": {"fireRate": SOLDIER_SHOTS_A_SECOND}}]})
             elif kind == "raider":
                 wave.append(raider(name, at(area, x, 0, z), flags))
             else:
@@ -306,13 +324,19 @@ def mission_group(n, row):
             "children": children}
 
 
+# Where the bomb points lie from the start: either side of the way ahead, short of the
+# enemies' line. The kill that meets the target ends the mission, failed if a bomb is left, so the
+# bombs come first and must be within a player's reach before the fight is over.
+BOMB_OFFSETS = ((-12, 14), (12, 14))
+
+
 def bomb_points(area, sx, sz, path):
-    """Two bomb points on the far side of the enemies: the player defuses each by stepping in,
-    led there by each point's marker on the HUD."""
+    """Two bomb points ahead of the start: the player defuses each by stepping in, led there by
+    each point's marker on the HUD."""
     points = []
-    for k, dx in enumerate((-16, 16)):
+    for k, (dx, dz) in enumerate(BOMB_OFFSETS):
         name = f"Bomb {k}"
-        points.append({"name": name, "position": at(area, sx + dx, 1, sz + 48), "components": [
+        points.append({"name": name, "position": at(area, sx + dx, 1, sz + dz), "components": [
             {"type": "BoxCollider", "fields": {"size": [2.5, 2, 2.5], "isTrigger": True}},
             {"type": "obj_trigger1", "fields": {"check_points": ref(f"{path}/{name}/Beacon"),
                                                 "hud": ref(f"{path}/{name} marker")}}],
@@ -342,7 +366,7 @@ def raider_template():
             "attackDist": 4.0, "damage": 5.0, "enemy": ref("."), "attackAnim": "soldier/Attack",
             "muzzle": ref("Chest/Gun/MuzzleFlash")}},
         {"type": "activaotr", "enabled": False, "fields": {
-            "nv": ref("."), "eg": ref("."), "eai": ref("."), "attackdistance": 20,
+            "nv": ref("."), "eg": ref("."), "eai": ref("."), "attackdistance": int(STANDING_REACH),
             "muzzle": ref("Chest/Gun/MuzzleFlash")}},
         {"type": "mainactivator", "enabled": False, "fields": {"eg": ref("."), "ac": ref(".")}},
         # The body parts reach the hit points through a live brain; a brain that fights nobody
@@ -386,12 +410,25 @@ def area_meshes():
 
 # ---- the scene ---------------------------------------------------------------------------------
 
-def mission_starts():
+def mission_starts(rows=MISSION_ROWS):
     starts = []
-    for n, (area, start, *_rest) in enumerate(MISSION_ROWS):
+    for n, (area, start, *_rest) in enumerate(rows):
         sx, sz = AREA_STARTS[area][start]
         starts.append({"name": f"Start {n}", "position": at(area, sx, 0.05, sz)})
     return starts
+
+
+# What stands in for a bad row: the first area's first start and a kill target and time that the
+# game takes, with no enemy group, so the game says at load that the mission can't be played.
+def unplayable(row):
+    area = next(iter(AREA_STARTS))
+    description = row[4] if len(row) > 4 and isinstance(row[4], str) and row[4] else ""
+    return (area, next(iter(AREA_STARTS[area])), 1, 0, description or "can't be played", [], [])
+
+
+def unplayable_group(n):
+    return {"name": f"Mission {n}", "active": False,
+            "components": [{"type": "MissionNumber", "fields": {"number": n}}]}
 
 
 def mission_hud():
@@ -403,9 +440,15 @@ def mission_hud():
             "anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5],
             "anchoredPosition": position, "sizeDelta": size}}
 
-    def text(name, anchor, position, size, words, font=28, colour=(1, 1, 1, 1)):
-        return {"name": name, "components": [rect(anchor, position, size), {"type": "Text", "fields": {
+    def text(name, anchor, position, size, words, font=28, colour=(1, 1, 1, 1), band=False):
+        """A centred text; on a dark band where it lies over the world, so any sky behind it
+        leaves it readable."""
+        shown = {"name": name, "components": [rect(anchor, position, size), {"type": "Text", "fields": {
             "text": words, "fontSize": font, "alignment": "Center", "color": list(colour)}}]}
+        if band:
+            shown["components"].insert(1, {"type": "Image", "fields": {"color": [0, 0, 0, 0.6],
+                                                                       "raycastTarget": False}})
+        return shown
 
     def button(name, position, words, clicks, key=None):
         fields = {"onClick": clicks}
@@ -422,15 +465,15 @@ def mission_hud():
                                                  "sizeDelta": [0, 0]}},
             {"type": "Image", "fields": {"color": [0, 0, 0, 0.55]}}], "children": children}
 
+    # The canvas's y runs down the screen: each text above its button.
     def step(name, words, operation):
-        return panel(name, [text("Text", [0.5, 0.5], [0, 40], [900, 80], words, 30),
-                            button("OK", [0, -60], "OK", [
+        return panel(name, [text("Text", [0.5, 0.5], [0, -50], [1000, 70], words, 30, band=True),
+                            button("OK", [0, 50], "OK", [
                                 {"target": ref("HUD/Tutorial"), "operation": operation}],
                                    "Submit")], active=name == "Swipe")
     return {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         panel("Briefing", [
-            # The canvas's y runs down the screen: the description above the start button.
-            text("Description", [0.5, 0.5], [0, -50], [1240, 60], "", 20),
+            text("Description", [0.5, 0.5], [0, -60], [1260, 80], "", 22, band=True),
             button("StartButton", [0, 50], "START", [
                 {"target": ref("Mission"), "operation": "StartMission"},
                 {"target": ref("HUD/Briefing"), "operation": "SetActive", "argument": False},
@@ -447,9 +490,9 @@ def mission_hud():
                       step("Fire", "Tap Fire to shoot: kill every enemy before the time runs out",
                            "hidefirePanel")]},
         panel("Gun hint", [
-            text("Text", [0.5, 0.5], [0, 50], [1000, 80],
-                 "Their armour is heavy: switch to a stronger gun", 30),
-            button("Switch", [0, -50], "CLOSE", [
+            text("Text", [0.5, 0.5], [0, -50], [1000, 70],
+                 "Their armour is heavy: switch to a stronger gun", 30, band=True),
+            button("Switch", [0, 50], "CLOSE", [
                 {"target": ref("Missions/Mission 9"), "operation": "hidpenal"}], "Submit")],
               active=False),
     ]}
@@ -465,13 +508,19 @@ def mission_hud_and_panels(scene):
     scene["objects"] += [mission_controller(dances), controller_hud(celebrations=False)]
 
 
-def industrial_map_scene():
-    check_rows(MISSION_ROWS, set(TEMPLATE_OF.values()))
-    kills = [row[2] for row in MISSION_ROWS]
-    limits = [float(row[3]) for row in MISSION_ROWS]
-    # One line each (a text draws one line): the longest fits the briefing at font size 20.
-    descriptions = [f"Mission {n + 1}: {row[4]}" for n, row in enumerate(MISSION_ROWS)]
-    first = mission_starts()[0]["position"]
+def industrial_map_scene(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.values())):
+    """The scene of the missions in `rows`. A bad row is named in one line on stderr and its
+    mission left unplayable; the others are built as they stand."""
+    faults = row_faults(rows, templates)
+    for n, line in sorted(faults.items()):
+        print(f"{line} (mission {n + 1} is left unplayable)", file=sys.stderr)
+    playable = [unplayable(row) if n in faults else row for n, row in enumerate(rows)]
+    kills = [row[2] for row in playable]
+    limits = [float(row[3]) for row in playable]
+    # The mission's number over its description: the longest line fits the briefing at size 22.
+    descriptions = [f"Mission {n + 1}\n{row[4]}" for n, row in enumerate(playable)]
+    starts = mission_starts(playable)
+    first = starts[0]["position"]
     scene = {"name": "Industrial_map", "objects": [
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
         # Before the mission's set-up, which switches the fog on or off for the mission.
@@ -486,17 +535,32 @@ def industrial_map_scene():
             # The sky behind the areas, the colour the fog fades into.
             {"object": "Look/Main Camera", "type": "Camera",
              "fields": {"clearColor": SKY, "farClipPlane": 600}}]},
-        {"name": "StartPoints", "children": mission_starts()},
-        {"name": "Missions", "children": [mission_group(n, row) for n, row in enumerate(MISSION_ROWS)]},
+        # Never drawn (it is on no canvas): the health bar shows the hit points.
+        {"name": HIT_POINTS, "components": [
+            {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1000, "value": 1000,
+                                          "interactable": False}},
+            {"type": "HitPointSlider", "fields": {"slider": ref(HIT_POINTS),
+                                                  "player": ref(PLAYER)}}]},
+        {"name": "StartPoints", "children": starts},
+        {"name": "Missions", "children": [unplayable_group(n) if n in faults else
+                                          mission_group(n, row)
+                                          for n, row in enumerate(playable)]},
         mission_hud(),
-        gameplay_script(PLAYER, [f"Missions/Mission {n}" for n in range(len(kills))], kills,
-                        limits, descriptions),
+        gameplay_script(PLAYER, [None if n in faults else f"Missions/Mission {n}"
+                                 for n in range(len(kills))], kills, limits, descriptions),
     ]}
     mission_hud_and_panels(scene)
     return scene
 
 
+def briefing_and_tutorial_taps():
+    """A timeline that takes the first mission's briefing and its tutorial's three steps with
+    Enter, each step as it opens, and then leaves the player standing."""
+    return {"events": [{"time": 0.5 + 0.5 * n, "press": "Submit"} for n in range(4)]}
+
+
 def write_industrial_map():
+    write_json(CONTENT / "input" / "industrial_map.json", briefing_and_tutorial_taps())
     for name, mesh in area_meshes().items():
         write_json(CONTENT / "meshes" / f"{name}.json", mesh)
     write_json(CONTENT / "templates" / "Raider.json", with_looks(raider_template()))

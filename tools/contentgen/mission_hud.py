@@ -10,8 +10,9 @@ from contentgen.ui_gallery import button, image, rect, text
 HUD = "MissionHUD"
 CONTROLLER = "MissionControl"
 
-PANEL_BACK = (0.06, 0.07, 0.1, 0.92)
+PANEL_BACK = (0.06, 0.07, 0.1, 1)  # opaque: a panel opened over another hides it whole
 DIM = (0, 0, 0, 0.55)
+HUD_BACK = (0, 0, 0, 0.6)  # behind the HUD's figures: dark enough over the snow's bright sky
 GOLD = (1, 0.82, 0.3, 1)
 RED = (0.95, 0.3, 0.25, 1)
 GREEN = (0.3, 0.85, 0.4, 1)
@@ -44,12 +45,14 @@ def label(name, words, position, size=(400, 40), font=24, colour=(1, 1, 1, 1), a
 
 
 def push_button(name, words, position, on_click, colour=BUTTON, size=(260, 60), anchor=CENTRE,
-                font=24, extra=(), key=None):
-    """A button with its label; `key` names the input button that also clicks it ("Submit" is
-    Enter, a panel's main button; "Pause" is Escape)."""
+                font=24, extra=(), key=None, second_key=None):
+    """A button with its label; `key` (and `second_key`) name the input buttons that also click
+    it ("Submit" is Enter, a panel's main button; "Pause" is Escape)."""
     control = button(list(on_click))
     if key:
         control["fields"]["inputButton"] = key
+    if second_key:
+        control["fields"]["secondInputButton"] = second_key
     return {"name": name, "components": [rect(anchor, anchor, position, size), image(colour),
                                          control, *extra],
             "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)),
@@ -83,12 +86,13 @@ def game_controls():
     pause control beside them. Hidden under the briefing; its start control shows them
     (start_bindings())."""
     children = [
-        {"name": "KillCounter", "components": [rect(TOP, TOP, (0, 38), (200, 56)),
-                                               image((0, 0, 0, 0.45))],
-         "children": [label("Count", "0/0", (0, 0), (200, 56), 36, anchor=CENTRE),
-                      label("Caption", "KILLS", (0, 40), (200, 24), 16, (0.8, 0.8, 0.8, 1))]},
-        {"name": "Countdown", "components": [rect(TOP, TOP, (0, 112), (160, 44)),
-                                             image((0, 0, 0, 0.35)), text("0:00", 30)]},
+        # Caption inside the counter's box: over a bright sky a bare caption would not read.
+        {"name": "KillCounter", "components": [rect(TOP, TOP, (0, 48), (200, 76)),
+                                               image(HUD_BACK)],
+         "children": [label("Count", "0/0", (0, -10), (200, 56), 36, anchor=CENTRE),
+                      label("Caption", "KILLS", (0, 26), (200, 24), 18, (0.85, 0.85, 0.85, 1))]},
+        {"name": "Countdown", "components": [rect(TOP, TOP, (0, 114), (160, 44)),
+                                             image(HUD_BACK), text("0:00", 30)]},
         # Beside the counter: the corners are the player's own HUD's (health, ammunition).
         # Where the player's HUD layout puts it; by default beside the counter.
         push_button("PauseButton", "II", (150, 52), [click("Pause")], BUTTON_QUIET, (72, 72),
@@ -108,7 +112,7 @@ def ingame_controls():
              {"name": "Fill", "components": [rect((0, 0), (1, 1)), image(RED, fill=1.0)]},
              label("Caption", "HEALTH", (0, 0), (300, 26), 18, anchor=CENTRE)]},
         {"name": "Coins", "components": [rect(TOP_LEFT, TOP_LEFT, (130, 146), (180, 40)),
-                                         image((0, 0, 0, 0.35)), text("0", 26, color=GOLD)]},
+                                         image(HUD_BACK), text("0", 26, color=GOLD)]},
     ]}
 
 
@@ -130,7 +134,8 @@ def celebration_bands():
 
 def pause_panel():
     return panel("PausePenal", "PAUSED", (1, 1, 1, 1), [
-        push_button("Resume", "Resume", (0, -140), [click("Resume")], BUTTON_GOOD, key="Pause"),
+        push_button("Resume", "Resume", (0, -140), [click("Resume")], BUTTON_GOOD, key="Pause",
+                    second_key="Submit"),
         push_button("Restart", "Restart", (0, -60), [click("Restart")]),
         push_button("Settings", "Settings", (0, 20), show_settings(HUD, path("PausePenal"))),
         push_button("Home", "Home", (0, 100), [click("Home")]),
@@ -191,9 +196,14 @@ def mission_hud(celebrations=True):
                        BUTTON_QUIET, (200, 64), (0.5, 1), extra=({"type": "destroySkip"},),
                        key="Submit")
     skip["active"] = False
-    banner = label("CompleteBanner", "MISSION COMPLETE", (0, -170), (900, 90), 64, GREEN)
+    banner = label("CompleteBanner", "MISSION COMPLETE", (0, -170), (600, 80), 52, GREEN)
+    # On a dark band: the banner shows over whatever sky the mission ends under. The controller
+    # keeps showing it beside the completion panel, whose box hides it whole.
+    banner["components"].insert(1, {"type": "Image", "fields": {"color": [0, 0, 0, 0.6],
+                                                                "raycastTarget": False}})
     banner["active"] = False
-    start_flash = label("StartFlash", "GO!", (0, -40), (400, 120), 80, GOLD)
+    # High over the middle, clear of the tutorial's first step and its button.
+    start_flash = label("StartFlash", "GO!", (0, -170), (400, 110), 80, GOLD)
     start_flash["active"] = False
     start_flash["components"].append({"type": "destoryDisplayBG"})
     loading = {"name": "LoadingPenal", "active": False,
@@ -257,7 +267,7 @@ def gameplay_script(player, groups, kills, time_limits, descriptions):
     return {"name": "Mission", "components": [{"type": "GameplayScript", "fields": {
         "playerPositions": [ref(f"StartPoints/Start {n}") for n in range(len(kills))],
         "PLayer": ref(player),
-        "Enemies": [ref(group) for group in groups],
+        "Enemies": [ref(group) if group else None for group in groups],
         "LevelEnemies": kills,
         "CurLevelDesc": descriptions,
         "curlvlText": ref("HUD/Briefing/Description"),

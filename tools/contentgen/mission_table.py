@@ -1,17 +1,24 @@
 """The 48 missions of the gameplay scene "Industrial_map" in one table a designer edits: per
 mission its map area, start point, kill target, time limit, description, enemy group and
-scripts. tools/contentgen/industrial_map.py builds the scene from it; check_rows() refuses a bad
-row with one line naming the table, the row and the field.
+scripts. tools/contentgen/industrial_map.py builds the scene from it. row_faults() finds each bad
+row's first fault, one line naming the table, the row and the field: the scene is built with that
+mission left unplayable (no enemy group, which the game says at load) and every other mission as
+it stands; check_rows() refuses the first.
 
 The difficulty curve, read down the table:
 - Kill target: 3 in the tutorial, rising by about one every three missions to 19 in mission 46
-  (the bomb mission, 47, asks 12 kills and both bomb points).
+  (the bomb mission, 47, asks both bomb points, then 12 kills: the twelfth kill with a bomb
+  left fails it).
 - Enemy kinds: missions 0-5 foot soldiers only (NPC-kit soldiers, then chasers that wake as the
   player comes near); 6-9 the four reinforcement waves; 10-13 switchers (chase, then stand and
   shoot) and the first turrets; 14-18 tanks; 19-26 helicopters; 27 on jets, and from 33 every
   mission mixes three or more kinds.
 - Slack: a mission with vehicles holds at least one enemy more than its kill target, so the
   player may leave the hardest of them (a jet, most often) standing.
+- Rockets: at most four tanks, helicopters and jets in a group, six vehicles with the turrets.
+  Tanks and helicopters fire bursts of seven rockets, jets two missiles a pass, a turret one shell
+  at a time, and the blasts reach through cover: more of them land faster than a player can
+  fight back.
 - Time pressure: about 100 s a kill in the tutorial, 40 s a kill by mission 9, 25 s by mission
   24 and 15 s by mission 46.
 
@@ -131,39 +138,40 @@ MISSION_ROWS = [
      [E("raider", 9, "near"), E("raider", 5, "flank", "asleep"), E("people", 3)], []),
     ("snow", "ridge", 13, 280, "Rivals, turrets, a jet and a helicopter on the ridge.",
      [E("rival", 9, "near"), E("turret", 3, "flank"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
-    ("industrial", "yard", 14, 300, "Three tanks and two helicopters over the yard.",
-     [E("soldier", 10, "near"), E("tank", 3, "far"), E("helicopter", 2, "far"), E("people", 2)], []),
+    ("industrial", "yard", 14, 300, "Three tanks and a helicopter over the yard; workers on the loading bay.",
+     [E("soldier", 11, "near"), E("tank", 3, "far"), E("helicopter", 1, "far"), E("people", 2)], []),
     ("jungle", "clearing", 14, 280, "Switchers, a jet and a helicopter in the clearing.",
      [E("raider", 9, "near"), E("raider", 4, "flank", "switch"), E("jet", 1, "far"), E("helicopter", 1, "far")], []),
     ("snow", "pass", 14, 280, "Tanks, turrets and a jet in the pass, in fog.",
      [E("soldier", 10, "near"), E("tank", 2, "far"), E("turret", 2, "flank"), E("jet", 1, "far")], []),
     ("industrial", "dock", 15, 300, "The whole dock is theirs: take it back without touching the workers.",
-     [E("soldier", 11, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far"), E("people", 3)], []),
+     [E("soldier", 12, "near"), E("tank", 2, "far"), E("helicopter", 1, "far"), E("jet", 1, "far"), E("people", 3)], []),
     ("jungle", "river", 15, 270, "A sleeping army along the river, two helicopters above.",
      [E("raider", 8, "flank", "asleep"), E("raider", 7, "near"), E("helicopter", 2, "far")], []),
-    ("snow", "camp", 15, 280, "Rivals with three tanks and two jets.",
-     [E("rival", 11, "near"), E("tank", 3, "far"), E("jet", 2, "far")], []),
+    ("snow", "camp", 15, 280, "Rivals with two tanks and two jets.",
+     [E("rival", 12, "near"), E("tank", 2, "far"), E("jet", 2, "far")], []),
     ("industrial", "depot", 16, 290, "Turrets, helicopters and a jet over the depot.",
      [E("soldier", 11, "near"), E("turret", 3, "flank"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("jungle", "ruins", 16, 280, "Switchers and tanks in the ruins, a jet above.",
      [E("raider", 10, "near"), E("raider", 5, "flank", "switch"), E("tank", 2, "far"), E("jet", 1, "far")], []),
-    ("snow", "ridge", 16, 290, "Two jets and two helicopters over the ridge, in fog.",
-     [E("soldier", 11, "near"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
+    ("snow", "ridge", 16, 290, "Two jets, a helicopter and a tank over the ridge, in fog.",
+     [E("soldier", 13, "near"), E("tank", 1, "far"), E("helicopter", 1, "far"), E("jet", 2, "far")], []),
     ("industrial", "yard", 17, 290, "The last stand at the yard; workers on the loading bay.",
-     [E("soldier", 11, "near"), E("tank", 3, "far"), E("turret", 3, "flank"), E("jet", 1, "far"), E("people", 3)], []),
+     [E("soldier", 12, "near"), E("tank", 3, "far"), E("turret", 2, "flank"), E("jet", 1, "far"), E("people", 3)], []),
     ("jungle", "clearing", 17, 270, "Switchers, helicopters and a jet.",
      [E("raider", 8, "near", "switch"), E("raider", 8, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
     ("snow", "pass", 18, 290, "The rivals' full force in the pass, in fog.",
-     [E("rival", 12, "near"), E("tank", 3, "far"), E("helicopter", 2, "far"), E("jet", 2, "far")], []),
+     [E("rival", 14, "near"), E("tank", 2, "far"), E("turret", 1, "flank"), E("helicopter", 1, "far"), E("jet", 1, "far")], []),
     ("industrial", "dock", 18, 280, "Every gun on the dock.",
-     [E("soldier", 12, "near"), E("tank", 3, "far"), E("turret", 2, "flank"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
+     [E("soldier", 14, "near"), E("tank", 2, "far"), E("turret", 1, "flank"), E("helicopter", 1, "far"), E("jet", 1, "far")], []),
     ("jungle", "river", 19, 280, "The river's whole garrison.",
-     [E("raider", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 2, "far"), E("jet", 1, "far")], []),
-    ("snow", "ridge", 12, 300, "Two bombs are set on the ridge: reach both bomb points and kill twelve of their guards.",
+     [E("raider", 11, "near"), E("raider", 6, "flank", "asleep"), E("tank", 2, "far"), E("helicopter", 1, "far"), E("jet", 1, "far")], []),
+    ("snow", "ridge", 12, 300, "Two bombs by the ridge path: step onto both to defuse them, then kill twelve of their guards.",
      [E("raider", 8, "near"), E("turret", 2, "flank"), E("helicopter", 1, "far"), E("raider", 4, "flank", "asleep")], ["bomb"]),
 ]
 
 HOSTILE = KINDS - {"people"}
+MOST_HEAVY, MOST_VEHICLES = 4, 6  # tanks, helicopters and jets; all vehicles
 
 
 def hostile_count(group, wave=None):
@@ -179,75 +187,98 @@ class MissionTableError(ValueError):
 def check_rows(rows, templates, table="MISSION_ROWS", missions=MISSIONS):
     """Refuses the first bad row with one line naming the table, the row and the field.
     `templates` is the set of template names the scene can place."""
+    faults = row_faults(rows, templates, table, missions)
+    if faults:
+        raise MissionTableError(faults[min(faults)])
+    return rows
+
+
+def row_faults(rows, templates, table="MISSION_ROWS", missions=MISSIONS):
+    """The first fault of each bad row, by row number: one line naming the table, the row and
+    the field. A table of the wrong length is refused whole."""
+    if len(rows) != missions:
+        raise MissionTableError(f"{table}: {len(rows)} rows, the scene has {missions} missions")
+    faults = {}
+    for n, row in enumerate(rows):
+        try:
+            check_row(n, row, templates, table)
+        except MissionTableError as refused:
+            faults[n] = str(refused)
+    return faults
+
+
+def check_row(n, row, templates, table):
     def fault(n, field, message):
         raise MissionTableError(f"{table}[{n}].{field}: {message}")
 
-    if len(rows) != missions:
-        raise MissionTableError(f"{table}: {len(rows)} rows, the scene has {missions} missions")
-    for n, row in enumerate(rows):
-        if len(row) != 7:
-            fault(n, "row", f"expected 7 fields, got {len(row)}")
-        area, start, kills, limit, description, group, scripts = row
-        if area not in AREA_STARTS:
-            fault(n, "area", f"no map area \"{area}\" (the areas are {', '.join(AREA_STARTS)})")
-        if n <= 30 and n != 24 and not (CELEBRATION_MASKS[area] >> n) & 1:
-            fault(n, "area", f"mission {n} celebrates in another area than {area}")
-        if start not in AREA_STARTS[area]:
-            fault(n, "start", f"no start point \"{start}\" in the {area} area")
-        if not isinstance(limit, (int, float)) or limit < 0:
-            fault(n, "time", f"a time limit of {limit} s: it can't be negative")
-        if not isinstance(description, str) or not description:
-            fault(n, "description", "empty")
-        for k, entry in enumerate(group):
-            kind, count, where, flags = entry
-            if kind not in KINDS:
-                fault(n, f"group[{k}].kind", f"no template for the enemy kind \"{kind}\"")
-            if TEMPLATE_OF[kind] not in templates:
-                fault(n, f"group[{k}].kind", f"no template \"{TEMPLATE_OF[kind]}\"")
-            if count < 1:
-                fault(n, f"group[{k}].count", f"{count} enemies")
-            if where not in PLACES:
-                fault(n, f"group[{k}].where", f"no placement \"{where}\"")
-            for flag in flags:
-                if flag not in FLAGS:
-                    fault(n, f"group[{k}].flags", f"no flag \"{flag}\"")
-            if {"asleep", "switch"} & set(flags) and kind != "raider":
-                fault(n, f"group[{k}].flags", "only raiders sleep or switch")
-            if {"asleep", "switch"} <= set(flags):
-                # Once awake, the sleeper's script turns the chaser back on every frame the
-                # player is near, so the switch could never make it stand and shoot.
-                fault(n, f"group[{k}].flags", "a raider sleeps or switches, not both")
-        kinds = {entry[0] for entry in group}
-        if "raider" in kinds and kinds & {"soldier", "rival"}:
-            fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
-        if {"soldier", "rival"} <= kinds:
-            fault(n, "group", "soldiers and rivals in one group fight each other")
-        size = hostile_count(group)
-        if size == 0:
-            fault(n, "group", "no enemies")
-        if not isinstance(kills, int) or kills < 1 or kills > size:
-            fault(n, "kills", f"a kill target of {kills} for a group of {size} enemies")
-        for script in scripts:
-            if script not in SCRIPTS:
-                fault(n, "scripts", f"no script \"{script}\"")
-        waves = [s for s in scripts if s in REINFORCEMENT_AT]
-        if len(waves) > 1:
-            fault(n, "scripts", "one reinforcement script a mission")
-        if hostile_count(group, 2) and not waves:
-            fault(n, "group", "reinforcements without a reinforcement script")
-        if waves:
-            if not hostile_count(group, 2):
-                fault(n, "scripts", f"{waves[0]} without reinforcements (wave2) in the group")
-            if hostile_count(group, 1) < REINFORCEMENT_AT[waves[0]]:
-                fault(n, "group", f"{waves[0]} waits for {REINFORCEMENT_AT[waves[0]]} kills, "
-                                  f"the first wave has {hostile_count(group, 1)}")
-        if "tutorial" in scripts and n != 0:
-            fault(n, "scripts", "the tutorial plays in the first mission only")
-        if "bomb" in scripts and n != 47:
-            fault(n, "scripts", "the bomb mission is mission 47 (\"Levelnumber\" 47)")
-        if "level10Enemies" in scripts and n != 9:
-            fault(n, "scripts", "the gun hint shows in mission 9 only (\"Levelnumber\" 9)")
-    return rows
+    if len(row) != 7:
+        fault(n, "row", f"expected 7 fields, got {len(row)}")
+    area, start, kills, limit, description, group, scripts = row
+    if area not in AREA_STARTS:
+        fault(n, "area", f"no map area \"{area}\" (the areas are {', '.join(AREA_STARTS)})")
+    if n <= 30 and n != 24 and not (CELEBRATION_MASKS[area] >> n) & 1:
+        fault(n, "area", f"mission {n} celebrates in another area than {area}")
+    if start not in AREA_STARTS[area]:
+        fault(n, "start", f"no start point \"{start}\" in the {area} area")
+    if not isinstance(limit, (int, float)) or limit < 0:
+        fault(n, "time", f"a time limit of {limit} s: it can't be negative")
+    if not isinstance(description, str) or not description:
+        fault(n, "description", "empty")
+    for k, entry in enumerate(group):
+        kind, count, where, flags = entry
+        if kind not in KINDS:
+            fault(n, f"group[{k}].kind", f"no template for the enemy kind \"{kind}\"")
+        if TEMPLATE_OF[kind] not in templates:
+            fault(n, f"group[{k}].kind", f"no template \"{TEMPLATE_OF[kind]}\"")
+        if count < 1:
+            fault(n, f"group[{k}].count", f"{count} enemies")
+        if where not in PLACES:
+            fault(n, f"group[{k}].where", f"no placement \"{where}\"")
+        for flag in flags:
+            if flag not in FLAGS:
+                fault(n, f"group[{k}].flags", f"no flag \"{flag}\"")
+        if {"asleep", "switch"} & set(flags) and kind != "raider":
+            fault(n, f"group[{k}].flags", "only raiders sleep or switch")
+        if {"asleep", "switch"} <= set(flags):
+            # Once awake, the sleeper's script turns the chaser back on every frame the
+            # player is near, so the switch could never make it stand and shoot.
+            fault(n, f"group[{k}].flags", "a raider sleeps or switches, not both")
+    kinds = {entry[0] for entry in group}
+    if "raider" in kinds and kinds & {"soldier", "rival"}:
+        fault(n, "group", "raiders run into the soldiers' fire: one or the other in a group")
+    if {"soldier", "rival"} <= kinds:
+        fault(n, "group", "soldiers and rivals in one group fight each other")
+    heavy = sum(count for kind, count, _, _ in group if kind in ("tank", "helicopter", "jet"))
+    vehicles = heavy + sum(count for kind, count, _, _ in group if kind == "turret")
+    if heavy > MOST_HEAVY or vehicles > MOST_VEHICLES:
+        fault(n, "group", f"{heavy} tanks, helicopters and jets, {vehicles} vehicles with the "
+                          f"turrets: {MOST_HEAVY} and {MOST_VEHICLES} at most, or their blasts "
+                          "overwhelm the player")
+    size = hostile_count(group)
+    if size == 0:
+        fault(n, "group", "no enemies")
+    if not isinstance(kills, int) or kills < 1 or kills > size:
+        fault(n, "kills", f"a kill target of {kills} for a group of {size} enemies")
+    for script in scripts:
+        if script not in SCRIPTS:
+            fault(n, "scripts", f"no script \"{script}\"")
+    waves = [s for s in scripts if s in REINFORCEMENT_AT]
+    if len(waves) > 1:
+        fault(n, "scripts", "one reinforcement script a mission")
+    if hostile_count(group, 2) and not waves:
+        fault(n, "group", "reinforcements without a reinforcement script")
+    if waves:
+        if not hostile_count(group, 2):
+            fault(n, "scripts", f"{waves[0]} without reinforcements (wave2) in the group")
+        if hostile_count(group, 1) < REINFORCEMENT_AT[waves[0]]:
+            fault(n, "group", f"{waves[0]} waits for {REINFORCEMENT_AT[waves[0]]} kills, "
+                              f"the first wave has {hostile_count(group, 1)}")
+    if "tutorial" in scripts and n != 0:
+        fault(n, "scripts", "the tutorial plays in the first mission only")
+    if "bomb" in scripts and n != 47:
+        fault(n, "scripts", "the bomb mission is mission 47 (\"Levelnumber\" 47)")
+    if "level10Enemies" in scripts and n != 9:
+        fault(n, "scripts", "the gun hint shows in mission 9 only (\"Levelnumber\" 9)")
 
 
 TEMPLATE_OF = {"soldier": "Soldier", "rival": "RivalSoldier", "raider": "Raider", "tank": "tank",

@@ -1,6 +1,7 @@
 #include "platform/app/recording.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -84,8 +85,11 @@ public:
         errno = 0;
         char* end = nullptr;
         if constexpr (std::is_floating_point_v<Number>) {
-            const double parsed = std::strtod(token.c_str(), &end);
-            out = Number(parsed);
+            // A float read as a double and then rounded could land on its neighbour.
+            if constexpr (std::is_same_v<Number, float>)
+                out = std::strtof(token.c_str(), &end);
+            else
+                out = std::strtod(token.c_str(), &end);
         } else if constexpr (std::is_signed_v<Number>) {
             const long long parsed = std::strtoll(token.c_str(), &end, 10);
             out = Number(parsed);
@@ -169,7 +173,8 @@ std::string runValueRecord(const RunValue& value) {
 }  // namespace
 
 RecordedDigest recordedDigest(const StateDigest& digest) {
-    return {digest.positions.value(), digest.hitPoints.value(), digest.gameTime, digest.timeScale};
+    return {digest.positions.value(), digest.hitPoints.value(), digest.runState.value(),
+            digest.gameTime, digest.timeScale};
 }
 
 std::optional<Recording> readRecording(const std::string& path, std::string& error) {
@@ -306,8 +311,8 @@ std::optional<Recording> readRecording(const std::string& path, std::string& err
             pointer.pressed = pressed != 0;
             if (pointer.present) frame.input.setPointer(pointer);
             ok = ok && line.word("digest") && line.hash(frame.digest.positions) &&
-                 line.hash(frame.digest.hitPoints) && line.number(frame.digest.gameTime) &&
-                 line.number(frame.digest.timeScale);
+                 line.hash(frame.digest.hitPoints) && line.hash(frame.digest.runState) &&
+                 line.number(frame.digest.gameTime) && line.number(frame.digest.timeScale);
             if (ok) recording.frames.push_back(std::move(frame));
         } else if (kind == "value") {
             RunValue value;
@@ -381,6 +386,27 @@ int RecordingWriter::nameId(Name name) {
     return entry->second;
 }
 
+namespace {
+
+// Appends numbers in their shortest exact form: a recording is written every frame, and printf's
+// formatting of a dozen numbers would cost a noticeable share of the frame.
+template <class Number>
+void append(std::string& line, Number value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    line += ' ';
+    line.append(buffer, written.ptr);
+}
+
+void appendHash(std::string& line, uint64_t value) {
+    static const char digits[] = "0123456789abcdef";
+    line += ' ';
+    for (int shift = 60; shift >= 0; shift -= 4)
+        line += digits[(value >> shift) & 15];
+}
+
+}  // namespace
+
 void RecordingWriter::writeFrame(double delta, const RawInput& input, const StateDigest& digest,
                                  const std::vector<RunValue>& changedValues) {
     if (!file_) return;
@@ -391,23 +417,44 @@ void RecordingWriter::writeFrame(double delta, const RawInput& input, const Stat
         nameId(name);
     for (Name name : input.buttonsHeld())
         nameId(name);
-    std::fprintf(file_, "frame %ld %a axes %zu", frames_++, delta, input.axes().size());
-    for (const auto& [name, value] : input.axes())
-        std::fprintf(file_, " %d %a", nameId(name), double(value));
-    std::fprintf(file_, " motion %zu", input.motions().size());
-    for (const auto& [name, value] : input.motions())
-        std::fprintf(file_, " %d %a", nameId(name), double(value));
-    std::fprintf(file_, " buttons %zu", input.buttonsHeld().size());
+    std::string& line = line_;
+    line = "frame";
+    append(line, frames_++);
+    append(line, delta);
+    line += " axes";
+    append(line, input.axes().size());
+    for (const auto& [name, value] : input.axes()) {
+        append(line, nameId(name));
+        append(line, value);
+    }
+    line += " motion";
+    append(line, input.motions().size());
+    for (const auto& [name, value] : input.motions()) {
+        append(line, nameId(name));
+        append(line, value);
+    }
+    line += " buttons";
+    append(line, input.buttonsHeld().size());
     for (Name name : input.buttonsHeld())
-        std::fprintf(file_, " %d", nameId(name));
+        append(line, nameId(name));
     const PointerState& pointer = input.pointer();
-    std::fprintf(file_, " keys %u pointer %d %a %a %d digest %016" PRIx64 " %016" PRIx64 " %a %a\n",
-                 input.keysHeld(), pointer.present ? 1 : 0, double(pointer.x), double(pointer.y),
-                 pointer.pressed ? 1 : 0, digest.positions.value(), digest.hitPoints.value(),
-                 digest.gameTime, double(digest.timeScale));
+    line += " keys";
+    append(line, input.keysHeld());
+    line += " pointer";
+    append(line, pointer.present ? 1 : 0);
+    append(line, pointer.x);
+    append(line, pointer.y);
+    append(line, pointer.pressed ? 1 : 0);
+    line += " digest";
+    appendHash(line, digest.positions.value());
+    appendHash(line, digest.hitPoints.value());
+    appendHash(line, digest.runState.value());
+    append(line, digest.gameTime);
+    append(line, digest.timeScale);
+    line += '\n';
     for (const RunValue& value : changedValues)
-        std::fprintf(file_, "value %s %s\n", hex(value.name).c_str(),
-                     runValueRecord(value).c_str());
+        line += "value " + hex(value.name) + " " + runValueRecord(value) + "\n";
+    std::fwrite(line.data(), 1, line.size(), file_);
 }
 
 bool RecordingWriter::finish() {

@@ -21,11 +21,12 @@
 //     name 3 <text>                                a control name, before its first use
 //     frame <n> <delta> axes <k> (<id> <v>)... motion <k> (<id> <v>)... buttons <k> <id>...
 //           keys <bits> pointer <present> <x> <y> <pressed>
-//           digest <positions> <hit points> <game time> <time scale>
+//           digest <positions> <hit points> <run state> <game time> <time scale>
 //     value <name> b|i|f|s <value>                 a run value that changed in that frame
 //     end <frames>
 //
-// Numbers are exact: floats and doubles in C's hex form, hashes as 16 hex digits.
+// Numbers are exact: floats and doubles in the shortest form that reads back to the same value,
+// hashes as 16 hex digits.
 
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +49,7 @@ constexpr int kRecordingVersion = 1;
 struct RecordedDigest {
     uint64_t positions = 0;
     uint64_t hitPoints = 0;
+    uint64_t runState = 0;
     double gameTime = 0;
     float timeScale = 1;
     bool operator==(const RecordedDigest&) const = default;
@@ -97,6 +99,7 @@ private:
     std::FILE* file_ = nullptr;
     long frames_ = 0;
     std::map<uint32_t, int> nameIds_;  // Name id -> the file's id
+    std::string line_;                 // the frame's line, its memory kept
 };
 
 }  // namespace kestrel

@@ -71,12 +71,16 @@ bool RunRecorder::start(const Options& options, Engine& engine, const GameHooks&
     header.contentHash = content.hash;
     header.contentFiles = std::move(content.files);
     if (game.runState) values_ = game.runState();
+    runStateHash_ = digestState(engine, game).runState.value();
     return writer_.open(options.recordPath, header, error);
 }
 
 void RunRecorder::afterFrame(Engine& engine, double delta) {
     changed_.clear();
-    if (game_->runState) {
+    const StateDigest digest = digestState(engine, *game_);
+    // The values are read, by name, only in a frame that changed them: most frames change none.
+    if (game_->runState && digest.runState.value() != runStateHash_) {
+        runStateHash_ = digest.runState.value();
         std::vector<RunValue> now = game_->runState();
         for (size_t i = 0; i < now.size(); ++i)
             if (i >= values_.size() || values_[i].name != now[i].name ||
@@ -84,7 +88,7 @@ void RunRecorder::afterFrame(Engine& engine, double delta) {
                 changed_.push_back(now[i]);
         values_ = std::move(now);
     }
-    writer_.writeFrame(delta, engine.input().state(), digestState(engine, *game_), changed_);
+    writer_.writeFrame(delta, engine.input().state(), digest, changed_);
 }
 
 void RunReplayer::applyTo(Options& options) const {
@@ -136,43 +140,46 @@ bool RunReplayer::afterFrame(Engine& engine) {
     const RecordedFrame& frame = recording_.frames[size_t(next_)];
     const RecordedDigest replayed = recordedDigest(digestState(engine, *game_));
     const RecordedDigest& recorded = frame.digest;
-    std::string differs;
-    auto compare = [&](const char* part, const std::string& was, const std::string& is) {
-        if (differs.empty() && was != is)
-            differs = std::string(part) + " (recorded " + was + ", replayed " + is + ")";
-    };
-    compare("the positions differ", hash16(recorded.positions), hash16(replayed.positions));
-    compare("the hit points differ", hash16(recorded.hitPoints), hash16(replayed.hitPoints));
-    compare("the game time differs", formatShortest(float(recorded.gameTime)),
-            formatShortest(float(replayed.gameTime)));
-    if (differs.empty() && recorded.gameTime != replayed.gameTime)
-        differs = "the game time differs in its last digits";
-    compare("the time scale differs", formatShortest(recorded.timeScale),
-            formatShortest(replayed.timeScale));
     for (const RunValue& value : frame.changedValues)
         recordedValues_[value.name] = value.value;
-    if (differs.empty() && game_->runState)
+    if (replayed == recorded) {
+        ++next_;
+        return true;
+    }
+    // The first part that differs, in the order a player would look for it.
+    std::string differs;
+    if (recorded.positions != replayed.positions)
+        differs = "the positions differ (recorded " + hash16(recorded.positions) + ", replayed " +
+                  hash16(replayed.positions) + ")";
+    else if (recorded.hitPoints != replayed.hitPoints)
+        differs = "the hit points differ (recorded " + hash16(recorded.hitPoints) + ", replayed " +
+                  hash16(replayed.hitPoints) + ")";
+    else if (recorded.runState != replayed.runState)
+        differs = runStateDifference();
+    else if (recorded.gameTime != replayed.gameTime)
+        differs = "the game time differs (recorded " + std::to_string(recorded.gameTime) +
+                  " s, replayed " + std::to_string(replayed.gameTime) + " s)";
+    else
+        differs = "the time scale differs (recorded " + formatShortest(recorded.timeScale) +
+                  ", replayed " + formatShortest(replayed.timeScale) + ")";
+    char at[64];
+    std::snprintf(at, sizeof at, " at %.2f s of game time", engine.time().timeAsDouble());
+    divergence_ = "frame " + std::to_string(next_) + at + ": " + differs;
+    return false;
+}
+
+std::string RunReplayer::runStateDifference() const {
+    if (game_->runState)
         for (const RunValue& value : game_->runState()) {
             auto found = recordedValues_.find(value.name);
-            if (found == recordedValues_.end()) {
-                differs = "run value " + value.name + " was not in the recorded run";
-                break;
-            }
-            if (found->second != value.value) {
-                differs = "run value " + value.name + " differs (recorded " +
-                          shownRunValue(found->second) + ", replayed " +
-                          shownRunValue(value.value) + ")";
-                break;
-            }
+            if (found == recordedValues_.end())
+                return "run value " + value.name + " was not in the recorded run";
+            if (found->second != value.value)
+                return "run value " + value.name + " differs (recorded " +
+                       shownRunValue(found->second) + ", replayed " + shownRunValue(value.value) +
+                       ")";
         }
-    if (!differs.empty()) {
-        char at[64];
-        std::snprintf(at, sizeof at, " at %.2f s of game time", engine.time().timeAsDouble());
-        divergence_ = "frame " + std::to_string(next_) + at + ": " + differs;
-        return false;
-    }
-    ++next_;
-    return true;
+    return "the run state differs";
 }
 
 }  // namespace kestrel

@@ -38,7 +38,8 @@ public:
 private:
     RecordingWriter writer_;
     const GameHooks* game_ = nullptr;
-    std::vector<RunValue> values_;
+    std::vector<RunValue> values_;  // as of the last frame that changed them
+    uint64_t runStateHash_ = 0;
     std::vector<RunValue> changed_;
 };
 
@@ -63,6 +64,9 @@ public:
     long framesMatched() const { return next_; }
 
 private:
+    // Which run value differs from the recorded run's, by name.
+    std::string runStateDifference() const;
+
     Recording recording_;
     const GameHooks* game_ = nullptr;
     long next_ = 0;  // the frame being played

@@ -5,7 +5,7 @@
 //
 // The platform digests what it owns (where every body, character and agent stands, the clock
 // and its scale); the game adds what only it knows (hit points, and where its damageable things
-// stand) through GameHooks::digestState.
+// stand, and its run values) through GameHooks::digestState.
 
 #include "platform/core/state_hash.h"
 
@@ -15,6 +15,7 @@ namespace kestrel {
 struct StateDigest {
     StateHash positions;  // where bodies, characters, agents and damageable things stand
     StateHash hitPoints;  // what every damageable thing has left
+    StateHash runState;   // the game's run values: counters, flags, the mission in progress
     double gameTime = 0;  // seconds of scaled game time
     float timeScale = 1;  // the clock's scale (0 in a pause)
 };

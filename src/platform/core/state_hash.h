@@ -12,13 +12,23 @@
 
 namespace kestrel {
 
-// A 64-bit FNV-1a hash that values are folded into one at a time.
+// A 64-bit hash that values are folded into one at a time.
 class StateHash {
 public:
+    // Eight bytes at a time, each word multiplied in and its high half folded down, so a frame's
+    // thousands of values hash in a few microseconds.
     void add(const void* bytes, size_t size) {
         const auto* p = static_cast<const unsigned char*>(bytes);
-        for (size_t i = 0; i < size; ++i)
-            value_ = (value_ ^ p[i]) * 0x100000001b3ull;
+        for (; size >= 8; size -= 8, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (size) {
+            uint64_t word = 0;
+            std::memcpy(&word, p, size);
+            mix(word ^ (uint64_t(size) << 56));
+        }
     }
     void add(float value) { addBits(value == 0 ? 0.0f : value); }  // -0 and 0 are one state
     void add(double value) { addBits(value == 0 ? 0.0 : value); }
@@ -36,6 +46,10 @@ public:
     uint64_t value() const { return value_; }
 
 private:
+    void mix(uint64_t word) {
+        value_ = (value_ ^ word) * 0x9e3779b97f4a7c15ull;
+        value_ ^= value_ >> 29;
+    }
     template <class T>
     void addBits(T value) {
         unsigned char bytes[sizeof(T)];

@@ -1,5 +1,6 @@
 #include "platform/core/template_library.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/engine.h"
@@ -50,6 +51,39 @@ Status TemplateLibrary::add(std::string_view name, std::string_view json) {
     SceneParse parsed = parseTemplateText(json, "content/templates/" + key + ".json", key);
     if (!parsed.data) return parsed.status;
     cache_[key] = parsed.data;
+    return Status::success();
+}
+
+Status TemplateLibrary::setNumber(std::string_view name, const ClassInfo& component,
+                                  std::string_view fieldName, float value) {
+    Status status = Status::success();
+    const std::shared_ptr<const SceneData> data = get(name, status);
+    if (!data) return status;
+    const FieldInfo* field = component.findField(fieldName);
+    if (!field || field->type->kind != FieldKind::Float)
+        return Status::failure(
+            printable(component.name + " has no float field \"" + std::string(fieldName) + "\""));
+    const std::vector<SceneComponent>& parts = data->roots.front().components;
+    const auto found = std::find_if(parts.begin(), parts.end(), [&](const SceneComponent& part) {
+        return part.info == &component;
+    });
+    if (found == parts.end())
+        return Status::failure(printable("template \"" + std::string(name) + "\" has no " +
+                                         component.name + " on its root"));
+    for (const SceneField& set : found->fields)
+        if (set.field == field && set.value.number == value) return Status::success();
+    auto edited = std::make_shared<SceneData>(*data);
+    SceneComponent& part = edited->roots.front().components[size_t(found - parts.begin())];
+    auto same = std::find_if(part.fields.begin(), part.fields.end(),
+                             [&](const SceneField& set) { return set.field == field; });
+    if (same == part.fields.end()) {
+        SceneValue number;
+        number.kind = FieldKind::Float;
+        part.fields.push_back({field, number});
+        same = part.fields.end() - 1;
+    }
+    same->value.number = value;
+    cache_[std::string(name)] = std::move(edited);
     return Status::success();
 }
 

@@ -22,6 +22,13 @@ public:
     std::shared_ptr<const SceneData> get(std::string_view name, Status& status);
     // Registers a template from text (tests, generated content), replacing one of that name.
     Status add(std::string_view name, std::string_view json);
+    // Sets a float field of the first `component` on the template's root, so that every copy
+    // made from now on starts with `value` (a tuning panel's edit of what a launcher fires).
+    // Copies made before keep theirs; so does a copy being built, which holds the old data.
+    // Fails, saying why, for an unknown template, a class without that float field, or a root
+    // without that component.
+    Status setNumber(std::string_view name, const ClassInfo& component, std::string_view field,
+                     float value);
 
 private:
     std::string contentDir_;

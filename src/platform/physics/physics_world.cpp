@@ -310,10 +310,9 @@ void PhysicsWorld::setKillHeight(float height) {
     impl_->killHeight = height;
 }
 void PhysicsWorld::digestBodies(StateHash& hash) const {
-    for (const auto& body : impl_->bodies) {
-        const Transform& transform = body->rigidbody->transform();
-        hash.addPlace(transform.position(), transform.rotation());
-    }
+    // The pose each body had when Bullet last stepped or was told of it: the physics' own view.
+    for (const auto& body : impl_->bodies)
+        hash.addPlace(body->synced.position, body->synced.rotation);
 }
 
 bool PhysicsWorld::queriesHitTriggers() const {

@@ -100,7 +100,7 @@ public:
         meshes_.push_back(mesh);
     }
 
-    bool addTexture(int width, int height, const std::vector<uint8_t>& rgba, bool smooth,
+    bool addTexture(int width, int height, const std::vector<uint8_t>& rgba, Sampling sampling,
                     std::string& error) override {
         while (glGetError() != GL_NO_ERROR) {
         }  // an earlier call's error is not this upload's
@@ -116,12 +116,14 @@ public:
             textures_.push_back(texture);
             return false;
         }
-        if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        const bool mipmapped = sampling == Sampling::Mipmapped;
+        const GLint magnify = sampling == Sampling::Sharp ? GL_NEAREST : GL_LINEAR;
+        if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, smooth ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, smooth ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+                        mipmapped ? GL_LINEAR_MIPMAP_LINEAR : magnify);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mipmapped ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mipmapped ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         textures_.push_back(texture);
         return true;
     }

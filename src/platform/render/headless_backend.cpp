@@ -11,7 +11,7 @@ public:
     bool headless() const override { return true; }
     std::string description() const override { return "headless"; }
     void addMesh(const MeshData&) override {}
-    bool addTexture(int, int, const std::vector<uint8_t>&, bool, std::string&) override {
+    bool addTexture(int, int, const std::vector<uint8_t>&, Sampling, std::string&) override {
         return true;
     }
     // No GPU to ask: the limit of the desktop drivers the game is made on, so that content a

@@ -87,7 +87,7 @@ int Renderer::guiFontTexture() {
             atlas.width, atlas.height,
             std::vector<uint8_t>(atlas.rgba,
                                  atlas.rgba + size_t(atlas.width) * size_t(atlas.height) * 4),
-            false, error))
+            RenderBackend::Sampling::Filtered, error))
         engine_.log().error("the GUI's font can't be drawn: " + error);
     guiFontTexture_ = textureCount_++;
     return guiFontTexture_;

@@ -21,6 +21,7 @@ void ParticleSystem::describe(Describe<ParticleSystem>& d) {
         .field("color", &ParticleSystem::color)
         .field("maxParticles", &ParticleSystem::maxParticles)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("duration", &ParticleSystem::duration)
         .op("Play", &ParticleSystem::play)
         .op("Stop", &ParticleSystem::stop);
 }
@@ -34,11 +35,12 @@ void ParticleSystem::onEnable() {
     spread = heldWithin(*this, kind, spread, {"spread", 0, 180, true, 20});
     gravity = heldWithin(*this, kind, gravity, {"gravity", -10000, 10000, true, 0});
     color = heldWithin(*this, kind, "color", color, 100);
+    duration = heldWithin(*this, kind, duration, {"duration", 0, 600, true, 0});
     maxParticles = int(heldWithin(*this, kind, float(maxParticles),
                                   {"maxParticles", 1, float(kMostParticles), true, 1000}));
     renderer_ = &engine().subsystem<Renderer>();
     renderer_->add(*this);
-    if (!started_ && playOnAwake) emitting_ = true;
+    if (playOnAwake && (!started_ || duration > 0)) play();
     started_ = true;
 }
 
@@ -49,6 +51,7 @@ void ParticleSystem::onDisable() {
 
 void ParticleSystem::play() {
     emitting_ = true;
+    playedFor_ = 0;
 }
 
 void ParticleSystem::stop() {
@@ -93,6 +96,8 @@ void ParticleSystem::simulate(float deltaTime) {
         const int due = int(owed_);
         owed_ -= float(due);
         emit(due);
+        playedFor_ += deltaTime;
+        if (duration > 0 && playedFor_ >= duration) stop();
     }
 }
 

@@ -27,6 +27,10 @@ public:
     static constexpr int kMostParticles = 10000;
     int maxParticles = 1000;  // [Limits: 1..kMostParticles]
     bool playOnAwake = true;
+    // Seconds it emits once played, then stops by itself (a burst); 0: until stopped. A burst
+    // that plays on awake plays anew each time its object is shown, as an effect shown again
+    // is expected to run again.
+    float duration = 0;  // [Limits: 0..600]
 
     void play();
     void stop();  // no new particles; the alive ones live out their lifetime
@@ -57,6 +61,7 @@ private:
     float owed_ = 0;  // fractional particles carried to the next frame
     bool emitting_ = false;
     bool started_ = false;
+    float playedFor_ = 0;  // seconds emitted since the last play
 };
 
 }  // namespace kestrel

@@ -117,11 +117,13 @@ public:
     virtual std::string description() const = 0;
     // Meshes and textures are handed over once and named by index afterwards.
     virtual void addMesh(const MeshData& mesh) = 0;
-    // `smooth`: filtered and mipmapped; otherwise texels stay sharp (the font). False, with
-    // `error` saying why, when the device refused it; the index is then still taken (by a
-    // texture that draws nothing), so indices stay in step.
-    virtual bool addTexture(int width, int height, const std::vector<uint8_t>& rgba, bool smooth,
-                            std::string& error) = 0;
+    // How a texture is sampled: Sharp texels (the 3D text's font), Filtered without mipmaps (the
+    // GUI's font, baked larger than it is mostly drawn, so every stroke survives the shrink), or
+    // Mipmapped and repeating (pictures). False, with `error` saying why, when the device refused
+    // it; the index is then still taken (by a texture that draws nothing), so indices stay in step.
+    enum class Sampling { Sharp, Filtered, Mipmapped };
+    virtual bool addTexture(int width, int height, const std::vector<uint8_t>& rgba,
+                            Sampling sampling, std::string& error) = 0;
     // The longest side of a texture the device takes.
     virtual int maxTextureSize() const = 0;
     virtual void draw(const Frame& frame) = 0;

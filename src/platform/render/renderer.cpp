@@ -42,7 +42,7 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
         rgba.insert(rgba.end(), {255, 255, 255, alpha});
     std::string error;
     if (!backend_->addTexture(kFontColumns * kFontCellWidth, kFontRows * kFontCellHeight, rgba,
-                              false, error))
+                              RenderBackend::Sampling::Sharp, error))
         engine_.log().error("the font can't be drawn: " + error);
     fontTexture_ = textureCount_++;
 }
@@ -194,8 +194,8 @@ int Renderer::loadTexture(const std::string& path, std::string& error) {
         return -1;
     }
     std::string refused;
-    const bool uploaded =
-        backend_->addTexture(image.width, image.height, image.rgba, true, refused);
+    const bool uploaded = backend_->addTexture(image.width, image.height, image.rgba,
+                                               RenderBackend::Sampling::Mipmapped, refused);
     const int index = textureCount_++;
     if (uploaded) return index;
     error = printable(path + ": " + refused);

@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/state_writer.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 
 namespace kestrel {
 
@@ -16,7 +17,22 @@ void Button::click() {
 }
 
 void Button::onFrame() {
-    if (!inputButton.empty() && engine().input().buttonDown(inputButton)) click();
+    const Input& input = engine().input();
+    const auto down = [&](const std::string& name) {
+        return !name.empty() && input.buttonDown(name);
+    };
+    if (!down(inputButton) && !down(secondInputButton)) return;
+    // The key stands in for a tap on the button's middle: a button under another panel (the
+    // continue offer's under the failure panel, the pause control under any panel) does not
+    // answer, nor one its own panel's opening just showed, so one press takes only the main
+    // button of the panel on top.
+    if (shownInFrame_ == engine().time().frameCount()) return;
+    const UiSystem* ui = engine().findSubsystem<UiSystem>();
+    if (!ui || ui->keyReaches(*this)) click();
+}
+
+void Button::onEnable() {
+    shownInFrame_ = engine().time().frameCount();
 }
 
 Color Button::tint() const {
@@ -28,6 +44,7 @@ void Button::describeState(StateWriter& out) const {
     out.flag("interactable", interactable);
     out.flag("pressed", pressed_);
     out.text("inputButton", inputButton);
+    if (!secondInputButton.empty()) out.text("secondInputButton", secondInputButton);
     for (const Binding& bound : onClick) {
         StateWriter& binding = out.item("onClick");
         const GameObject* target = bound.target.get();

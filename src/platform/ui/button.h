@@ -22,6 +22,9 @@ public:
     // A single binding object (older files) reads as a list of one.
     std::vector<Binding> onClick;
     std::string inputButton;  // input button that clicks it; empty: clicked from code only
+    // A second one, for a panel's main button that answers two keys: the pause panel's Resume
+    // takes Escape, as the pause control does, and Enter, as every panel's main button does.
+    std::string secondInputButton;
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -35,11 +38,13 @@ public:
     // interactable or hidden.
     void click();
     void onFrame() override;
+    void onEnable() override;
     void describeState(StateWriter& out) const override;
 
     static void describe(Describe<Button>& d) {
         d.field("onClick", &Button::onClick)
             .field("inputButton", &Button::inputButton)
+            .field("secondInputButton", &Button::secondInputButton)
             .field("interactable", &Button::interactable)
             .field("pressedColor", &Button::pressedColor)
             .field("disabledColor", &Button::disabledColor)
@@ -49,6 +54,7 @@ public:
 private:
     friend class UiSystem;
     bool pressed_ = false;
+    long shownInFrame_ = -1;  // a key in this frame opened its panel: it is not this button's
 };
 
 }  // namespace kestrel

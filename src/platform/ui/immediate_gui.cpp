@@ -125,6 +125,14 @@ ImmediateGui::ImmediateGui(Engine& engine)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
+    // The pixel font baked at twice its design size and drawn filtered: text scaled with the
+    // screen keeps every stroke at any size, where a 13-pixel atlas sampled texel by texel drops
+    // rows below its own size (an "L" lost its foot on a small phone). The wider padding keeps
+    // neighbouring glyphs apart under the filter.
+    ImFontConfig baked;
+    baked.SizePixels = 2 * kFontSize;
+    io.Fonts->TexGlyphPadding = 2;
+    io.Fonts->AddFontDefault(&baked);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -180,8 +188,11 @@ void ImmediateGui::layoutText(const DrawCommand2D& text, std::vector<DrawVertex2
             const ImFontGlyph* glyph = font->FindGlyph(ImWchar(static_cast<unsigned char>(*c)));
             if (!glyph) continue;
             if (glyph->Visible) {
-                const float x0 = x + glyph->X0 * scale, x1 = x + glyph->X1 * scale;
-                const float y0 = y + glyph->Y0 * scale, y1 = y + glyph->Y1 * scale;
+                // On whole pixels: the filtered atlas blurs a glyph that starts between two.
+                const float x0 = std::round(x + glyph->X0 * scale);
+                const float y0 = std::round(y + glyph->Y0 * scale);
+                const float x1 = x0 + (glyph->X1 - glyph->X0) * scale;
+                const float y1 = y0 + (glyph->Y1 - glyph->Y0) * scale;
                 const DrawVertex2D a{{x0, y0}, {glyph->U0, glyph->V0}, text.color};
                 const DrawVertex2D b{{x1, y0}, {glyph->U1, glyph->V0}, text.color};
                 const DrawVertex2D c2{{x1, y1}, {glyph->U1, glyph->V1}, text.color};
@@ -190,6 +201,7 @@ void ImmediateGui::layoutText(const DrawCommand2D& text, std::vector<DrawVertex2
             }
             x += glyph->AdvanceX * scale;
         }
+        y += size;  // the next line below this one
         start = end + 1;
     }
 }
@@ -307,7 +319,7 @@ void centredText(ImDrawList& list, const UiRect& rect, std::string_view text, Im
     if (text.empty()) return;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    const ImVec2 size = ImGui::CalcTextSize(begin, end);
+    const ImVec2 size = ImGui::GetFont()->CalcTextSizeA(kFontSize, FLT_MAX, 0, begin, end);
     list.AddText(nullptr, kFontSize,
                  ImVec2(rect.x + (rect.width - size.x) / 2, rect.y + (rect.height - size.y) / 2),
                  colour, begin, end);

@@ -176,6 +176,16 @@ Component* UiSystem::topmostAt(Vector2 guiPoint) const {
     return nullptr;
 }
 
+bool UiSystem::keyReaches(const Button& button) const {
+    for (const Placed& placed : placed_)
+        if (placed.button == &button) {
+            const UiRect& r = placed.screen;
+            const Component* top = topmostAt({r.x + r.width / 2, r.y + r.height / 2});
+            return !top || top == &button;
+        }
+    return true;
+}
+
 void UiSystem::answerPointer() {
     Input& input = engine_.input();
     const Vector2 at = pointerPosition();

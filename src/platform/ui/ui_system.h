@@ -24,6 +24,7 @@
 
 namespace kestrel {
 
+class Button;
 class Engine;
 class Canvas;
 class Component;
@@ -69,6 +70,9 @@ public:
     // The widget (Button, Slider or touch-taking Image) that a press at this point would reach,
     // by the last layout; null over nothing.
     Component* topmostAt(Vector2 guiPoint) const;
+    // Whether a key may stand in for a tap on the middle of this button: false when, by the last
+    // layout, another widget lay over its middle. One not laid out yet is not covered.
+    bool keyReaches(const Button& button) const;
 
     // ---- sprites and warnings -------------------------------------------------------------
     // content/sprites/NAME.png, read once; a missing one is logged once by name.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/light.h"
 #include "support/fixture_file.h"
 #include "support/temp_folder.h"
 
@@ -116,6 +119,45 @@ TEST_F(TemplateFiles, BadFilesGiveOneLineAndAreNotKept) {
     EXPECT_EQ(library_.get("a\nb", status), nullptr);
     EXPECT_EQ(status.message(),
               "bad template name \"a\\nb\": a template is named by its file name under templates/");
+}
+
+// A tuning panel's edit of a template: copies made afterwards start with the new value, copies
+// made before keep theirs; what cannot be edited is refused, saying why.
+TEST(TemplateNumbers, CopiesMadeAfterAnEditTakeItAndBadEditsAreRefused) {
+    EngineOptions options;
+    options.echoLog = false;
+    Engine engine(options);
+    ASSERT_TRUE(engine.templates()
+                    .add("Lamp", R"({"components": [{"type": "Light", "fields": {"range": 4}}]})")
+                    .ok());
+    ASSERT_TRUE(engine.templates().add("Plain", R"({"name": "Plain"})").ok());
+    GameObject* before = engine.instantiate("Lamp");
+    ASSERT_NE(before, nullptr);
+    const ClassInfo& light = classInfoOf<Light>();
+    ASSERT_TRUE(engine.templates().setNumber("Lamp", light, "intensity", 3).ok());
+    ASSERT_TRUE(engine.templates().setNumber("Lamp", light, "range", 7).ok());
+    GameObject* after = engine.instantiate("Lamp");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getComponent<Light>()->intensity, 3.0f) << "a field the file left out";
+    EXPECT_EQ(after->getComponent<Light>()->range, 7.0f) << "a field the file set";
+    EXPECT_EQ(before->getComponent<Light>()->intensity, 1.0f);
+    EXPECT_EQ(before->getComponent<Light>()->range, 4.0f);
+
+    struct Refused {
+        const char* name;
+        const char* field;
+        std::string why;
+    };
+    for (const Refused& bad : {
+             Refused{"Nothing", "intensity",
+                     "unknown template \"Nothing\" (no file content/templates/Nothing.json)"},
+             Refused{"Lamp", "brightness", "Light has no float field \"brightness\""},
+             Refused{"Lamp", "type", "Light has no float field \"type\""},
+             Refused{"Plain", "intensity", "template \"Plain\" has no Light on its root"},
+         }) {
+        const Status status = engine.templates().setNumber(bad.name, light, bad.field, 1);
+        EXPECT_EQ(status.message(), bad.why) << bad.name << " " << bad.field;
+    }
 }
 
 }  // namespace

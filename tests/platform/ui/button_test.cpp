@@ -75,6 +75,42 @@ TEST_F(Buttons, TheInputButtonItListensToClicksItOncePerPress) {
     EXPECT_EQ(engine->findObjectOfType<Panel>()->heard, std::vector<std::string>{"open"});
 }
 
+// A key stands in for a tap on a button's middle: one under another panel does not answer it,
+// so a press takes only the main button of the panel on top; a button may answer two keys.
+TEST_F(Buttons, AKeyClicksOnlyTheButtonATapWouldReachAndASecondKeyClicksToo) {
+    auto made = std::make_unique<ScriptedInput>();
+    ScriptedInput* input = made.get();
+    engine->input().addSource(std::move(made));
+    openScene(R"({"name": "ui", "objects": [
+        {"name": "Shop", "components": [{"type": "TestPanel"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Under", "components": [
+            {"type": "RectTransform", "fields": {"sizeDelta": [200, 60]}}, {"type": "Image"},
+            {"type": "Button", "fields": {"inputButton": "Submit",
+              "onClick": {"target": {"ref": "Shop"}, "operation": "Buy", "argument": 1}}}]},
+          {"name": "Cover", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                 "sizeDelta": [0, 0]}}, {"type": "Image"}],
+           "children": [{"name": "Over", "components": [
+            {"type": "RectTransform", "fields": {"sizeDelta": [200, 60],
+                                                 "anchoredPosition": [0, 150]}}, {"type": "Image"},
+            {"type": "Button", "fields": {"inputButton": "Submit", "secondInputButton": "Pause",
+              "onClick": {"target": {"ref": "Shop"}, "operation": "Buy", "argument": 2}}}]}]}]}]})");
+    Panel* shop = engine->findObjectOfType<Panel>();
+    frames(2);
+    input->press(ScriptedInput::At::frame(engine->time().frameCount() + 1), "Submit");
+    frames(2);
+    EXPECT_EQ(shop->heard, std::vector<std::string>{"buy 2"}) << "only the button on top";
+    input->press(ScriptedInput::At::frame(engine->time().frameCount() + 1), "Pause");
+    frames(2);
+    EXPECT_EQ(shop->heard, (std::vector<std::string>{"buy 2", "buy 2"})) << "its second key";
+    engine->find("Canvas/Cover")->setActive(false);
+    frames(1);
+    input->press(ScriptedInput::At::frame(engine->time().frameCount() + 1), "Submit");
+    frames(2);
+    EXPECT_EQ(shop->heard.back(), "buy 1") << "uncovered, the button beneath answers";
+}
+
 TEST_F(Buttons, BindingsThatCannotWorkAreRefusedAtLoad) {
     struct Case {
         const char* binding;
