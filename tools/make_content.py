@@ -32,6 +32,7 @@ _arguments = _parser.parse_args()
 if _arguments.out:
     os.environ["KESTREL_CONTENT_OUT"] = str(Path(_arguments.out).resolve())
 
+from contentgen.ads import write_ad_manager_template, write_ads_gallery  # noqa: E402
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.effects_lab import write_effects_lab  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
@@ -52,6 +53,7 @@ def main():
                    "textures"):
         (CONTENT / folder).mkdir(parents=True, exist_ok=True)
     write_player_content()
+    write_ad_manager_template()
     # The scene list in build-index order: each generator writes its files and names its scene.
     # The game's own rules load some scenes by build index: the splash at 0 goes on to the menu at
     # 1, the mission panels load 2 to 6, and a mission's exit goes back one index (so the gameplay
@@ -78,6 +80,7 @@ def main():
         ("Vehicle Range", write_vehicle_range()),
         ("Player Yard", write_player_yard()),
         ("Effects Lab", write_effects_lab()),
+        ("Ads Gallery", write_ads_gallery()),
     ]
     write_json(CONTENT / "build.json", {"scenes": [
         {"index": index, "name": name, "file": file} for index, (name, file) in enumerate(scenes)]},

@@ -1,5 +1,6 @@
 #include "frontend/frontend_classes.h"
 
+#include "frontend/gun_stand.h"
 #include "frontend/gunspurchase.h"
 #include "frontend/leveklselection.h"
 #include "frontend/levelscontrol.h"
@@ -22,6 +23,7 @@ void registerFrontendClasses() {
     registry.add<LoadLevel>("LoadLevel");
     registry.add<LoadingAd>("LoadingAd");
     registry.add<SceneOpener>("SceneOpener");
+    registry.add<GunStand>("GunStand");
     registry.add<menucontroler>("menucontroler");
     registry.add<GunsPurchase>("GunsPurchase");
     registry.add<LevelsControl>("LevelsControl");

@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "ads/ads_classes.h"
 #include "demo/guicamerascript.h"
 #include "demo/guihpparticlescript.h"
 #include "demo/guiprojectilesettingsscript.h"
@@ -80,6 +81,7 @@ void registerGameClasses() {
     registerNpcClasses();
     registerMissionClasses();
     registerFrontendClasses();
+    registerAdsClasses();
     // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
     kestrel::setFirearmHitRule(&firearmHit);
     kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);

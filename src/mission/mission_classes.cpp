@@ -1,6 +1,5 @@
 #include "mission/mission_classes.h"
 
-#include "ads/admanager.h"
 #include "mission/buttonenable.h"
 #include "mission/cointxt.h"
 #include "mission/descripotion.h"
@@ -16,7 +15,6 @@
 void registerMissionClasses() {
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<PlayerControll>("PlayerControll");
-    registry.add<AdManager>("AdManager");
     registry.add<timer>("timer");
     registry.add<cointxt>("cointxt");
     registry.add<PlayerHealth>("PlayerHealth");

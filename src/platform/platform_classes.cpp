@@ -17,7 +17,9 @@
 #include "platform/render/scene_fog.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_navigator.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hide_on_screen_controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -30,6 +32,8 @@ void registerPlatformClasses() {
     registry.add<AudioSource>("AudioSource");
     registry.add<Text>("Text");
     registry.add<Button>("Button");
+    registry.add<ButtonNavigator>("ButtonNavigator");
+    registry.add<HideOnScreenControls>("HideOnScreenControls");
     registry.add<Canvas>("Canvas");
     registry.add<RectTransform>("RectTransform");
     registry.add<Image>("Image");

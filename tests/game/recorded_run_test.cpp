@@ -187,11 +187,30 @@ TEST_F(RecordedRun, ReplayLeavesThePlayersProfileAlone) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), kept);
 }
 
+// The compiler this test (and the game beside it) was built with, as a recording names it.
+std::string thisBuild() {
+#if defined(__clang__)
+    return "clang " __clang_version__;
+#else
+    return "gcc " __VERSION__;
+#endif
+}
+
 // Recordings kept in the repository, made by scripts/record-fixtures: they replay on the content
 // as it is committed. When the content changes they say so, and the script makes them again.
+// They are made by the default build's compiler; another compiler's build may round a float
+// otherwise somewhere, so there they are not held to the frame.
 TEST_F(RecordedRun, KeptRecordingsStillReplay) {
     for (const char* name : {"industrial_map_mission_1.rec", "player_yard.rec"}) {
         SCOPED_TRACE(name);
+        const std::string path = std::string(KESTREL_TEST_FIXTURES "/recordings/") + name;
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line) && line.rfind("build ", 0) != 0) {
+        }
+        if (line != "build " + hexOf(thisBuild()))
+            GTEST_SKIP() << name << " was recorded by another compiler's build (" << line
+                         << "), this is " << thisBuild();
         CommandResult replayed = kestrel(
             "--headless --replay '" KESTREL_TEST_FIXTURES "/recordings/" + std::string(name) + "'");
         EXPECT_EQ(replayed.exitCode, 0)

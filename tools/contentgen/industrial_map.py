@@ -9,6 +9,7 @@ props and lamps); the heaviest group (mission 46) adds 21 enemies."""
 import math
 import sys
 
+from contentgen.ads import ad_manager
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.level_scripts import bomb_marker
 from contentgen.mission_table import AREA_STARTS, MISSION_ROWS, TEMPLATE_OF, row_faults
@@ -546,6 +547,9 @@ def industrial_map_scene(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.valu
                                           mission_group(n, row)
                                           for n, row in enumerate(playable)]},
         mission_hud(),
+        # Started here directly, the mission has its own; through the menu, the menu's lives on.
+        # No main banner under the fight: the touch controls are along the bottom.
+        ad_manager(admobBanner=False),
         gameplay_script(PLAYER, [None if n in faults else f"Missions/Mission {n}"
                                  for n in range(len(kills))], kills, limits, descriptions),
     ]}

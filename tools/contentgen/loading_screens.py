@@ -2,6 +2,7 @@
 loading scene (LoadLevel), the pass-through scene back to the menu (loading), and the bar with
 its percentage that they and the ad overlay (LoadingAd) of a loading panel draw. Laid out on a
 1280 x 720 canvas that scales with the screen; the middle is left free for the rectangle ad."""
+from contentgen.ads import ad_manager
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.ui_gallery import image, rect, text
 
@@ -14,7 +15,7 @@ BOTTOM = (0.5, 1)
 TOP = (0.5, 0)
 
 
-def loading_bar(prefix, y=-90, width=760):
+def loading_bar(prefix, y=-120, width=760):
     """The bar's frame and fill and the percentage beside it, anchored at the bottom of the screen;
     the loaders fill "<prefix>/Bar/Fill" and write "<prefix>/Percent"."""
     return [
@@ -39,7 +40,7 @@ def screen(name, title, caption, loader):
                                                  text(title, 84, color=TITLE)]},
                 {"name": "Tagline", "components": [rect(TOP, TOP, (0, 190), (1000, 40)),
                                                    text("FIRST-PERSON COMBAT", 26, color=QUIET)]},
-                {"name": "Caption", "components": [rect(BOTTOM, BOTTOM, (0, -140), (760, 40)),
+                {"name": "Caption", "components": [rect(BOTTOM, BOTTOM, (0, -170), (760, 40)),
                                                    text(caption, 26)]},
                 *loading_bar("Canvas/Screen")]}]},
         {"name": "Loader", "components": [{"type": loader[0], "fields": {
@@ -48,7 +49,10 @@ def screen(name, title, caption, loader):
 
 
 def splash_scene():
-    return screen("Splash", "KESTREL", "Loading...", ("loadmenu", {}))
+    # The first scene of a run makes the ad manager, which lives on through every later scene.
+    scene = screen("Splash", "KESTREL", "Loading...", ("loadmenu", {}))
+    scene["objects"].append(ad_manager())
+    return scene
 
 
 def loading_level_scene(scene_name, target):

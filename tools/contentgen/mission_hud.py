@@ -132,14 +132,23 @@ def celebration_bands():
     return objects
 
 
+def ad_on_click(button_path, ad_type):
+    """What a button adds to ask the ad manager for the interstitial of `ad_type` (OnClickAd's
+    sequence) when it is clicked: the binding to its own OnClickAd, and that component."""
+    return ({"target": ref(button_path), "operation": "OnClick"},
+            {"type": "OnClickAd", "fields": {"adType": ad_type}})
+
+
 def pause_panel():
+    leave, leave_ad = ad_on_click(path("PausePenal", "Box", "Exit"), "ExitGame")
     return panel("PausePenal", "PAUSED", (1, 1, 1, 1), [
         push_button("Resume", "Resume", (0, -140), [click("Resume")], BUTTON_GOOD, key="Pause",
                     second_key="Submit"),
         push_button("Restart", "Restart", (0, -60), [click("Restart")]),
         push_button("Settings", "Settings", (0, 20), show_settings(HUD, path("PausePenal"))),
         push_button("Home", "Home", (0, 100), [click("Home")]),
-        push_button("Exit", "Exit", (0, 180), [click("Exit")], BUTTON_QUIET),
+        push_button("Exit", "Exit", (0, 180), [click("Exit"), leave], BUTTON_QUIET,
+                    extra=(leave_ad,)),
     ], size=(620, 560))
 
 
@@ -153,12 +162,14 @@ def continue_offer():
 
 
 def fail_panel():
+    home, home_ad = ad_on_click(path("FailPenal", "Box", "Home"), "LevelFailedComplete")
     return panel("FailPenal", "MISSION FAILED", RED, [
         label("Reason", "The enemy held out", (0, -110), (560, 40), 26),
         *figures("Fail", -40),
         push_button("Restart", "Restart", (-140, 190), [click("Restart")], BUTTON_GOOD, (240, 60),
                     key="Submit"),
-        push_button("Home", "Home", (140, 190), [click("Home")], BUTTON_QUIET, (240, 60)),
+        push_button("Home", "Home", (140, 190), [click("Home"), home], BUTTON_QUIET, (240, 60),
+                    extra=(home_ad,)),
     ])
 
 
@@ -174,13 +185,15 @@ def complete_panel():
                      {"target": ref(path("Completepenal", "Box", "Bonus")),
                       "operation": "SetActive", "argument": False}], BUTTON_QUIET, (50, 50))]}
     bonus["children"][1]["active"] = False
+    home, home_ad = ad_on_click(path("Completepenal", "Box", "Home"), "LevelFailedComplete")
     return panel("Completepenal", "MISSION COMPLETE", GREEN, [
         label("Gift", "+400 coins", (0, -130), (400, 36), 22, GOLD),
         *figures("Complete", -75),
         bonus,
         push_button("Next", "Next", (-140, 200), [click("Next")], BUTTON_GOOD, (240, 60),
                     key="Submit"),
-        push_button("Home", "Home", (140, 200), [click("Home")], BUTTON_QUIET, (240, 60)),
+        push_button("Home", "Home", (140, 200), [click("Home"), home], BUTTON_QUIET, (240, 60),
+                    extra=(home_ad,)),
     ], extra=({"type": "RewardUser"},
               {"type": "ButtonEnable", "fields": {
                   "PopUpPanel": ref(path("Completepenal", "Box", "Bonus")),

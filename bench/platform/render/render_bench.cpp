@@ -18,6 +18,7 @@
 #include "bench/ratios.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/profile/profile_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
@@ -162,6 +163,24 @@ void BM_BareGlInstancedCubes(benchmark::State& state) {
 }
 BENCHMARK(BM_BareGlInstancedCubes)->Unit(benchmark::kMillisecond);
 
+// The menu's garage as a player coming back from a mission sees it: the gun turning on its stand
+// under the garage's panel, measured beside the Showcase frame below.
+void BM_GarageFrame(benchmark::State& state) {
+    if (!benchWindow()) return state.SkipWithError("no GL context");
+    std::unique_ptr<Engine> engine = glEngine();
+    engine->makeCurrent();
+    engine->profile().setInt("nextlevelplay", 1);  // the menu opens on the garage
+    if (!engine->openScene("MainMenu").ok()) return state.SkipWithError("no MainMenu scene");
+    Renderer& renderer = engine->subsystem<Renderer>();
+    engine->runFrames(3);  // the menu's start, and the shaders and sprites made on first use
+    for (auto _ : state) {
+        engine->runFrame();
+        glFinish();
+    }
+    state.counters["drawCalls"] = renderer.drawCalls();
+}
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond);
+
 void BM_ShowcaseFrame(benchmark::State& state) {
     if (!benchWindow()) return state.SkipWithError("no GL context");
     std::unique_ptr<Engine> engine = glEngine();
@@ -180,6 +199,8 @@ BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond);
 
 const bool registered = addRatioGoal({"renderer / bare GL, 1,000 instanced cubes",
                                       "BM_RendererInstancedCubes", "BM_BareGlInstancedCubes", 1.3});
+const bool garage = addRatioGoal({"garage frame with the turning gun / Showcase frame",
+                                  "BM_GarageFrame", "BM_ShowcaseFrame", 1.0});
 
 }  // namespace
 }  // namespace kestrel

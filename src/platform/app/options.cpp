@@ -57,6 +57,20 @@ const char* optionsHelp() {
            "                      (they show by themselves on a touch screen, or from the first "
            "touch)\n"
            "  --no-touch-controls hide the on-screen controls, even on a touch screen\n"
+           "  --ads SETTINGS      how the simulated ad networks behave: \"off\" (no ads), or "
+           "settings\n"
+           "                      joined by commas: fill=0.5 (or 50%: share of loads that get "
+           "an ad),\n"
+           "                      latency=2s (or 100ms: from a load to its answer),\n"
+           "                      faults=dup+late+thread+error (answers that come twice, late, "
+           "from the\n"
+           "                      SDK's own thread; load errors), viewer=player|watch|skip (who "
+           "closes\n"
+           "                      full-screen ads; headless default: watch), video=15s (the "
+           "rewarded\n"
+           "                      video), countdown=5s (until an interstitial can be closed).\n"
+           "                      Default fill=1,latency=0.5s,faults=none; for example\n"
+           "                      --ads fill=0.5,latency=2s,faults=dup+late+thread, --ads off\n"
            "  --help              this text\n"
            "With a display (DISPLAY or WAYLAND_DISPLAY) kestrel opens a window and runs in real "
            "time.\n"
@@ -164,6 +178,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotPath)) return std::nullopt;
+        } else if (arg == "--ads") {
+            if (!value(text)) return std::nullopt;
+            options.ads = parseAdsOption(text, error);
+            if (!options.ads) return std::nullopt;
         } else if (arg == "--gl") {
             if (!value(options.gl)) return std::nullopt;
             if (options.gl != "es" && options.gl != "core") {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/adsdk/ad_types.h"
+
 namespace kestrel {
 
 struct Options {
@@ -38,6 +40,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> runValues;
     // --until NAME=VALUE or NAME>=VALUE, as given: a headless run ends when one holds
     std::vector<std::string> untilConditions;
+    // --ads SETTINGS: how the simulated ad networks behave (parsed and checked here)
+    std::optional<AdsConfig> ads;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line saying why.

@@ -172,6 +172,16 @@ std::string runValueRecord(const RunValue& value) {
 
 }  // namespace
 
+std::string buildIdentity() {
+#if defined(__clang__)
+    return "clang " __clang_version__;
+#elif defined(__GNUC__)
+    return "gcc " __VERSION__;
+#else
+    return "an unknown compiler";
+#endif
+}
+
 RecordedDigest recordedDigest(const StateDigest& digest) {
     return {digest.positions.value(), digest.hitPoints.value(), digest.runState.value(),
             digest.gameTime, digest.timeScale};
@@ -216,6 +226,8 @@ std::optional<Recording> readRecording(const std::string& path, std::string& err
         if (!started) {
             if (kind == "seed")
                 ok = ok && line.number(recording.seed);
+            else if (kind == "build")
+                ok = ok && line.text(recording.build);
             else if (kind == "scene")
                 ok = ok && line.text(recording.scene);
             else if (kind == "size")
@@ -355,6 +367,7 @@ bool RecordingWriter::open(const std::string& path, const Recording& header, std
     std::fprintf(file_, "seed %" PRIu64 "\nscene %s\nsize %d %d\ntouch %d %d\n", header.seed,
                  hex(header.scene).c_str(), header.width, header.height,
                  header.touchControls ? 1 : 0, header.mouseIsFinger ? 1 : 0);
+    std::fprintf(file_, "build %s\n", hex(header.build).c_str());
     for (const auto& [name, value] : header.runValues)
         std::fprintf(file_, "run-value %s %s\n", hex(name).c_str(), hex(value).c_str());
     for (const ProfileEntry& entry : header.profile) {

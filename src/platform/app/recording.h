@@ -16,6 +16,7 @@
 //     touch 1 0                                    on-screen controls, mouse as finger
 //     run-value <name> <value>                     as --run-value gave them
 //     profile-int <key> 5 | profile-float <key> 0x1.4p+3 | profile-string <key> <text>
+//     build <text>                                 the compiler the game was built with
 //     content <hash> <files>                       then one content-file <path> <hash> a file
 //     start
 //     name 3 <text>                                a control name, before its first use
@@ -46,6 +47,9 @@ namespace kestrel {
 
 constexpr int kRecordingVersion = 1;
 
+// The compiler this game was built with, as a recording names it ("gcc 12.2.0").
+std::string buildIdentity();
+
 struct RecordedDigest {
     uint64_t positions = 0;
     uint64_t hitPoints = 0;
@@ -66,6 +70,10 @@ struct RecordedFrame {
 
 struct Recording {
     uint64_t seed = 0;
+    // The compiler of the build that recorded it: another compiler's build may round a float
+    // differently somewhere (a constant folded at build time, an expression ordered otherwise),
+    // and one bit is enough for a run to drift.
+    std::string build;
     std::string scene;
     int width = 1280, height = 720;
     bool touchControls = true, mouseIsFinger = false;

@@ -60,6 +60,7 @@ bool RunRecorder::start(const Options& options, Engine& engine, const GameHooks&
     game_ = &game;
     Recording header;
     header.seed = options.seed;
+    header.build = buildIdentity();
     header.scene = options.scene;
     header.width = options.width;
     header.height = options.height;
@@ -165,6 +166,9 @@ bool RunReplayer::afterFrame(Engine& engine) {
     char at[64];
     std::snprintf(at, sizeof at, " at %.2f s of game time", engine.time().timeAsDouble());
     divergence_ = "frame " + std::to_string(next_) + at + ": " + differs;
+    if (recording_.build != buildIdentity())
+        divergence_ += " (it was recorded by a build of " + recording_.build + ", this one is of " +
+                       buildIdentity() + ")";
     return false;
 }
 

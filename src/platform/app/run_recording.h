@@ -54,6 +54,8 @@ public:
     bool start(Engine& engine, const GameHooks& game, std::string& error);
 
     long frames() const { return long(recording_.frames.size()); }
+    // The compiler of the build that made the recording ("gcc 12.2.0").
+    const std::string& recordedBuild() const { return recording_.build; }
     bool cut() const { return recording_.cut; }
     // The recorded length of frame `frame` (counted from 0 in this run).
     double delta(long frame) const { return recording_.frames[size_t(frame)].delta; }

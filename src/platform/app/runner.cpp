@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/adsdk/ad_sdk.h"
 #include "platform/app/dump.h"
 #include "platform/app/options.h"
 #include "platform/app/run_condition.h"
@@ -131,6 +132,12 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
                          "kestrel: --replay %s: the recording is cut short (no end line); "
                          "replaying its %zu whole frames\n",
                          options.replayPath.c_str(), recording->frames.size());
+        if (recording->build != buildIdentity())
+            std::fprintf(stderr,
+                         "kestrel: --replay %s: recorded by a build of %s, this one is of %s: "
+                         "floats may round otherwise, and the run drift\n",
+                         options.replayPath.c_str(), recording->build.c_str(),
+                         buildIdentity().c_str());
         replayer = std::make_unique<RunReplayer>(std::move(*recording));
         replayer->applyTo(options);
     }
@@ -228,6 +235,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         }
         engine.input().addSource(std::move(bot));
     }
+
+    if (options.ads) engine.subsystem<AdSdk>().configure(*options.ads);
 
     Status opened = engine.openScene(options.scene.empty() ? "0" : options.scene);
     int exitCode = opened ? 0 : 2;

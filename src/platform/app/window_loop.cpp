@@ -41,9 +41,11 @@ std::unique_ptr<Window> openWindowFor(const Options& options, std::string& why) 
 
 namespace {
 
-// The controls lay out round buttons by the screen's aspect; a window has no notch.
+// The controls lay out round buttons by the screen's aspect (a window has no notch); the
+// pointer is placed in the window's pixels.
 void fitTouchControls(DeviceInput& devices, const Window& window) {
     devices.touch().setScreen(float(window.width()) / float(std::max(window.height(), 1)), {});
+    devices.setScreenSize(float(window.width()), float(window.height()));
 }
 
 }  // namespace
@@ -113,7 +115,10 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
         const bool ended = steps.after && steps.after(delta);
         window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
                          engine.input().cursorVisible());
-        if (devices) devices->touch().setPreferences(engine.input().touchPreferences());
+        if (devices) {
+            devices->touch().setPreferences(engine.input().touchPreferences());
+            devices->touch().setSuspended(!engine.input().onScreenControlsWanted());
+        }
         if (frame == budget && !options.screenshotPath.empty())
             screenshot = renderer.saveScreenshot(options.screenshotPath);
         window.present();

@@ -1,5 +1,6 @@
 #include "platform/input/device_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -55,7 +56,25 @@ void DeviceInput::keyUp(KeyCode key) {
     release(physicalControl(key));
 }
 
+void DeviceInput::setScreenSize(float width, float height) {
+    screenWidth_ = std::max(width, 1.0f);
+    screenHeight_ = std::max(height, 1.0f);
+}
+
+void DeviceInput::pointerAt(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    pointerNews_ = true;
+}
+
+void DeviceInput::pointerPress(bool pressed) {
+    pointerHeld_ = pressed;
+    pointerNews_ = true;
+    if (pressed) pointerPressedSincePoll_ = true;
+}
+
 void DeviceInput::mouseMoved(float dx, float dy, float x, float y) {
+    if (!pointerFinger_) pointerAt(x, y);
     if (options_.mouseIsFinger) {
         if (mouseFingerDown_) touch_.fingerMoved(kMouseFinger, {x, y});
         return;
@@ -65,6 +84,10 @@ void DeviceInput::mouseMoved(float dx, float dy, float x, float y) {
 }
 
 void DeviceInput::mouseButtonDown(MouseButton button, float x, float y) {
+    if (button == MouseButton::Left && !pointerFinger_) {
+        pointerAt(x, y);
+        pointerPress(true);
+    }
     if (options_.mouseIsFinger && button == MouseButton::Left) {
         // Not the fire button then: the finger decides what the press does.
         mouseFingerDown_ = true;
@@ -75,6 +98,10 @@ void DeviceInput::mouseButtonDown(MouseButton button, float x, float y) {
 }
 
 void DeviceInput::mouseButtonUp(MouseButton button, float x, float y) {
+    if (button == MouseButton::Left && !pointerFinger_) {
+        pointerAt(x, y);
+        pointerPress(false);
+    }
     if (options_.mouseIsFinger && button == MouseButton::Left) {
         mouseFingerDown_ = false;
         fingerUp(kMouseFinger, x, y);
@@ -91,10 +118,17 @@ void DeviceInput::fingerDown(FingerId finger, float x, float y) {
     // Someone touches the screen: from now on the controls are there for them.
     if (options_.touchControls == TouchControlsShown::OnFirstTouch) touch_.setVisible(true);
     touch_.fingerDown(finger, {x, y});
+    if (!pointerFinger_ && !pointerHeld_ && finger != kMouseFinger) {
+        pointerFinger_ = true;
+        pointerFingerId_ = finger;
+        pointerAt(x, y);
+        pointerPress(true);
+    }
 }
 
 void DeviceInput::fingerMoved(FingerId finger, float x, float y) {
     touch_.fingerMoved(finger, {x, y});
+    if (pointerFinger_ && finger == pointerFingerId_) pointerAt(x, y);
 }
 
 void DeviceInput::fingerUp(FingerId finger, float x, float y) {
@@ -102,6 +136,11 @@ void DeviceInput::fingerUp(FingerId finger, float x, float y) {
     // report no motion before the lift.
     touch_.fingerMoved(finger, {x, y});
     touch_.fingerUp(finger);
+    if (pointerFinger_ && finger == pointerFingerId_) {
+        pointerAt(x, y);
+        pointerPress(false);
+        pointerFinger_ = false;
+    }
 }
 
 void DeviceInput::focusLost() {
@@ -110,6 +149,8 @@ void DeviceInput::focusLost() {
     mouseFingerDown_ = false;
     mouseDx_ = mouseDy_ = wheel_ = 0;
     touch_.releaseAll();
+    pointerHeld_ = pointerPressedSincePoll_ = pointerFinger_ = false;
+    pointerNews_ = true;  // the release goes out at the next poll
 }
 
 DeviceInput::Controls DeviceInput::maskOf(const std::vector<PhysicalControl>& controls) {
@@ -177,8 +218,16 @@ void DeviceInput::poll(const InputFrame& frame, RawInput& into) {
     addMotion(into, names_.lookY,
               -(mouseDy_ * bindings_.mouseScale + drag.y * bindings_.touchScale));
     addMotion(into, names_.wheel, wheel_);
+    const bool pointerPressed = pointerHeld_ || pointerPressedSincePoll_;
+    if (pointerNews_ || pointerPressed || pointerReportedPressed_)
+        into.setPointer({.present = true,
+                         .x = pointerX_ * screenWidth_,
+                         .y = (1 - pointerY_) * screenHeight_,
+                         .pressed = pointerPressed});
+    pointerReportedPressed_ = pointerPressed;
 
     pressedSincePoll_.reset();
+    pointerPressedSincePoll_ = pointerNews_ = false;
     mouseDx_ = mouseDy_ = wheel_ = 0;
     touch_.endPoll();
 }

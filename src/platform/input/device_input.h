@@ -62,6 +62,9 @@ public:
     TouchControls& touch() { return touch_; }
     const TouchControls& touch() const { return touch_; }
     bool mouseIsFinger() const { return options_.mouseIsFinger; }
+    // The screen in pixels, for the pointer's place (the UI's buttons and sliders): the mouse, or
+    // the first finger down while no other holds it. 1280 x 720 until set.
+    void setScreenSize(float width, float height);
 
     void keyDown(KeyCode key) override;
     void keyUp(KeyCode key) override;
@@ -92,6 +95,20 @@ private:
     Controls held_;
     Controls pressedSincePoll_;  // a tap shorter than a frame still counts once
     bool mouseFingerDown_ = false;
+    // The pointer, in normalised screen units (y down) as device events give it.
+    void pointerAt(float x, float y);
+    void pointerPress(bool pressed);
+    float screenWidth_ = 1280, screenHeight_ = 720;
+    float pointerX_ = 0, pointerY_ = 0;
+    bool pointerHeld_ = false;
+    bool pointerPressedSincePoll_ = false;  // a click shorter than a frame still presses once
+    // Reported while held, on the poll after a press, and on a poll after it moved or changed,
+    // so a pointer resting
+    // somewhere leaves the place to another source's (a scripted touch).
+    bool pointerNews_ = false;
+    bool pointerReportedPressed_ = false;  // the release is reported where the press was
+    bool pointerFinger_ = false;           // a finger, not the mouse, holds the pointer
+    FingerId pointerFingerId_ = 0;
     float mouseDx_ = 0;
     float mouseDy_ = 0;
     float wheel_ = 0;

@@ -91,6 +91,10 @@ public:
     void setCursorLock(CursorLockMode mode) { cursorLock_ = mode; }
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    // Whether the on-screen game controls (stick, fire, jump...) belong on the screen now; a
+    // menu says no. Kept here like the cursor; the device source's controls follow it.
+    bool onScreenControlsWanted() const { return onScreenControlsWanted_; }
+    void setOnScreenControlsWanted(bool wanted) { onScreenControlsWanted_ = wanted; }
 
     // The player's choices for the on-screen controls; device sources with touch controls read
     // them back and apply them, as they do the cursor's. Setting them raises their version.
@@ -125,6 +129,7 @@ private:
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;
     TouchPreferences touchPreferences_;
+    bool onScreenControlsWanted_ = true;
 };
 
 }  // namespace kestrel

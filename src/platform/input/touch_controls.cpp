@@ -47,7 +47,7 @@ void TouchControls::setPreferences(const TouchPreferences& preferences) {
 void TouchControls::applyPreferences() {
     effective_ = layout_;
     opacity_ = 1;
-    suspended_ = preferred_ && preferences_.suspended;
+    standingAside_ = preferred_ && preferences_.suspended;
     if (preferred_) {
         const TouchPreferences& p = preferences_;
         const float size = std::isfinite(p.size) ? std::clamp(p.size, 0.5f, 2.0f) : 1.0f;
@@ -98,6 +98,11 @@ void TouchControls::placeButtons() {
 void TouchControls::setVisible(bool visible) {
     if (!visible) releaseAll();
     visible_ = visible;
+}
+
+void TouchControls::setSuspended(bool suspended) {
+    if (suspended && !suspended_) releaseAll();
+    suspended_ = suspended;
 }
 
 float TouchControls::distance(Vector2 a, Vector2 b) const {

@@ -91,7 +91,12 @@ public:
     TouchArea lookArea() const { return onScreen(effective_.lookArea); }
     // Hidden controls ignore fingers and let go of all they hold.
     void setVisible(bool visible);
-    bool visible() const { return visible_ && !suspended_; }
+    // Shown and answering fingers: made visible, not suspended, and not standing aside.
+    bool visible() const { return visible_ && !suspended_ && !standingAside_; }
+    // A screen with no game to play (a menu) puts the controls away for as long as it is shown,
+    // without changing whether they will be visible when it is gone.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
 
     void fingerDown(FingerId finger, Vector2 at);
     void fingerMoved(FingerId finger, Vector2 at);
@@ -141,10 +146,11 @@ private:
     TouchPreferences preferences_;
     bool preferred_ = false;  // preferences_ has been set
     float opacity_ = 1;
-    bool suspended_ = false;
+    bool standingAside_ = false;  // the preferences ask it to (the layout editor is open)
     float aspect_ = 16.0f / 9.0f;
     SafeInsets safeArea_{};
     bool visible_ = true;
+    bool suspended_ = false;
     std::array<Finger, kMaxFingers> fingers_{};
     std::vector<ButtonState> buttons_;  // one per layout button, sized once
     bool stickActive_ = false;

@@ -28,6 +28,8 @@ void Button::onFrame() {
     // button of the panel on top.
     if (shownInFrame_ == engine().time().frameCount()) return;
     const UiSystem* ui = engine().findSubsystem<UiSystem>();
+    // Under a full-screen ad the keys are the ad's, not the game's widgets'.
+    if (ui && ui->screenCovered()) return;
     if (!ui || ui->keyReaches(*this)) click();
 }
 

@@ -300,7 +300,8 @@ bool ImmediateGui::hovers(unsigned id, const UiRect& rect) {
     const glm::mat3 inverse = glm::inverse(matrix_);
     impl_->bucket();
     impl_->controls.push_back({id, impl_->buckets.size() - 1, rect, inverse});
-    const bool inside = rect.contains(apply(inverse, ui_.pointerPosition()));
+    const bool inside =
+        rect.contains(apply(inverse, ui_.pointerPosition())) && !ui_.covered(ui_.pointerPosition());
     return inside && (impl_->hot == 0 || impl_->hot == id);
 }
 

@@ -169,7 +169,22 @@ void UiSystem::layoutChildren(Transform& parent, const UiRect& parentRect, float
     }
 }
 
+bool UiSystem::covered(Vector2 guiPoint) const {
+    for (const UiRect& area : covered_)
+        if (area.contains(guiPoint)) return true;
+    return false;
+}
+
+bool UiSystem::screenCovered() const {
+    for (const UiRect& area : covered_)
+        if (area.x <= 0 && area.y <= 0 && area.x + area.width >= screen_.x &&
+            area.y + area.height >= screen_.y)
+            return true;
+    return false;
+}
+
 Component* UiSystem::topmostAt(Vector2 guiPoint) const {
+    if (covered(guiPoint)) return nullptr;
     // Later widgets draw over earlier ones, so the last one under the point is on top.
     for (auto it = placed_.rbegin(); it != placed_.rend(); ++it)
         if (it->target && it->screen.contains(guiPoint)) return it->target;

@@ -68,11 +68,17 @@ public:
     const DrawList2D& drawList() const { return drawList_; }
     DrawList2D& drawList() { return drawList_; }
     // The widget (Button, Slider or touch-taking Image) that a press at this point would reach,
-    // by the last layout; null over nothing.
+    // by the last layout; null over nothing, and over an area something above the 2D layer
+    // covers (an ad on the screen), which also keeps the immediate GUI's controls from answering.
     Component* topmostAt(Vector2 guiPoint) const;
     // Whether a key may stand in for a tap on the middle of this button: false when, by the last
     // layout, another widget lay over its middle. One not laid out yet is not covered.
     bool keyReaches(const Button& button) const;
+    void setCoveredAreas(std::vector<UiRect> areas) { covered_ = std::move(areas); }
+    bool covered(Vector2 guiPoint) const;
+    // Something covers the whole screen (a full-screen ad): the keys that click buttons reach
+    // it, not the game's widgets.
+    bool screenCovered() const;
 
     // ---- sprites and warnings -------------------------------------------------------------
     // content/sprites/NAME.png, read once; a missing one is logged once by name.
@@ -106,6 +112,7 @@ private:
     int applicationScreen_[6] = {};  // the application's size and safe area last taken up
     std::vector<Canvas*> canvases_;
     std::vector<Placed> placed_;  // this frame's shown widgets, in draw order
+    std::vector<UiRect> covered_;
     DrawList2D drawList_;
     Ref<Component> pressed_;  // the widget a press went to, while it is held
     std::unordered_map<std::string, SpriteInfo> sprites_;

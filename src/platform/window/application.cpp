@@ -43,7 +43,12 @@ bool isOpenableAddress(std::string_view address, std::string* why) {
     return refuse("only http, https and market addresses are opened");
 }
 
-Application::Application(Engine& engine) : engine_(engine), spawner_(spawnDetached) {}
+// Headless runs (tests, CI, the bot) start no programs: the recorder stands in for the browser.
+Application::Application(Engine& engine)
+    : engine_(engine),
+      spawner_(engine.options().devices == Devices::Real
+                   ? Spawner(spawnDetached)
+                   : Spawner([](const std::vector<std::string>&) { return true; })) {}
 
 std::unique_ptr<Application> Application::create(Engine& engine) {
     return std::make_unique<Application>(engine);
@@ -66,6 +71,7 @@ bool Application::openAddress(std::string_view address) {
         engine_.log().warning("could not start xdg-open for \"" + std::string(address) + "\"");
         return false;
     }
+    opened_.emplace_back(address);
     engine_.log().info("opened \"" + std::string(address) + "\" in the browser");
     return true;
 }

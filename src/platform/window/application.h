@@ -1,8 +1,8 @@
 #pragma once
 // The application's services to the game: the screen it draws on (size, safe area, pixel
 // density), leaving the game, and opening a web or store address in the system browser.
-// Headless, the screen is the size the runner was given (--size) at density 1 and addresses are
-// checked and logged like on a desktop, but opened only by the real spawner.
+// Headless, the screen is the size the runner was given (--size) at density 1, and addresses are
+// checked and logged like on a desktop but only recorded: no browser is started.
 
 #include <functional>
 #include <memory>
@@ -45,8 +45,11 @@ public:
     void setScreen(int width, int height, float density = 1);
 
     // Opens the address with xdg-open, started directly (no shell sees it); refuses, with one log
-    // line, an address isOpenableAddress rejects. True when the browser was started.
+    // line, an address isOpenableAddress rejects. True when the browser was started (headless:
+    // when the address was recorded).
     bool openAddress(std::string_view address);
+    // Every address handed on to be opened, in order; refused ones are not among them.
+    const std::vector<std::string>& openedAddresses() const { return opened_; }
     // Tests replace the program start by a recorder, so no browser ever opens.
     void setSpawner(Spawner spawner) { spawner_ = std::move(spawner); }
 
@@ -62,6 +65,7 @@ public:
 private:
     Engine& engine_;
     Spawner spawner_;
+    std::vector<std::string> opened_;
     int width_ = 1280, height_ = 720;
     float density_ = 1;
     int frameCap_ = 0;

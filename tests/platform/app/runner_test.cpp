@@ -140,6 +140,9 @@ TEST_F(Runner, BadCommandLinesExitWithAReason) {
          "no run value \"GameManager.Kills\""},
         {"--headless --frames 1 --until 'GameManager.EnemiesKill>=many'", 1,
          "\"many\" is neither a number nor a run value that holds one"},
+        {"--ads", 1, "--ads needs a value"},
+        {"--headless --frames 1 --ads fill=2", 1, "--ads fill=2: fill is a share from 0 to 1"},
+        {"--headless --frames 1 --ads faults=dup+slow", 1, "faults are dup, late, thread"},
         {"--help", 0, "usage: kestrel"},
     };
     for (const Case& c : cases) {
@@ -292,4 +295,24 @@ TEST_F(Runner, TheUiGalleryAnswersATimelineOfTaps) {
         << output();
     EXPECT_NE(output().find("4 sounds played, 1 log line (0 errors)"), std::string::npos)
         << output();
+}
+
+// --ads reaches the simulated networks before the first scene: the gallery's banners are up
+// after their latency, and with the ads off nothing is.
+TEST_F(Runner, TheAdsOptionSetsTheNetworksAndTheDumpShowsWhatTheyShow) {
+    auto shown = [&](const std::string& ads) {
+        EXPECT_EQ(run("--headless --frames 60 --scene 'Ads Gallery' --profile " +
+                      path("p.profile") + " --ads " + ads + " --dump " + path("ads.json")),
+                  0)
+            << output();
+        std::vector<std::string> kinds;
+        nlohmann::json result = dump("ads.json");
+        for (auto& ad : result["subsystems"]["adsdk"]["onScreen"])
+            kinds.push_back(ad["kind"].get<std::string>() + " " + ad["unit"].get<std::string>());
+        return kinds;
+    };
+    EXPECT_EQ(shown("latency=0.2s"), (std::vector<std::string>{"banner kestrel-banner-main",
+                                                               "banner kestrel-banner-rectangle"}));
+    EXPECT_EQ(shown("latency=2s"), std::vector<std::string>{}) << "not loaded after one second";
+    EXPECT_EQ(shown("off"), std::vector<std::string>{});
 }

@@ -287,5 +287,63 @@ TEST(DeviceInput, HiddenTouchControlsLeaveKeysWorking) {
     EXPECT_TRUE(devices.input.button("Crouch"));
 }
 
+// The UI's pointer: the mouse, or the first finger while no other holds it, in screen pixels
+// from the bottom left; a click shorter than a frame still reads pressed for one frame. It is
+// reported while held, when it moved or changed and on the frame of its release, and not while
+// it rests.
+TEST(DeviceInput, TheMouseOrTheFirstFingerIsThePointerInScreenPixels) {
+    struct Step {
+        const char* what;
+        std::function<void(DeviceInput&)> events;
+        bool present;
+        float x, y;
+        bool pressed;
+    };
+    const Step steps[] = {
+        {"no event yet", [](DeviceInput&) {}, false, 0, 0, false},
+        {"the mouse moves", [](DeviceInput& d) { d.mouseMoved(5, 5, 0.25f, 0.25f); }, true, 200,
+         300, false},
+        {"its left button goes down",
+         [](DeviceInput& d) { d.mouseButtonDown(MouseButton::Left, 0.5f, 0.5f); }, true, 400, 200,
+         true},
+        {"and up", [](DeviceInput& d) { d.mouseButtonUp(MouseButton::Left, 0.5f, 0.5f); }, true,
+         400, 200, false},
+        {"resting", [](DeviceInput&) {}, false, 0, 0, false},
+        {"the right button is no click",
+         [](DeviceInput& d) { d.mouseButtonDown(MouseButton::Right, 0.1f, 0.1f); }, false, 0, 0,
+         false},
+        {"a click shorter than a frame",
+         [](DeviceInput& d) {
+             d.mouseButtonDown(MouseButton::Left, 0.75f, 0.5f);
+             d.mouseButtonUp(MouseButton::Left, 0.75f, 0.5f);
+         },
+         true, 600, 200, true},
+        {"then released where it was", [](DeviceInput&) {}, true, 600, 200, false},
+        {"and left resting", [](DeviceInput&) {}, false, 0, 0, false},
+        {"a finger lands", [](DeviceInput& d) { d.fingerDown(7, 0.125f, 0.75f); }, true, 100, 100,
+         true},
+        {"a second finger does not take it", [](DeviceInput& d) { d.fingerDown(8, 0.9f, 0.9f); },
+         true, 100, 100, true},
+        {"the mouse moving does not either", [](DeviceInput& d) { d.mouseMoved(1, 1, 0.9f, 0.1f); },
+         true, 100, 100, true},
+        {"the first finger slides", [](DeviceInput& d) { d.fingerMoved(7, 0.25f, 0.75f); }, true,
+         200, 100, true},
+        {"and lifts", [](DeviceInput& d) { d.fingerUp(7, 0.25f, 0.75f); }, true, 200, 100, false},
+    };
+    DeviceRig rig;
+    rig.device->setScreenSize(800, 400);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.events(*rig.device);
+        rig.frame();
+        const PointerState& pointer = rig.input.pointer();
+        EXPECT_EQ(pointer.present, step.present);
+        if (!step.present) continue;
+        EXPECT_FLOAT_EQ(pointer.x, step.x);
+        EXPECT_FLOAT_EQ(pointer.y, step.y);
+        EXPECT_EQ(pointer.pressed, step.pressed);
+    }
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -177,6 +177,24 @@ TEST(TouchControls, HiddenControlsIgnoreFingersAndLetGo) {
     EXPECT_TRUE(controls.buttonHeld(0));
 }
 
+TEST(TouchControls, SuspendedControlsLetGoAndComeBackAsVisibleAsTheyWere) {
+    for (bool visible : {true, false}) {
+        SCOPED_TRACE(visible);
+        TouchControls controls = squareControls();
+        controls.setVisible(visible);
+        controls.fingerDown(1, {0.8f, 0.5f});
+        controls.setSuspended(true);
+        EXPECT_FALSE(controls.visible()) << "not drawn while suspended";
+        EXPECT_FALSE(controls.buttonHeld(0));
+        controls.fingerDown(2, {0.8f, 0.5f});
+        EXPECT_FALSE(controls.buttonHeld(0)) << "a menu's finger works no game control";
+        controls.setSuspended(false);
+        EXPECT_EQ(controls.visible(), visible);
+        controls.fingerDown(3, {0.8f, 0.5f});
+        EXPECT_EQ(controls.buttonHeld(0), visible);
+    }
+}
+
 TEST(TouchControls, FingersPastTheLimitAreIgnoredAndAStaleFingerStartsOver) {
     TouchControls controls = squareControls();
     for (FingerId id = 0; id < FingerId(TouchControls::kMaxFingers); ++id)
