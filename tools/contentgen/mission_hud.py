@@ -227,7 +227,8 @@ def mission_hud(celebrations=True):
                 {"name": "Safe", "components": [rect((0, 0), (1, 1), safe=True)], "children": [
                     game_controls(), ingame_controls()]},
                 *(celebration_bands() if celebrations else []), banner, start_flash, skip,
-                pause_panel(), *settings_objects(HUD, path("PausePenal")), continue_offer(), fail_panel(),
+                pause_panel(), *settings_objects(HUD, path("PausePenal"), banner_behind=True),
+                continue_offer(), fail_panel(),
                 complete_panel(), loading]}
 
 

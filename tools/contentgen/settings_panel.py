@@ -69,9 +69,11 @@ def switch_row(name, caption, operation, y, panel):
                         [{"target": ref(panel), "operation": operation}])]}
 
 
-def settings_objects(parent, opened_from=None):
+def settings_objects(parent, opened_from=None, banner_behind=False):
     """The panel and the editor, hidden, for the canvas object at scene path `parent`; closing
-    the panel shows the object at `opened_from` again, when given (see show_settings)."""
+    the panel shows the object at `opened_from` again, when given (see show_settings).
+    `banner_behind`: that object shows the rectangle ad banner, which the panel puts away while
+    it is open."""
     panel = f"{parent}/{PANEL}"
     box = f"{panel}/Box"
     rows = [slider_row(name, caption, TOP + STEP * n) for n, (name, caption) in enumerate(SLIDERS)]
@@ -94,6 +96,8 @@ def settings_objects(parent, opened_from=None):
         "layoutEditor": ref(f"{parent}/{EDITOR}")}}
     if opened_from:
         behaviour["fields"]["returnTo"] = ref(opened_from)
+    if banner_behind:
+        behaviour["fields"]["rectangleBannerBehind"] = True
     # The editor takes the panel's place: its preview lies over the game and its HUD.
     buttons[0]["components"][2]["fields"]["onClick"].append(
         {"target": ref(panel), "operation": "SetActive", "argument": False})

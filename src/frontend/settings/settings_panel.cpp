@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "ads/admanager.h"
 #include "frontend/settings/settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -78,6 +79,7 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d) {
         .field("vibrationRow", &SettingsPanel::vibrationRow)
         .field("layoutEditor", &SettingsPanel::layoutEditor)
         .field("returnTo", &SettingsPanel::returnTo)
+        .field("rectangleBannerBehind", &SettingsPanel::rectangleBannerBehind)
         .op("ToggleInvertLook", &SettingsPanel::ToggleInvertLook)
         .op("NextFrameCap", &SettingsPanel::NextFrameCap)
         .op("NextShadowQuality", &SettingsPanel::NextShadowQuality)
@@ -89,6 +91,8 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d) {
 }
 
 void SettingsPanel::onEnable() {
+    if (AdManager* ads = AdManager::Instance(); ads && rectangleBannerBehind)
+        ads->HideAdmobBannerRectangle();
     if (GameObject* row = vibrationRow.get())
         row->setActive(engine().subsystem<Haptics>().available());
     show();
@@ -169,4 +173,6 @@ void SettingsPanel::OpenLayoutEditor() {
 void SettingsPanel::Close() {
     gameObject().setActive(false);
     if (GameObject* back = returnTo.get()) back->setActive(true);
+    if (AdManager* ads = AdManager::Instance(); ads && rectangleBannerBehind)
+        ads->ShowAdmobBannerRectangle();
 }

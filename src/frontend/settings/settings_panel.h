@@ -24,6 +24,9 @@ public:
     kestrel::Ref<kestrel::GameObject> layoutEditor;
     // Shown again when the panel closes (the pause panel it was opened from); none: nothing.
     kestrel::Ref<kestrel::GameObject> returnTo;
+    // What it opens over shows the ad manager's rectangle banner (the pause panel): the banner
+    // would cover the sliders, so it is hidden while the panel is open and shown again on Back.
+    bool rectangleBannerBehind = false;
 
     void ToggleInvertLook();
     void NextFrameCap();
