@@ -6,8 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string label = "input.json";
     kestrel::ScriptedInput script;
-    const kestrel::TimelineParseResult result =
-        script.addTimeline(kestrel::fuzz::asText(data, size), label);
-    if (!result) kestrel::fuzz::checkErrorLine(result.error, label);
+    const kestrel::Status result = script.addTimeline(kestrel::fuzz::asText(data, size), label);
+    if (!result) kestrel::fuzz::checkErrorLine(result.message(), label);
     return 0;
 }

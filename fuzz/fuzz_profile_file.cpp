@@ -8,9 +8,9 @@ namespace {
 
 void decode(std::string_view file) {
     std::vector<kestrel::ProfileEntry> entries;
-    const kestrel::ProfileDecodeResult result = kestrel::decodeProfile(file, entries);
+    const kestrel::Status result = kestrel::decodeProfile(file, entries);
     // The problem follows the file's name in a log line ("profile.txt is truncated ...").
-    if (!result.ok) kestrel::fuzz::checkErrorLine(result.problem, "");
+    if (!result) kestrel::fuzz::checkErrorLine(result.message(), "");
 }
 
 }  // namespace

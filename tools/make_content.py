@@ -9,8 +9,8 @@ range (scene, vehicle, wreck and projectile templates, the player's rocket launc
 round), the firing range with its soldier, corpse, gun, target and civilian templates and the
 player's round (also the autoplay), the player template with its sixteen guns and their models,
 "Industrial_map" (the gameplay scene of the 48 designed missions, from
-tools/contentgen/mission_table.py), the scene list and the weapon-switch sound (the other sounds
-come from tools/make_sounds.py).
+tools/contentgen/mission_table.py) and the scene list. Every sound comes from
+tools/make_sounds.py.
 
 Run from the repository root: tools/make_content.py. The generators live in tools/contentgen/,
 one module a scene or family. The output is committed; rerun after changing them.
@@ -35,6 +35,7 @@ if _arguments.out:
 from contentgen.ads import write_ad_manager_template, write_ads_gallery  # noqa: E402
 from contentgen.common import CONTENT, write_json  # noqa: E402
 from contentgen.effects_lab import write_effects_lab  # noqa: E402
+from contentgen.firing_range import write_firing_range  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
 from contentgen.loading_screens import write_splash  # noqa: E402
 from contentgen.main_menu import write_main_menu  # noqa: E402
@@ -43,7 +44,6 @@ from contentgen.player import write_player_content, write_player_yard  # noqa: E
 from contentgen.sandbox import write_sandbox  # noqa: E402
 from contentgen.shop_menu import write_shop_menu  # noqa: E402
 from contentgen.showcase import write_showcase  # noqa: E402
-from contentgen.soldiers import write_firing_range  # noqa: E402
 from contentgen.ui_gallery import write_ui_gallery  # noqa: E402
 from contentgen.vehicles import write_vehicle_range  # noqa: E402
 

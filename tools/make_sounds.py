@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the game's sounds under content/sounds/: shots, reloads, steps and movement loops,
-pain, impacts, an explosion, interface clicks and a stereo music loop.
+"""Generates every sound of the game under content/sounds/: shots, reloads, the weapon switch,
+steps and movement loops, pain, impacts, an explosion, interface clicks and a stereo music loop.
 
 Every sound is synthesised from noise bursts, tones and simple filters with a fixed seed per
 sound, so the files come out the same on every run. Mono 16-bit at 22,050 Hz (the music loop is
@@ -133,6 +133,23 @@ def gunshot(seed, length, crack_hz, body_hz, tail_rate, thump_hz):
     return mix(length, (0, gain(crack, 0.8)), (0, body), (0, gain(thump, 0.7)))
 
 
+def rifle_crack():
+    """The firing range's rifle: a burst of noise decaying over 0.25 s (its own small generator's
+    noise, so the sound stays as the range has always had it)."""
+    out, seed = [], 12345
+    for i in range(int(RATE * 0.25)):
+        seed = (seed * 1103515245 + 12345) & 0x7fffffff
+        out.append(math.exp(-i / RATE * 18) * (seed / 0x3fffffff - 1.0) * 0.8)
+    return out
+
+
+def switch_click():
+    """The weapon switch: a short metallic click of two decaying partials, 0.12 s."""
+    return [math.exp(-t * 40) * (0.6 * math.sin(2 * math.pi * 1800 * t) +
+                                 0.3 * math.sin(2 * math.pi * 4100 * t))
+            for t in (i / RATE for i in range(int(RATE * 0.12)))]
+
+
 def metal_click(seed, hertz, seconds=0.05):
     """A short click of metal on metal: two inharmonic partials and a tick of noise."""
     ring = [a + 0.5 * b for a, b in zip(tone(seconds, hertz), tone(seconds, hertz * 2.76))]
@@ -221,6 +238,8 @@ def main():
         noise(0.2, 22), 800, 3000), 12), 0.2)), (0.42, metal_click(23, 1100, 0.08))))
     mono("ready", mix(0.25, (0.0, metal_click(31, 1700)), (0.09, metal_click(32, 1300, 0.08))))
     mono("empty", metal_click(41, 2200, 0.08), 0.6)
+    write("rifle", [rifle_crack()])
+    write("switch", [switch_click()])
     # the player's body
     for n in range(1, 5):
         mono(f"step{n}", footstep(50 + n, 0.3 + 0.1 * n), 0.7)

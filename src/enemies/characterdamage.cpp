@@ -162,6 +162,10 @@ void CharacterDamage::provoke(Transform* attacker, bool isPlayer, bool isExplosi
     brain->alreadyDamaged = true;
 }
 
+void CharacterDamage::takeSlowMotionHit(GameObject& struck, Transform&) {
+    if (&struck == &gameObject() && struck.tag() == "People") GameManager::PeopleKill = true;
+}
+
 void CharacterDamage::takeNpcShot(const NpcShot& shot) {
     DamageDealerScope dealer(DamageDealer::Npc);
     ApplyDamage(shot.damage, shot.direction, shot.shooterPosition, shot.shooter, true, false, false,

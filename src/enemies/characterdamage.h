@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/npc/npc_shot.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
@@ -24,7 +25,9 @@ class Rigidbody;
 class NpcBrain;
 class NpcBodyRemoval;
 
-class CharacterDamage : public kestrel::Behaviour, public NpcShotReceiver {
+class CharacterDamage : public kestrel::Behaviour,
+                        public NpcShotReceiver,
+                        public kestrel::SlowMotionHitReceiver {
 public:
     kestrel::Ref<NpcBrain> AIComponent;
     kestrel::Ref<NpcBodyRemoval> RemoveBodyComponent;
@@ -69,6 +72,9 @@ public:
 
     // An NPC's shot straight at the character (not at one of its parts).
     void takeNpcShot(const NpcShot& shot) override;
+    // The player's far shot reaching a bystander ("People") is a forbidden hit: it sets
+    // GameManager::PeopleKill and hurts no one.
+    void takeSlowMotionHit(kestrel::GameObject& struck, kestrel::Transform& bullet) override;
 
     void onEnable() override;
     void onFrame() override;

@@ -69,10 +69,11 @@ void Enemy::onFrame() {
     moveDirection.y = fallvelocity;
     if (CharacterController* mover = characterController.get()) {
         mover->move(Vector3(moveDirection.x, fallvelocity, moveDirection.z) * Speed * dt);
-    } else if (!warnedNoMover_) {
-        warnedNoMover_ = true;
-        engine().log().warning("Enemy on \"" + gameObject().name() +
-                               "\" has no character controller; it turns but does not move");
+    } else {
+        warnedNoMover_.warning(engine().log(), [&] {
+            return "Enemy on \"" + gameObject().name() +
+                   "\" has no character controller; it turns but does not move";
+        });
     }
     // 6. gravity; landing leaves the fall speed as it was
     if (!isGrounded) fallvelocity += GravityMult * -90 * dt;

@@ -11,6 +11,7 @@
 
 #include "platform/animation/clip_player.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/log.h"
 #include "platform/physics/character_controller.h"
 
 class Enemy : public kestrel::Behaviour {
@@ -43,5 +44,5 @@ public:
     static void describe(kestrel::Describe<Enemy>& d);
 
 private:
-    bool warnedNoMover_ = false;
+    kestrel::LogOnce warnedNoMover_;
 };

@@ -30,11 +30,11 @@ void enemyai::onFrame() {
     Transform* target = player.get();
     Transform* body = enemy.get();
     if (!target || !body) {
-        if (!warned_)
-            engine().log().warning("enemyai on \"" + gameObject().name() + "\" has no " +
-                                   (target ? "enemy" : "player (an object named \"Player\")") +
-                                   "; it does not attack");
-        warned_ = true;
+        warned_.warning(engine().log(), [&] {
+            return "enemyai on \"" + gameObject().name() + "\" has no " +
+                   (target ? "enemy" : "player (an object named \"Player\")") +
+                   "; it does not attack";
+        });
         return;
     }
     const bool inReach = glm::distance(target->position(), body->position()) <= attackDist;

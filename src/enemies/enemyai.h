@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/slider.h"
 
 class enemyai : public kestrel::Behaviour {
@@ -35,5 +36,5 @@ public:
 
 private:
     void setMuzzle(bool shown);
-    bool warned_ = false;
+    kestrel::LogOnce warned_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/damage_dealer.h"
+#include "enemies/damage_sources.h"
 #include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -21,6 +22,25 @@ void EnemyDamage::describe(Describe<EnemyDamage>& d) {
 
 EnemyDamage* EnemyDamage::forPart(GameObject& part) {
     return part.getComponentInParent<EnemyDamage>();
+}
+
+bool EnemyDamage::takesHitOn(GameObject& struck) {
+    return struck.tag() == "Plane" && forPart(struck) == this;
+}
+
+void EnemyDamage::takeFirearmHit(GameObject& struck, float damage, Transform&) {
+    if (!takesHitOn(struck)) return;
+    DamageDealerScope dealer(DamageDealer::PlayerFirearm);
+    if (struck.layer() == kBodyPartLayer) ApplyDamage(damage);
+    ApplyDamage(damage);
+}
+
+void EnemyDamage::takePhysicalHit(GameObject& struck, int damage, Transform& source,
+                                  PhysicalHitKind kind) {
+    // A grenade's blast or a rocket wrecks vehicles too: their hit points take the damage as it is.
+    if (!takesHitOn(struck)) return;
+    DamageDealerScope dealer(dealerOf(kind));
+    ApplyPhysicalDamage(float(damage), source);
 }
 
 void EnemyDamage::onStart() {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "kits/weapons/firearm_hits.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/reflection.h"
 #include "platform/core/template_library.h"
@@ -17,7 +18,7 @@ class GameObject;
 class Transform;
 }  // namespace kestrel
 
-class EnemyDamage : public kestrel::Behaviour {
+class EnemyDamage : public kestrel::Behaviour, public kestrel::WeaponHitReceiver {
 public:
     float hitpoints = 50;
     kestrel::TemplateRef deadbody;
@@ -36,11 +37,20 @@ public:
     // The receiver a hit on `part` reaches: its own EnemyDamage, or the nearest parent's.
     static EnemyDamage* forPart(kestrel::GameObject& part);
 
+    // The player's hits on a "Plane" part whose receiver this is (damage_sources.h).
+    void takeFirearmHit(kestrel::GameObject& struck, float damage,
+                        kestrel::Transform& source) override;
+    void takePhysicalHit(kestrel::GameObject& struck, int damage, kestrel::Transform& source,
+                         kestrel::PhysicalHitKind kind) override;
+
     void onStart() override;
 
     static void describe(kestrel::Describe<EnemyDamage>& d);
 
 private:
+    // A hit on `struck` is this target's: a "Plane" part whose nearest EnemyDamage is this.
+    bool takesHitOn(kestrel::GameObject& struck);
+
     kestrel::Ref<kestrel::Transform> lastSource_;
     float takenFromLastSource_ = 0;
 };

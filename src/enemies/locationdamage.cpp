@@ -4,6 +4,7 @@
 
 #include "enemies/characterdamage.h"
 #include "enemies/damage_dealer.h"
+#include "enemies/damage_sources.h"
 #include "kits/npc/npc_brain.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -31,6 +32,32 @@ bool LocationDamage::brainEnabled() const {
     return brain && brain->enabled();
 }
 
+void LocationDamage::takePlayersHit(float bodyDamage, float headDamage, Transform& source) {
+    const bool head = Headshotdead1;
+    ApplyDamage(head ? headDamage : bodyDamage, {0, 0, 1}, source.position(), &source, true, false,
+                head);
+}
+
+void LocationDamage::takeFirearmHit(GameObject& struck, float damage, Transform& source) {
+    if (&struck != &gameObject() || struck.layer() != kBodyPartLayer || !brainEnabled()) return;
+    DamageDealerScope dealer(DamageDealer::PlayerFirearm);
+    takePlayersHit(damage + 130, damage * 5, source);
+}
+
+void LocationDamage::takePhysicalHit(GameObject& struck, int damage, Transform& source,
+                                     PhysicalHitKind kind) {
+    if (&struck != &gameObject() || !brainEnabled()) return;
+    DamageDealerScope dealer(dealerOf(kind));
+    takePlayersHit(float(damage), float(damage) * 10, source);
+}
+
+void LocationDamage::takeSlowMotionHit(GameObject& struck, Transform& bullet) {
+    // A bystander's part counts as the bystander (CharacterDamage), not as a soldier's.
+    if (&struck != &gameObject() || struck.tag() == "People" || !brainEnabled()) return;
+    DamageDealerScope dealer(DamageDealer::PlayerFirearm);
+    takePlayersHit(200, 1000, bullet);
+}
+
 CharacterDamage* LocationDamage::character() const {
     NpcBrain* brain = AIComponent.get();
     return brain ? brain->gameObject().getComponent<CharacterDamage>() : nullptr;
@@ -41,11 +68,10 @@ void LocationDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attack
     CharacterDamage* owner = character();
     if (!owner) {
         // Once per part: a scene fault, not something to repeat on every shot.
-        if (!saidNoCharacter_)
-            engine().log().warning(
-                "<color=red>LocationDamage:</color> NPC body part hit without reference to its "
-                "main AI script component, please set reference in inspector.");
-        saidNoCharacter_ = true;
+        saidNoCharacter_.warning(
+            engine().log(),
+            "<color=red>LocationDamage:</color> NPC body part hit without reference to its "
+            "main AI script component, please set reference in inspector.");
         return;
     }
     if (!std::isfinite(damage)) {

@@ -40,12 +40,11 @@ void ProjectileShooterScript::onPhysicsStep() {
 void ProjectileShooterScript::launch() {
     GameObject* muzzle = Beryl.get();
     if (!muzzle || Projectile.empty()) {
-        if (!warned_)
-            engine().log().warning(
-                "ProjectileShooterScript on \"" + gameObject().name() +
-                (muzzle ? "\" has no Projectile template" : "\" has no child named \"Beryl\"") +
-                "; it does not fire");
-        warned_ = true;
+        warned_.warning(engine().log(), [&] {
+            return "ProjectileShooterScript on \"" + gameObject().name() +
+                   (muzzle ? "\" has no Projectile template" : "\" has no child named \"Beryl\"") +
+                   "; it does not fire";
+        });
         return;
     }
     GameObject* shot = engine().instantiate(Projectile.name, muzzle->transform().position(),

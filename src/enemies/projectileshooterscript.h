@@ -6,6 +6,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/template_library.h"
 
 class ProjectileShooterScript : public kestrel::Behaviour {
@@ -27,6 +28,6 @@ public:
 
 private:
     void launch();
-    bool warned_ = false;
+    kestrel::LogOnce warned_;
     int launched_ = 0;
 };

@@ -11,7 +11,6 @@
 #include "enemies/autodestruct.h"
 #include "enemies/blast_damage.h"
 #include "enemies/characterdamage.h"
-#include "enemies/damage_sources.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_wanderer.h"
 #include "enemies/enemyagent.h"
@@ -29,22 +28,10 @@
 #include "enemies/tankbehaviour.h"
 #include "frontend/frontend_classes.h"
 #include "frontend/mainmenu.h"
-#include "kits/bulletcam/bullet_hit_receiver.h"
-#include "kits/bulletcam/slow_motion_bullet.h"
-#include "kits/bulletcam/slow_motion_hits.h"
-#include "kits/markers/objective_marker.h"
+#include "kits/bulletcam/bulletcam_classes.h"
+#include "kits/markers/marker_classes.h"
 #include "kits/npc/npc_classes.h"
-#include "kits/weapons/ammo_pickup.h"
-#include "kits/weapons/camera_look.h"
-#include "kits/weapons/camera_recoil.h"
-#include "kits/weapons/firearm_hits.h"
-#include "kits/weapons/grenade_fuse.h"
-#include "kits/weapons/grenade_thrower.h"
-#include "kits/weapons/ladder.h"
-#include "kits/weapons/melee_strike.h"
-#include "kits/weapons/pain_fade.h"
-#include "kits/weapons/raycast_firer.h"
-#include "kits/weapons/rocket.h"
+#include "kits/weapons/weapon_classes.h"
 #include "mission/activaotr.h"
 #include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
@@ -79,14 +66,12 @@
 void registerGameClasses() {
     kestrel::registerPlatformClasses();
     registerNpcClasses();
+    registerWeaponClasses();
+    registerBulletcamClasses();
+    registerMarkerClasses();
     registerMissionClasses();
     registerFrontendClasses();
     registerAdsClasses();
-    // The player's firearm and slow-motion bullet hit body parts and targets by the enemies' rule.
-    kestrel::setFirearmHitRule(&firearmHit);
-    kestrel::setSlowMotionHitRule(&slowMotionProjectileHit);
-    // Grenade blasts and melee strikes hit them as the player's physical projectile does.
-    kestrel::setProjectileHitRule(&physicalProjectileHit);
     kestrel::ClassRegistry& registry = kestrel::ClassRegistry::instance();
     registry.add<MainMenu>("MainMenu");
     registry.add<GameManager>("GameManager");
@@ -101,7 +86,6 @@ void registerGameClasses() {
     registry.add<activaotr>("activaotr");
     registry.add<obj_trigger1>("obj_trigger1");
     registry.add<LevelTutorialController>("LevelTutorialController");
-    registry.add<kestrel::ObjectiveMarker>("ObjectiveMarker");
     registry.add<weaponselector>("weaponselector");
     registry.add<AutoDestruct>("AutoDestruct");
     registry.add<enemy>("enemy");
@@ -131,17 +115,7 @@ void registerGameClasses() {
     registry.add<playercontroller>("playercontroller");
     registry.add<playerrotate>("playerrotate");
     registry.add<CameraScript>("CameraScript");
-    registry.add<kestrel::CameraRecoil>("CameraRecoil");
-    registry.add<kestrel::PainFade>("PainFade");
-    registry.add<kestrel::RaycastFirer>("RaycastFirer");
-    registry.add<kestrel::CameraLook>("CameraLook");
-    registry.add<kestrel::Ladder>("Ladder");
-    registry.add<kestrel::GrenadeThrower>("GrenadeThrower");
-    registry.add<kestrel::GrenadeFuse>("GrenadeFuse");
-    registry.add<kestrel::Rocket>("Rocket");
     registry.add<RocketLauncher>("RocketLauncher");
-    registry.add<kestrel::MeleeStrike>("MeleeStrike");
-    registry.add<kestrel::AmmoPickup>("AmmoPickup");
     registry.add<FPSWeaponInputController>("FPSWeaponInputController");
     registry.add<genericShooter>("genericShooter");
     registry.add<Crosshair>("Crosshair");
@@ -151,8 +125,6 @@ void registerGameClasses() {
     registry.add<PlayerCollisionScript>("PlayerCollisionScript");
     registry.add<HealthPickup>("HealthPickup");
     registry.add<bulletRotation>("bulletRotation");
-    registry.add<kestrel::BulletHitReceiver>("BulletHitReceiver");
     registry.add<Hit_Box>("Hit_Box");
     registry.add<Hit_Head>("Hit_Head");
-    registry.add<kestrel::SlowMotionBullet>("SlowMotionBullet");
 }

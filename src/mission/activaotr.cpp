@@ -20,13 +20,13 @@ void activaotr::onFrame() {
     const Transform* target = goal.get();
     const Transform* seen = player.get();
     if (!agent || !target || !seen) {
-        if (!warned_)
-            engine().log().warning("activaotr on \"" + gameObject().name() + "\" has no " +
-                                   (!agent    ? "nv"
-                                    : !target ? "goal"
-                                              : "player") +
-                                   "; it neither chases nor shoots");
-        warned_ = true;
+        warned_.warning(engine().log(), [&] {
+            return "activaotr on \"" + gameObject().name() + "\" has no " +
+                   (!agent    ? "nv"
+                    : !target ? "goal"
+                              : "player") +
+                   "; it neither chases nor shoots";
+        });
         return;
     }
     const float d = glm::distance(agent->transform().position(), target->position());

@@ -9,6 +9,7 @@
 #include "enemies/enemyai.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/physics_types.h"
@@ -36,5 +37,5 @@ private:
 
     kestrel::RaycastHit hit;
     bool shooting_ = false;
-    bool warned_ = false;
+    kestrel::LogOnce warned_;
 };

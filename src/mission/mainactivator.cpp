@@ -19,10 +19,10 @@ void mainactivator::onStart() {
 void mainactivator::onFrame() {
     const Transform* target = player.get();
     if (!target) {
-        if (!warned_)
-            engine().log().warning("mainactivator on \"" + gameObject().name() +
-                                   "\" has no player; its enemy sleeps on");
-        warned_ = true;
+        warned_.warning(engine().log(), [&] {
+            return "mainactivator on \"" + gameObject().name() +
+                   "\" has no player; its enemy sleeps on";
+        });
         return;
     }
     if (glm::distance(target->position(), transform().position()) > attackDist) return;

@@ -6,6 +6,7 @@
 #include "enemies/enemyagent.h"
 #include "mission/activaotr.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/log.h"
 #include "platform/core/transform.h"
 
 class mainactivator : public kestrel::Behaviour {
@@ -21,5 +22,5 @@ public:
     static void describe(kestrel::Describe<mainactivator>& d);
 
 private:
-    bool warned_ = false;
+    kestrel::LogOnce warned_;
 };

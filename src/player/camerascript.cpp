@@ -16,19 +16,19 @@ void CameraScript::describe(Describe<CameraScript>& d) {
 
 void CameraScript::onPhysicsStep() {
     if (CameraViews.empty()) {
-        if (!warned_)
-            engine().log().warning("CameraScript on \"" + gameObject().name() +
-                                   "\": CameraViews is empty; the camera stays where it is");
-        warned_ = true;
+        warned_.warning(engine().log(), [&] {
+            return "CameraScript on \"" + gameObject().name() +
+                   "\": CameraViews is empty; the camera stays where it is";
+        });
         return;
     }
     CameraViewNum = std::clamp(CameraViewNum, 0, int(CameraViews.size()) - 1);
     GameObject* view = CameraViews[size_t(CameraViewNum)].get();
     if (!view) {
-        if (!warned_)
-            engine().log().warning("CameraScript on \"" + gameObject().name() + "\": CameraViews[" +
-                                   std::to_string(CameraViewNum) + "] is not set");
-        warned_ = true;
+        warned_.warning(engine().log(), [&] {
+            return "CameraScript on \"" + gameObject().name() + "\": CameraViews[" +
+                   std::to_string(CameraViewNum) + "] is not set";
+        });
         return;
     }
     const float dt = engine().time().fixedDeltaTime();

@@ -6,6 +6,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 class CameraScript : public kestrel::Behaviour {
 public:
@@ -19,5 +20,5 @@ public:
     static void describe(kestrel::Describe<CameraScript>& d);
 
 private:
-    bool warned_ = false;
+    kestrel::LogOnce warned_;
 };

@@ -51,7 +51,7 @@ public:
     static void describeRunState(RunState& state);
 
 private:
-    playercontroller* _playercontroller = nullptr;  // looked up, not used
-    weaponselector* _WeaponInventery = nullptr;
+    kestrel::Ref<playercontroller> _playercontroller;  // looked up, not used
+    kestrel::Ref<weaponselector> _WeaponInventery;
     float lastShot_ = -std::numeric_limits<float>::infinity();  // game time
 };

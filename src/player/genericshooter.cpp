@@ -1,40 +1,24 @@
 #include "player/genericshooter.h"
 
-#include "frontend/settings/settings.h"
-
-#include <algorithm>
-
 #include "kits/weapons/camera_recoil.h"
 #include "kits/weapons/raycast_firer.h"
-#include "mission/gamemanager.h"
 #include "platform/animation/clip_player.h"
 #include "platform/core/engine.h"
-#include "platform/core/math.h"
-#include "platform/core/messages.h"
-#include "platform/core/random.h"
 #include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/profile/profile_store.h"
 #include "platform/render/camera.h"
-#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
-#include "player/fpsweaponinputcontroller.h"
 #include "player/playercontroller.h"
 #include "player/weaponselector.h"
-#include "state/maingameinfo.h"
+
+// The firearm's fields, its start and its frame, and the helpers every concern shares. The
+// concerns have files of their own: genericshooter_fire.cpp (trigger and shot),
+// genericshooter_reload.cpp (clip and reload), genericshooter_aim.cpp (pose, aim and zoom) and
+// genericshooter_rigs.cpp (the grenade and melee rigs).
 
 using namespace kestrel;
 
 namespace {
-const float kProjectileFrom = 30;  // range-test hits farther than this get the visible bullet
-const float kRangeTestLength = 200;
-const float kMuzzleFlash = 0.05f;  // seconds the flash shows
-const float kPressed = 0.1f;       // an axis above this counts as a held button
-const float kGrenadeGap = 1;       // seconds of level time between two throws
-const int kFiredLevel = 9;         // the mission whose fifth kill marks the first shot
-const int kFiredKills = 5;
+const float kPressed = 0.1f;  // an axis above this counts as a held button
 }  // namespace
 
 void genericShooter::describe(Describe<genericShooter>& d) {
@@ -131,7 +115,7 @@ void genericShooter::onstart() {
         if (source) source->stop();
     if (!weaponfirer && rayfirer.get())
         weaponfirer = rayfirer->gameObject().getComponent<RaycastFirer>();
-    if (present(weaponfirer, "rayfirer (with a RaycastFirer)")) {
+    if (present(weaponfirer.get(), "rayfirer (with a RaycastFirer)")) {
         weaponfirer->inaccuracy = inaccuracy;
         weaponfirer->damage = damage;
         weaponfirer->range = range;
@@ -170,286 +154,22 @@ void genericShooter::playOn(AudioSource* source, const AudioClipRef& clip) {
     source->play();
 }
 
-bool genericShooter::firePressed() const {
+bool genericShooter::held(const char* button) const {
     const Input& input = engine().input();
-    return input.button("Fire1") || input.axis("Fire1") > kPressed;
+    return input.button(button) || input.axis(button) > kPressed;
+}
+
+bool genericShooter::firePressed() const {
+    return held("Fire1");
 }
 
 void genericShooter::onFrame() {
-    Input& input = engine().input();
     const float dt = engine().time().deltaTime();
-    if (input.button("Reload") && currentammo != clipSize && ammo > 0) reload();
-
-    // The player's field of view widens or narrows the hip view and the zoom alike, at once
-    // when the settings change (even paused); the zoom still glides.
-    const Settings& settings = engine().subsystem<Settings>();
-    const float viewScale = settings.fieldOfViewScale();
-    if (mainCamera && settings.version() != settingsSeen) {
-        mainCamera->fieldOfView = std::clamp(nextField * viewScale, 1.0f, 179.0f);
-        settingsSeen = settings.version();
-    }
-    if (mainCamera)
-        mainCamera->fieldOfView =
-            math::lerp(mainCamera->fieldOfView, nextField * viewScale, 2 * dt);
-    if (Camera* weaponView = weaponcamera.get())
-        weaponView->fieldOfView = math::lerp(weaponView->fieldOfView, weaponnextfield, 2 * dt);
+    if (engine().input().button("Reload") && currentammo != clipSize && ammo > 0) reload();
+    zoom(dt);
     if (inventory) inventory->currentammo = currentammo;
-
-    const float levelTime = engine().time().timeSinceLevelLoad();
-    if (inventory && input.button("ThrowGrenade") && !clipPlaying() && inventory->grenade > 0 &&
-        canfire && levelTime > inventory->lastGrenade + kGrenadeGap) {
-        inventory->lastGrenade = levelTime;
-        startSequence(setThrowGrenade());
-    }
-    if (input.button("Melee") && !clipPlaying() && canfire) startSequence(setMelee());
-
+    pressRigButtons();
     pose(speed * dt);
-
-    if (currentammo <= 0) {
-        if (ammo > 0) {
-            reload();
-        } else {
-            canfire = canreload = false;
-            AudioSource* source = myAudioSource.get();
-            if (firePressed() && source && !source->isPlaying())
-                playOn(source, emptySound);
-            else
-                canreload = true;
-        }
-    }
-    if (!isreloading && canfire) {
-        if (inventory) inventory->showAIM(weaponnextfield != weaponaimFOV);
-        if (firePressed()) fire();
-    } else if (inventory) {
-        inventory->showAIM(false);
-    }
-}
-
-void genericShooter::pose(float step) {
-    Transform& node = transform();
-    const bool running = playercontrol && playercontrol->running;
-    if (retract) {
-        canaim = canfire = false;
-        node.setLocalPosition(math::moveTowards(node.localPosition(), retractPos, 2 * step));
-        nextField = normalFOV;
-        weaponnextfield = weaponnormalFOV;
-    } else if (running) {
-        canfire = false;
-        node.setLocalPosition(math::moveTowards(node.localPosition(), runposition, step));
-        wantedrotation = Vector3(runXrotation, runYrotation, 0);
-        nextField = normalFOV;
-        weaponnextfield = weaponnormalFOV;
-    } else {
-        canfire = true;
-        wantedrotation = Vector3(0, 0, 0);
-        const Input& input = engine().input();
-        const bool aiming = (input.button("Aim") || input.axis("Aim") > kPressed) && canaim;
-        if (aiming) {
-            inaccuracy = spreadAim;
-            node.setLocalPosition(math::moveTowards(node.localPosition(), aimposition, step));
-            recoil = 1;
-            weaponnextfield = weaponaimFOV;
-            nextField = aimFOV;
-        } else {
-            inaccuracy = spreadNormal;
-            node.setLocalPosition(math::moveTowards(node.localPosition(), normalposition, step));
-            nextField = normalFOV;
-            weaponnextfield = weaponnormalFOV;
-            recoil = 5;
-        }
-    }
-    node.setLocalRotation(
-        math::lerp(node.localRotation(), math::fromEuler(wantedrotation), 3 * step));
-}
-
-void genericShooter::fire() {
-    if (clipPlaying()) return;
-    startSequence(setfire());
-    if (currentammo <= 0) reload();
-}
-
-void genericShooter::reload() {
-    if (clipPlaying() || !canreload || isreloading) return;
-    startSequence(setreload());
-    const float half = reloadAnim ? reloadAnim->length() / 2 : 0;
-    startSequence(deactivateShell(half));
-    playOn(myAudioSource.get(), reloadSound);
-    playClip(reloadAnim);
-}
-
-void genericShooter::doRetract() {
-    playClip(hideAnim);
-}
-
-void genericShooter::shotSound() {
-    AudioSource* source = fireAudioSource.get();
-    if (!source || !fireSound) return;
-    source->clip = fireSound;
-    source->pitch = 0.9f + 0.1f * engine().random().value();
-    source->play();
-}
-
-void genericShooter::kick() {
-    const float k = engine().random().range(-0.05f, -0.01f);
-    transform().translate({0, 0, k}, Space::Self);
-    if (cameracontroller) cameracontroller->dorecoil(recoil);
-}
-
-void genericShooter::shootOrLaunch() {
-    // The enemies hear every shot, whatever it hits.
-    if (Transform* body = player.get())
-        if (auto* buttons = body->gameObject().getComponent<FPSWeaponInputController>())
-            buttons->shotFired();
-    if (!present(mainCamTransform, "the main camera") ||
-        !present(projectilePos.get(), "projectilePos"))
-        return;
-    RaycastHit hit;
-    // As the bullets do, the range test looks past trigger volumes to what is solid.
-    const bool found = engine().subsystem<PhysicsWorld>().raycast(
-        mainCamTransform->position(), projectilePos->forward(), hit, kRangeTestLength,
-        uint32_t(ignoreWalkThru), QueryTriggers::Ignore);
-    if (found && hit.distance > kProjectileFrom) {
-        // Far targets: only people and flesh get the visible bullet; anything else gets nothing.
-        const std::string& tag = hit.collider->gameObject().tag();
-        if (tag != "Flesh" && tag != "People") return;
-        if (!present(projectile.empty() ? nullptr : &projectile, "projectile")) return;
-        GameObject* made = engine().instantiate(projectile.name, projectilePos->position(),
-                                                projectilePos->rotation());
-        if (made && weaponcamera.get()) {
-            const Vector3 aim =
-                weaponcamera->transform().forward() + Vector3(Offset.x, Offset.y, 0) * 0.001f;
-            made->transform().setRotation(math::lookRotation(aim));
-        }
-        return;
-    }
-    if (weaponfirer) weaponfirer->fireShot();
-}
-
-Sequence genericShooter::setfire() {
-    if (engine().profile().getInt("Levelnumber") == kFiredLevel &&
-        GameManager::EnemiesKill == kFiredKills)
-        GlobalInfo::MainGameInfo::isFired = true;
-    const bool leavesCartridges = currentammo > 1;
-    if (leavesCartridges) {
-        startSequence(flashthemuzzle());
-        shotSound();
-        if (mainCamTransform && transform().parent()) {
-            weaponRayOrigin = mainCamTransform->position();
-            weaponRayDirection = transform().parent()->forward();
-            const Vector3 ahead = weaponRayOrigin + weaponRayDirection * 20.0f;
-            weaponLookDirection = glm::normalize(ahead - weaponRayOrigin);
-        }
-        shootOrLaunch();
-        kick();
-    } else {
-        if (currentammo != 1) reload();
-        startSequence(flashthemuzzle());
-        shootOrLaunch();
-        kick();
-        shotSound();
-    }
-    playClip(fireAnim);
-    currentammo -= 1;
-    co_await wait(fireAnim ? fireAnim->length() : 0);
-    if (leavesCartridges) {
-        playOn(myAudioSource.get(), readySound);
-        startSequence(ejectshell(shellejectdelay));
-    }
-}
-
-Sequence genericShooter::ejectshell(float waitTime) {
-    co_await wait(waitTime);
-    if (shell.empty() || !shellPos.get()) co_return;
-    GameObject* made = engine().instantiate(shell.name, shellPos->position(), shellPos->rotation());
-    if (Rigidbody* body = made ? made->getComponent<Rigidbody>() : nullptr) {
-        body->addRelativeForce({30, 80, 0});
-        body->addRelativeTorque({500, 20, 800});
-    }
-}
-
-Sequence genericShooter::deactivateShell(float waitTime) {
-    Transform* magazine = clipShell.get();
-    if (magazine) magazine->gameObject().setActive(false);
-    co_await wait(waitTime);
-    if (magazine) magazine->gameObject().setActive(true);
-}
-
-Sequence genericShooter::setreload() {
-    const float half = reloadAnim ? reloadAnim->length() / 2 : 0;
-    if (inventory) inventory->canswitch = false;
-    isreloading = true;
-    playOn(myAudioSource.get(), reloadSound);
-    playClip(reloadAnim);
-    if (playercontrol) playercontrol->canclimb = false;
-    canaim = false;
-    co_await wait(half);
-    // A reload takes a full clip's worth from the reserve; cartridges left in the clip are lost.
-    const int taken = std::min(clipSize, ammo);
-    currentammo = taken;
-    ammo -= taken;
-    if (inventory) inventory->UpdateCurrentWeaponAmmo(ammo);
-    co_await wait(half);
-    playOn(myAudioSource.get(), readySound);
-    endReload();
-}
-
-void genericShooter::endReload() {
-    if (playercontrol) playercontrol->canclimb = true;
-    isreloading = false;
-    canaim = true;
-    if (inventory) inventory->canswitch = true;
-}
-
-void genericShooter::onDisable() {
-    // Hiding the weapon (the selector does it while the player climbs a ladder) stops the reload
-    // sequence halfway. Left set, its flags would lock the gun for good: no shot, no reload and
-    // no weapon change. So the cut reload is called off here, the clip keeping what it held when
-    // it was cut, and the gun comes back ready at its next activation.
-    if (isreloading && !gameObject().activeInHierarchy()) endReload();
-}
-
-Sequence genericShooter::flashthemuzzle() {
-    if (Transform* smoke = muzzlesmoke.get())
-        if (auto* particles = smoke->gameObject().getComponent<ParticleSystem>())
-            particles->emit(1);
-    Transform* flash = muzzle.get();
-    if (!flash) co_return;
-    flash->setLocalEulerAngles({0, 0, engine().random().range(0.0f, 360.0f)});
-    flash->gameObject().setActive(true);
-    co_await wait(kMuzzleFlash);
-    flash->gameObject().setActive(false);
-}
-
-float genericShooter::rigLength(Transform* rig) const {
-    auto* clips = rig ? rig->gameObject().getComponent<ClipPlayer>() : nullptr;
-    return clips && clips->clip ? clips->clip->length() : 0;
-}
-
-Sequence genericShooter::setThrowGrenade() {
-    canfire = false;
-    retract = true;
-    Transform* rig = grenadethrower.get();
-    if (rig) {
-        rig->gameObject().setActive(true);
-        sendMessage(rig->gameObject(), "throwstuff", kNoArgument, Receiver::Optional);
-    }
-    co_await wait(rigLength(rig));
-    retract = false;
-    canaim = canfire = true;
-    if (rig) rig->gameObject().setActive(false);
-}
-
-Sequence genericShooter::setMelee() {
-    Transform* rig = meleeweapon.get();
-    if (rig && rig->gameObject().activeSelf()) co_return;
-    retract = true;
-    canfire = false;
-    if (rig) {
-        rig->gameObject().setActive(true);
-        sendMessage(rig->gameObject(), "melee", kNoArgument, Receiver::Optional);
-    }
-    co_await wait(rigLength(rig));
-    retract = false;
-    canaim = canfire = true;
-    if (rig) rig->gameObject().setActive(false);
+    reloadWhenEmpty();
+    pullTrigger();
 }

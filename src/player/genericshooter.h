@@ -69,48 +69,66 @@ public:
     int ignoreWalkThru = -1;  // layers the range test meets
     kestrel::TemplateRef projectile;
 
+    // Start and the frame (genericshooter.cpp).
     void onstart();
     void doNormal() { onstart(); }
-    void fire();
-    void reload();
-    void doRetract();
     void pickAmmo(int inventoryAmmo) { ammo = inventoryAmmo; }
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onDisable() override;  // genericshooter_reload.cpp: a hidden weapon's reload is cut
 
+    // Trigger and shot (genericshooter_fire.cpp).
+    void fire();
     kestrel::Sequence setfire();
     kestrel::Sequence ejectshell(float waitTime);
+    kestrel::Sequence flashthemuzzle();
+
+    // Clip and reload (genericshooter_reload.cpp).
+    void reload();
     kestrel::Sequence deactivateShell(float waitTime);
     kestrel::Sequence setreload();
-    kestrel::Sequence flashthemuzzle();
-    kestrel::Sequence setThrowGrenade();
-    kestrel::Sequence setMelee();
-
     bool reloading() const { return isreloading; }
+
+    // Aim and zoom (genericshooter_aim.cpp).
     // The current spread of the bullets (spreadAim while aiming, else spreadNormal): what the
     // HUD's crosshair opens to.
     float spread() const { return inaccuracy; }
 
-    void onCreate() override;
-    void onStart() override;
-    void onFrame() override;
-    void onDisable() override;
+    // The grenade and melee rigs (genericshooter_rigs.cpp).
+    void doRetract();
+    kestrel::Sequence setThrowGrenade();
+    kestrel::Sequence setMelee();
 
     static void describe(kestrel::Describe<genericShooter>& d);
 
 private:
+    // Shared by the concerns.
     bool present(const void* reference, const char* field);
     bool clipPlaying() const;
     void playClip(const kestrel::AnimationClipRef& clip);
     void playOn(kestrel::AudioSource* source, const kestrel::AudioClipRef& clip);
+    bool held(const char* button) const;  // the button, or its axis pressed past a small dead zone
     bool firePressed() const;
-    void pose(float step);
+    // Trigger and shot.
+    void pullTrigger();
     void shootOrLaunch();
     void kick();
     void shotSound();
-    float rigLength(kestrel::Transform* rig) const;
+    // Clip and reload.
+    void reloadWhenEmpty();
     void endReload();
+    // Aim and zoom.
+    void zoom(float dt);
+    void pose(float step);
+    // Rigs.
+    void pressRigButtons();
+    // Draws the gun back and the rig out with `message`; returns the rig's clip length.
+    float drawRig(kestrel::Transform* rig, const char* message);
+    void putRigAway(kestrel::Transform* rig);
 
-    kestrel::Transform* mainCamTransform = nullptr;
-    kestrel::Camera* mainCamera = nullptr;
+    kestrel::Ref<kestrel::Transform> mainCamTransform;
+    kestrel::Ref<kestrel::Camera> mainCamera;
     float inaccuracy = 0.02f;
     float recoil = 0;
     float nextField = 65;
@@ -120,13 +138,13 @@ private:
     bool canaim = true, canfire = true, canreload = true;
     bool retract = false;
     bool isreloading = false;
-    kestrel::RaycastFirer* weaponfirer = nullptr;
-    playercontroller* playercontrol = nullptr;
-    weaponselector* inventory = nullptr;
-    kestrel::CameraRecoil* cameracontroller = nullptr;
-    kestrel::ClipPlayer* myanimation = nullptr;
+    kestrel::Ref<kestrel::RaycastFirer> weaponfirer;
+    kestrel::Ref<playercontroller> playercontrol;
+    kestrel::Ref<weaponselector> inventory;
+    kestrel::Ref<kestrel::CameraRecoil> cameracontroller;
+    kestrel::Ref<kestrel::ClipPlayer> myanimation;
     kestrel::Vector3 weaponRayOrigin{0, 0, 0}, weaponRayDirection{0, 0, 1};
-    kestrel::Transform* myTransform = nullptr;
+    kestrel::Ref<kestrel::Transform> myTransform;
     int shotcount = 0;
     MissingReferences missing_;
 };

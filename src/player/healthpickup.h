@@ -19,6 +19,6 @@ public:
     static void describe(kestrel::Describe<HealthPickup>& d);
 
 private:
-    kestrel::Transform* myTransform = nullptr;
-    playercontroller* _playercontroller = nullptr;
+    kestrel::Ref<kestrel::Transform> myTransform;
+    kestrel::Ref<playercontroller> _playercontroller;
 };

@@ -16,5 +16,5 @@ public:
     static void describe(kestrel::Describe<HPParticleScript>& d);
 
 private:
-    kestrel::GameObject* HPLabel = nullptr;
+    kestrel::Ref<kestrel::GameObject> HPLabel;
 };

@@ -123,7 +123,7 @@ void playercontroller::onStart() {
 
 void playercontroller::onFrame() {
     // Without its mover the player cannot move at all; say so once and keep the hit points going.
-    const bool hasMover = present(controller, "the CharacterController");
+    const bool hasMover = present(controller.get(), "the CharacterController");
     const float dt = engine().time().deltaTime();
     const float now = engine().time().time();
     Input& input = engine().input();
@@ -211,7 +211,7 @@ void playercontroller::walk(float h, float v, float dt, float now) {
             if (present(myAudioSource.get(), "myAudioSource")) myAudioSource->playOneShot(jumpclip);
             if (crouching) crouchcheck();
         }
-        for (Animator* animator : {weaponanimator, headanimator})
+        for (Animator* animator : {weaponanimator.get(), headanimator.get()})
             if (animator) animator->setBool("jump", jump);
         playMovementLoop();
     } else {
@@ -299,7 +299,7 @@ void playercontroller::followCameraHeight(float dt) {
 
 void playercontroller::driveAnimators(bool grounded) {
     const float moving = glm::length(localvelocity);
-    for (Animator* animator : {weaponanimator, headanimator}) {
+    for (Animator* animator : {weaponanimator.get(), headanimator.get()}) {
         if (!animator) continue;
         animator->setBool("grounded", grounded);
         animator->setFloat("speed", moving, dampTime, kAnimatorDampStep);

@@ -102,7 +102,7 @@ private:
     // One warning per missing field, so a scene mistake shows once instead of every frame.
     bool present(const void* reference, const char* field);
 
-    kestrel::Transform* reference = nullptr;  // carries the camera's yaw only
+    kestrel::Ref<kestrel::Transform> reference;  // carries the camera's yaw only
     float speed = 4;
     float cameranewpositionY = 0;
     kestrel::Vector3 cameranewposition{0, 0, 0};
@@ -119,12 +119,12 @@ private:
     float airTime = 0;
     bool prevGrounded = false;
     float nextcheck = 0;
-    kestrel::CharacterController* controller = nullptr;
-    kestrel::Animator* weaponanimator = nullptr;
-    kestrel::Animator* headanimator = nullptr;
-    playerrotate* rotatescript = nullptr;
-    weaponselector* inventory = nullptr;
-    kestrel::PainFade* _PainFadeScript = nullptr;
+    kestrel::Ref<kestrel::CharacterController> controller;
+    kestrel::Ref<kestrel::Animator> weaponanimator;
+    kestrel::Ref<kestrel::Animator> headanimator;
+    kestrel::Ref<playerrotate> rotatescript;
+    kestrel::Ref<weaponselector> inventory;
+    kestrel::Ref<kestrel::PainFade> _PainFadeScript;
     bool actingStopped_ = false;  // the player went down and its acting behaviours are off
     MissingReferences missing_;
 };

@@ -48,7 +48,7 @@ private:
     kestrel::Vector3 aimPoint(kestrel::Vector3 from) const;
     void play(const kestrel::AudioClipRef& clip);
 
-    weaponselector* inventory_ = nullptr;
+    kestrel::Ref<weaponselector> inventory_;
     int capacity_ = 4;
     float nextShot_ = 0;  // game time
     bool ready_ = false;  // shown and not put away

@@ -11,6 +11,7 @@
 #include "enemies/damage_sources.h"
 #include "enemies/enemydamage.h"
 #include "game/game_statics.h"
+#include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/npc/npc_fixture.h"
 #include "mission/gamemanager.h"
 
@@ -46,31 +47,27 @@ TEST_F(DamageDealerTest, EachSourceScoresForItsOwnDealer) {
     const Case cases[] = {
         {"firearm, head",
          true,
-         [](GameObject& o, Transform& s) { firearmHit(o, 50, s); },
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); },
          DamageDealer::PlayerFirearm,
          {1, 1, 1, 0}},
         {"firearm, body",
          false,
-         [](GameObject& o, Transform& s) { firearmHit(o, 50, s); },
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); },
          DamageDealer::PlayerFirearm,
          {1, 1, 0, 1}},
         {"far shot, body",
          false,
-         [](GameObject& o, Transform& s) { slowMotionProjectileHit(o, s); },
+         [](GameObject& o, Transform& s) { handSlowMotionHit(o, s); },
          DamageDealer::PlayerFirearm,
          {1, 1, 0, 1}},
         {"grenade, body",
          false,
-         [](GameObject& o, Transform& s) {
-             physicalProjectileHit(o, 150, s, PhysicalHitKind::Blast);
-         },
+         [](GameObject& o, Transform& s) { handPhysicalHit(o, 150, s, PhysicalHitKind::Blast); },
          DamageDealer::PlayerGrenade,
          {1, 1, 0, 1}},
         {"knife, body",
          false,
-         [](GameObject& o, Transform& s) {
-             physicalProjectileHit(o, 40, s, PhysicalHitKind::Strike);
-         },
+         [](GameObject& o, Transform& s) { handPhysicalHit(o, 40, s, PhysicalHitKind::Strike); },
          DamageDealer::PlayerKnife,
          {1, 0, 0, 0}},
         {"an NPC's shot, body: one hit though it lands twice",
@@ -121,9 +118,9 @@ TEST_F(DamageDealerTest, APlaneTargetScoresItsKillForThePlayerOnce) {
     target.hitpoints = 50;
     construction.finish();
     frames(1);
-    firearmHit(object, 30, source());
-    firearmHit(object, 30, source());
-    firearmHit(object, 30, source());  // the same frame: the target is not gone yet
+    handFirearmHit(object, 30, source());
+    handFirearmHit(object, 30, source());
+    handFirearmHit(object, 30, source());  // the same frame: the target is not gone yet
     const DealerTally& tally = DamageRecord::of(DamageDealer::PlayerFirearm);
     EXPECT_EQ(tally.hits, 2) << "the third found it destroyed already";
     EXPECT_EQ(tally.kills, 1);
@@ -138,7 +135,7 @@ TEST_F(DamageDealerTest, AVehicleWreckedByAGrenadeIsThePlayersGrenadesKill) {
     tank.addComponent<EnemyDamage>().hitpoints = 100;
     construction.finish();
     frames(1);
-    physicalProjectileHit(tank, 150, source(), PhysicalHitKind::Blast);
+    handPhysicalHit(tank, 150, source(), PhysicalHitKind::Blast);
     EXPECT_EQ(DamageRecord::of(DamageDealer::PlayerGrenade).kills, 1);
     EXPECT_EQ(DamageRecord::playerKills(), 1);
 }

@@ -2,10 +2,12 @@
 // the hit that is not the player's landing twice, parts of the dead that no source damages, a
 // part without a character, the living walking through ragdolls, and EnemyDamage's one kill.
 
+#include <functional>
 #include <limits>
 
 #include "enemies/damage_sources.h"
 #include "enemies/enemydamage.h"
+#include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/npc/npc_fixture.h"
 #include "mission/gamemanager.h"
 
@@ -47,19 +49,19 @@ TEST_F(LocationDamageTest, ThePlayersSourcesSendBodyAndHeadDamage) {
     };
     const Case cases[] = {
         {"firearm 50, body part: 180", false, 100,
-         [](GameObject& o, Transform& s) { firearmHit(o, 50, s); }, 0, 0, 1, 50},
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); }, 0, 0, 1, 50},
         {"firearm 50, head part: 250", true, 100,
-         [](GameObject& o, Transform& s) { firearmHit(o, 50, s); }, 0, 1, 0, 100},
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); }, 0, 1, 0, 100},
         {"firearm 10, head part: 50, not more than 100", true, 100,
-         [](GameObject& o, Transform& s) { firearmHit(o, 10, s); }, 50, 0, 0, 0},
+         [](GameObject& o, Transform& s) { handFirearmHit(o, 10, s); }, 50, 0, 0, 0},
         {"slow-motion projectile, body: 200", false, 300,
-         [](GameObject& o, Transform& s) { slowMotionProjectileHit(o, s); }, 100, 0, 1, 50},
+         [](GameObject& o, Transform& s) { handSlowMotionHit(o, s); }, 100, 0, 1, 50},
         {"slow-motion projectile, head: 1000", true, 2000,
-         [](GameObject& o, Transform& s) { slowMotionProjectileHit(o, s); }, 1000, 0, 0, 0},
+         [](GameObject& o, Transform& s) { handSlowMotionHit(o, s); }, 1000, 0, 0, 0},
         {"physical projectile 20, body: 20", false, 100,
-         [](GameObject& o, Transform& s) { physicalProjectileHit(o, 20, s); }, 80, 0, 0, 0},
+         [](GameObject& o, Transform& s) { handPhysicalHit(o, 20, s); }, 80, 0, 0, 0},
         {"physical projectile 20, head: 200", true, 100,
-         [](GameObject& o, Transform& s) { physicalProjectileHit(o, 20, s); }, 0, 1, 0, 100},
+         [](GameObject& o, Transform& s) { handPhysicalHit(o, 20, s); }, 0, 1, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +90,7 @@ TEST_F(LocationDamageTest, APartLeftAtItsDefaultIsAHeadPart) {
     auto& location = object.addComponent<LocationDamage>();
     location.AIComponent = owner.AIComponent;
     construction.finish();
-    firearmHit(object, 50, shooter());
+    handFirearmHit(object, 50, shooter());
     EXPECT_EQ(GameManager::HeadShots, 1);
 }
 
@@ -96,11 +98,11 @@ TEST_F(LocationDamageTest, TheDeadAndOtherLayersTakeNoFirearmDamage) {
     CharacterDamage& owner = character("Soldier", 100);
     LocationDamage& chest = part(owner, "Chest", false);
     owner.AIComponent->setEnabled(false);  // a dead ragdoll's brain
-    firearmHit(chest.gameObject(), 50, shooter());
+    handFirearmHit(chest.gameObject(), 50, shooter());
     EXPECT_FLOAT_EQ(owner.hitPoints, 100);
     owner.AIComponent->setEnabled(true);
     chest.gameObject().setLayer(0);
-    firearmHit(chest.gameObject(), 50, shooter());
+    handFirearmHit(chest.gameObject(), 50, shooter());
     EXPECT_FLOAT_EQ(owner.hitPoints, 100) << "the firearm looks at layer 13 only";
     EXPECT_FALSE(GameManager::PeopleKill);
 }
@@ -157,10 +159,10 @@ TEST_F(LocationDamageTest, ThePlaneTargetCountsOneKillTwiceOnLayer13) {
     EnemyDamage& onParts = plane(13, 50);
     frames(1);  // abAds is armed before the first frame
     EXPECT_EQ(onParts.abAds, 1);
-    firearmHit(onParts.gameObject(), 30, shooter());
+    handFirearmHit(onParts.gameObject(), 30, shooter());
     EXPECT_FLOAT_EQ(onParts.hitpoints, -10) << "the weapon damage twice";
     EXPECT_EQ(GameManager::EnemiesKill, 1);
-    firearmHit(onParts.gameObject(), 30, shooter());
+    handFirearmHit(onParts.gameObject(), 30, shooter());
     EXPECT_EQ(GameManager::EnemiesKill, 1) << "counted once, however many hits land";
     Ref<GameObject> gone = &onParts.gameObject();
     frames(1);
@@ -168,7 +170,7 @@ TEST_F(LocationDamageTest, ThePlaneTargetCountsOneKillTwiceOnLayer13) {
 
     EnemyDamage& plain = plane(0, 50);
     frames(1);
-    firearmHit(plain.gameObject(), 30, shooter());
+    handFirearmHit(plain.gameObject(), 30, shooter());
     EXPECT_FLOAT_EQ(plain.hitpoints, 20);
 }
 
@@ -189,11 +191,17 @@ TEST_F(LocationDamageTest, APlaneTargetRefusesNotANumberAndLeavesItsWreck) {
 }
 
 TEST_F(LocationDamageTest, ASlowMotionProjectileOnPeopleIsAForbiddenHit) {
+    // A bystander as the People template makes one: tagged "People", with its hit points.
+    Engine::Construction construction(*engine);
     GameObject& civilian = engine->createObject("People");
     civilian.setTag("People");
-    slowMotionProjectileHit(civilian, shooter());
+    auto& health = civilian.addComponent<CharacterDamage>();
+    construction.finish();
+    const float hitPoints = health.hitPoints;
+    handSlowMotionHit(civilian, shooter());
     EXPECT_TRUE(GameManager::PeopleKill);
     EXPECT_EQ(GameManager::EnemiesKill, 0);
+    EXPECT_FLOAT_EQ(health.hitPoints, hitPoints) << "a forbidden hit hurts no one";
 }
 
 TEST_F(LocationDamageTest, TheLivingWalkThroughTheDead) {
@@ -224,4 +232,35 @@ TEST_F(LocationDamageTest, TheLivingWalkThroughTheDead) {
     EXPECT_LT(falling->transform().position().y, 0.5f) << "it fell through";
     EXPECT_FALSE(physics().isIgnoringCollision(*lying, *fallingToo)) << "the dead still meet";
     EXPECT_GT(fallingToo->transform().position().y, 1.2f);
+}
+
+TEST_F(LocationDamageTest, APartHitByThePlayerTurnsTheSoldierOnThePlayer) {
+    // The part forwards who dealt the hit: each of the player's hits is the player's (not an
+    // explosion's, which provokes no one), so the soldier turns on the player once worn below 65 %.
+    struct Case {
+        const char* source;
+        std::function<void(GameObject&, Transform&)> hit;
+    };
+    const Case cases[] = {
+        {"firearm", [](GameObject& o, Transform& s) { handFirearmHit(o, 50, s); }},
+        {"slow-motion projectile", [](GameObject& o, Transform& s) { handSlowMotionHit(o, s); }},
+        {"fired body", [](GameObject& o, Transform& s) { handPhysicalHit(o, 200, s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        playercontroller& body = player({0, 0, -10});
+        CharacterDamage& owner = character("Soldier", 1000);
+        LocationDamage& chest = part(owner, "Chest", false);
+        frames(1);
+        NpcBrain& brain = *owner.AIComponent;
+        Transform& from = body.transform();
+        for (int shot = 0; shot < 3 && owner.hitPoints > 0; ++shot)
+            c.hit(chest.gameObject(), from);
+        ASSERT_LT(owner.hitPoints, 650);
+        EXPECT_TRUE(brain.playerAttacked);
+        EXPECT_EQ(brain.target.get(), &from);
+        engine->destroy(owner.gameObject());
+        engine->destroy(body.gameObject());
+        frames(1);
+    }
 }

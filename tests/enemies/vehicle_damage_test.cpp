@@ -6,6 +6,7 @@
 #include "enemies/aitankheadybehaviour.h"
 #include "enemies/damage_sources.h"
 #include "enemies/enemydamage.h"
+#include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/weapons/rocket.h"
 #include "mission/gamemanager.h"
 #include "vehicle_fixture.h"
@@ -41,11 +42,11 @@ TEST_F(VehicleDamage, AHitOnAnyPartReachesTheVehicleAndTheLastOneWrecksIt) {
     frames(1);
     Ref<GameObject> alive = helicopter;
     Transform& gun = source("Gun");
-    firearmHit(part(helicopter, "Rotor"), 50, gun);
-    firearmHit(part(helicopter, "Tail"), 50, gun);
+    handFirearmHit(part(helicopter, "Rotor"), 50, gun);
+    handFirearmHit(part(helicopter, "Tail"), 50, gun);
     EXPECT_EQ(hitPoints(helicopter), 50);
     EXPECT_EQ(GameManager::EnemiesKill, 0);
-    firearmHit(helicopter, 50, gun);
+    handFirearmHit(helicopter, 50, gun);
     frames(1);
     EXPECT_FALSE(alive.get());
     EXPECT_EQ(GameManager::EnemiesKill, 1);
@@ -57,11 +58,11 @@ TEST_F(VehicleDamage, OneBlastHurtsAVehicleOnceByTheLargestShareOfItsParts) {
     GameObject& tank = vehicle("tank");
     frames(1);
     Transform& grenade = source("Grenade");
-    physicalProjectileHit(part(tank, "Turret"), 40, grenade);
-    physicalProjectileHit(part(tank, "Turret/Barrel"), 70, grenade);
-    physicalProjectileHit(tank, 50, grenade);
+    handPhysicalHit(part(tank, "Turret"), 40, grenade);
+    handPhysicalHit(part(tank, "Turret/Barrel"), 70, grenade);
+    handPhysicalHit(tank, 50, grenade);
     EXPECT_EQ(hitPoints(tank), 300 - 70);
-    physicalProjectileHit(tank, 20, source("Second grenade"));
+    handPhysicalHit(tank, 20, source("Second grenade"));
     EXPECT_EQ(hitPoints(tank), 300 - 70 - 20) << "another blast hurts again";
 }
 
@@ -70,7 +71,7 @@ TEST_F(VehicleDamage, TheFirstHitWakesAPatrollingTurret) {
     auto* behaviour = turret.getComponent<AITankHeadyBehaviour>();
     behaviour->currentType = AITankHeadyBehaviour::AIType::Patrol;
     frames(1);
-    firearmHit(part(turret, "Barrel"), 10, source("Gun"));
+    handFirearmHit(part(turret, "Barrel"), 10, source("Gun"));
     EXPECT_EQ(behaviour->currentType, AITankHeadyBehaviour::AIType::Guarder);
     EXPECT_EQ(hitPoints(turret), 190);
 }

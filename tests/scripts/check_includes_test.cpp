@@ -39,6 +39,12 @@ public:
               "#pragma once\n#include <vector>\n#include \"state/run_state.h\"\n"
               "#include \"platform/core/scene_loader.h\"\n");
         write("src/main.cpp", "#include <cstdio>\n#include \"mission/gamemanager.h\"\n");
+        // A kit on the platform and its own headers, and a kit the game includes.
+        write("src/kits/npc/npc_shot.h", "#pragma once\n#include \"platform/core/math_types.h\"\n");
+        write("src/kits/npc/npc_attack.cpp",
+              "#include \"kits/npc/npc_shot.h\"\n#include \"platform/core/scene_loader.h\"\n");
+        write("src/kits/weapons/rocket.h", "#pragma once\n#include <string>\n");
+        write("src/player/soldier_part.h", "#pragma once\n#include \"kits/npc/npc_shot.h\"\n");
     }
     void write(const std::string& path, const std::string& text) {
         std::filesystem::path file = std::filesystem::path(folder_.path()) / path;
@@ -83,6 +89,13 @@ TEST(CheckIncludes, EachCrossingIncludeFailsNamingFileLineAndFix) {
          "header must not bring a library to the game"},
         {"src/platform/core/engine.cpp", "#include \"mission/gamemanager.h\"\n",
          "src/platform/core/engine.cpp:1: mission/gamemanager.h: the platform includes no game"},
+        {"src/kits/npc/npc_brain.cpp",
+         "#include \"kits/npc/npc_shot.h\"\n#include \"player/soldier_part.h\"\n",
+         "src/kits/npc/npc_brain.cpp:2: player/soldier_part.h: a kit includes no game code"},
+        {"src/kits/npc/npc_run.h", "#pragma once\n#include \"state/run_state.h\"\n",
+         "src/kits/npc/npc_run.h:2: state/run_state.h: a kit includes no game code"},
+        {"src/kits/weapons/rocket.cpp", "#include \"kits/npc/npc_shot.h\"\n",
+         "src/kits/weapons/rocket.cpp:1: kits/npc/npc_shot.h: a kit includes no other kit"},
     };
     for (const Case& c : cases) {
         GoodTree tree;

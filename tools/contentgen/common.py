@@ -5,7 +5,6 @@ import json
 import math
 import os
 import struct
-import wave
 import zlib
 from pathlib import Path
 
@@ -43,18 +42,6 @@ def png(path, width, height, pixel):
 def disc(size, inside, outside=(0, 0, 0, 0)):
     centre = (size - 1) / 2
     return lambda x, y: inside if math.hypot(x - centre, y - centre) <= size / 2 else outside
-
-
-def write_wav(path, values, rate=22050):
-    """A mono 16-bit WAV file of `values` in -1..1 (clipped there)."""
-    frames = bytearray()
-    for value in values:
-        frames += struct.pack("<h", int(max(-1.0, min(1.0, value)) * 32000))
-    with wave.open(str(path), "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(rate)
-        out.writeframes(bytes(frames))
 
 
 def placed(template, name, position, rotation=(0, 0, 0), fields=None):

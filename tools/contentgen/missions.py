@@ -1,8 +1,7 @@
 """The mission set-up scene: 48 missions' tables, start points and enemy groups in one scene, and
 the weapon-switch sound."""
-import math
 
-from contentgen.common import CONTENT, placed, ref, write_json, write_wav
+from contentgen.common import CONTENT, placed, ref, write_json
 from contentgen.looks import scene_looks
 from contentgen.mission_hud import gameplay_script, mission_controller, mission_hud
 from contentgen.mission_hud import start_bindings
@@ -93,16 +92,6 @@ def mission_setup_scene():
     }
 
 
-def switch_sound(path):
-    """A short metallic click: two decaying partials, 0.12 s at 22050 Hz."""
-    rate, length = 22050, 0.12
-
-    def value(t):
-        return math.exp(-t * 40) * (0.6 * math.sin(2 * math.pi * 1800 * t) +
-                                    0.3 * math.sin(2 * math.pi * 4100 * t))
-    write_wav(path, (value(i / rate) for i in range(int(rate * length))), rate)
-
-
 def write_mission_setup():
     scene = mission_setup_scene()
     # The player brings its own camera; the scene adds light and fog (the looks' camera goes).
@@ -113,5 +102,4 @@ def write_mission_setup():
     scene["objects"] = [looks["Fog"]] + [obj for obj in scene["objects"]
                                          if obj.get("name") not in looks]
     write_json(CONTENT / "scenes" / "mission_setup.json", scene)
-    switch_sound(CONTENT / "sounds" / "switch.wav")
     return "scenes/mission_setup.json"

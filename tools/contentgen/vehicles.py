@@ -5,6 +5,8 @@ import math
 
 from contentgen.looks import scene_looks, with_looks
 from contentgen.common import CONTENT, placed, ref, write_json
+from contentgen.player import ammo_box, player_templates
+from contentgen.player import down_notice as player_down_notice
 
 
 # ---- the vehicle range ------------------------------------------------------------------------
@@ -249,7 +251,6 @@ def launcher_node(player):
 def range_player(position, rotation):
     """The player template placed in full as "MainPlayer" (the name the turrets look for), with
     grenades and the rocket launcher as its last weapon. Its HUD is the template's own."""
-    from contentgen.player import player_templates  # the player module builds on the soldiers'
     name = "MainPlayer"
     player = placed(player_templates()["Player"], name, position, rotation,
                     {"weaponselector": {"grenade": 8}})
@@ -346,12 +347,10 @@ def vehicle_range_scene(name, tanks, turrets, helicopters, jets):
 
 
 def down_notice(player):
-    from contentgen.player import down_notice as notice  # as range_player
-    return notice(player)
+    return player_down_notice(player)
 
 
 def range_ammo_box(name, position):
-    from contentgen.player import ammo_box  # as range_player
     return ammo_box(name, position, grenades=3, amount=8)
 
 

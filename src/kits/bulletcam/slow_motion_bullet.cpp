@@ -68,7 +68,7 @@ void SlowMotionBullet::onFrame() {
 void SlowMotionBullet::strike(const RaycastHit& hit) {
     GameObject& struck = hit.collider->gameObject();
     sendMessage(struck, "bulletHit", hit.point, Receiver::Optional);
-    if (SlowMotionHitRule rule = slowMotionHitRule()) rule(struck, transform());
+    handSlowMotionHit(struck, transform());
     endFlight();
     engine().destroy(gameObject(), linger);
 }

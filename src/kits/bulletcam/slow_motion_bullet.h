@@ -2,10 +2,10 @@
 // The slow-motion bullet of a far shot: it slows the game down while it flies along its forward
 // at `speed` in game time, and its own camera (a child) shows the flight over the player's view.
 // Each frame it casts a ray the length of its step, so it cannot pass through a thin wall. On a
-// hit it tells the struck object's hit receivers ("bulletHit" with the point), hands the object
-// to the slow-motion hit rule, and lingers a moment before it goes; past its range or lifetime it
-// simply goes. Whenever the flight ends, also by hiding or destroying the bullet, the time scale
-// returns to what it was and the camera is switched off.
+// hit it tells the struck object's hit receivers ("bulletHit" with the point), hands the hit to
+// the game's receivers (slow_motion_hits.h), and lingers a moment before it goes; past its range or
+// lifetime it simply goes. Whenever the flight ends, also by hiding or destroying the bullet, the
+// time scale returns to what it was and the camera is switched off.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"

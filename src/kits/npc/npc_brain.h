@@ -17,6 +17,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/transform.h"
 
 namespace kestrel {
@@ -119,5 +120,5 @@ private:
     size_t patrolIndex_ = 0;
     float patrolResume_ = 0;
     float nextCoverSearch_ = 0;  // game time before which no new cover is looked for
-    bool saidNoMesh_ = false;
+    kestrel::LogOnce saidNoMesh_;
 };

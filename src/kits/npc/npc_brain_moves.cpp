@@ -37,12 +37,11 @@ bool NpcBrain::goTo(Vector3 destination, float stoppingDistance) {
 void NpcBrain::decideMove() {
     NavMeshAgent* legs = agent.get();
     if (!navigable()) {
-        if (!saidNoMesh_ && isActiveAndEnabled()) {
-            saidNoMesh_ = true;
-            engine().log().info("NpcBrain on \"" + gameObject().name() +
-                                "\": no navigation mesh under it; it stands and fights from where "
-                                "it is");
-        }
+        if (isActiveAndEnabled())
+            saidNoMesh_.info(engine().log(), [&] {
+                return "NpcBrain on \"" + gameObject().name() +
+                       "\": no navigation mesh under it; it stands and fights from where it is";
+            });
         mode_ = target ? Mode::Engage : Mode::Patrol;
         return;
     }

@@ -22,7 +22,7 @@ void AmmoPickup::onTriggerEnter(Collider& other) {
 }
 
 void AmmoPickup::PickUpItem() {
-    GameObject* player = picker_;
+    GameObject* player = picker_.get();
     if (!player || player->isDestroying()) return;
     auto* inventory = player->getComponentInChildren<WeaponInventory>();
     if (!inventory) {

@@ -19,7 +19,7 @@ public:
     static void describe(Describe<AmmoPickup>& d);
 
 private:
-    GameObject* picker_ = nullptr;
+    Ref<GameObject> picker_;
 };
 
 }  // namespace kestrel

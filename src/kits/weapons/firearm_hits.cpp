@@ -1,31 +1,25 @@
 #include "kits/weapons/firearm_hits.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/messages.h"
 
 namespace kestrel {
 
-namespace {
-FirearmHitRule currentRule = nullptr;
-ProjectileHitRule currentProjectileRule = nullptr;
-}  // namespace
-
-void setFirearmHitRule(FirearmHitRule rule) {
-    currentRule = rule;
-}
-FirearmHitRule firearmHitRule() {
-    return currentRule;
+// The receivers are gathered before any is called: a receiver's hit may destroy, hide or
+// re-parent what it hits, and the walk must not see that half done.
+void handFirearmHit(GameObject& struck, float damage, Transform& source) {
+    for (WeaponHitReceiver* receiver : struck.getComponentsInParent<WeaponHitReceiver>())
+        receiver->takeFirearmHit(struck, damage, source);
 }
 
-void setProjectileHitRule(ProjectileHitRule rule) {
-    currentProjectileRule = rule;
-}
-ProjectileHitRule projectileHitRule() {
-    return currentProjectileRule;
+void handPhysicalHit(GameObject& struck, int damage, Transform& source, PhysicalHitKind kind) {
+    for (WeaponHitReceiver* receiver : struck.getComponentsInParent<WeaponHitReceiver>())
+        receiver->takePhysicalHit(struck, damage, source, kind);
 }
 
-void dealPhysicalHit(GameObject& hit, float damage, Transform& source, PhysicalHitKind kind) {
-    sendMessageUpwards(hit, "Damage", damage, Receiver::Optional);
-    if (currentProjectileRule) currentProjectileRule(hit, int(damage), source, kind);
+void dealPhysicalHit(GameObject& struck, float damage, Transform& source, PhysicalHitKind kind) {
+    sendMessageUpwards(struck, "Damage", damage, Receiver::Optional);
+    handPhysicalHit(struck, int(damage), source, kind);
 }
 
 }  // namespace kestrel

@@ -1,30 +1,36 @@
 #pragma once
-// Where a ray-cast bullet's damage to characters and vehicles is decided. The firing component
-// sends its own "Damage" and "hitvector" messages; what body parts and "Plane" targets take is
-// the enemies' rule, which registers itself here (the kit must not know the enemy classes).
+// How the weapon kit hands a hit over to the game. A firing component, a blast or a strike sends
+// "Damage" up from the struck object first; then every component on the struck object and on its
+// parents that implements WeaponHitReceiver is handed the hit, nearest first. The kit knows none
+// of the game's classes: what a body part or a vehicle takes from the hit is each receiver's own
+// rule, and a receiver tells from `struck` whether the hit is its share (a body part takes only
+// hits on itself, a vehicle those on any of its parts).
 
 namespace kestrel {
 class GameObject;
 class Transform;
 
-// `hit` is the object of the collider struck; `source` the firing component's node.
-using FirearmHitRule = void (*)(GameObject& hit, float weaponDamage, Transform& source);
-
-// Replaces the rule (null: none). Set once at start-up, next to the class registrations.
-void setFirearmHitRule(FirearmHitRule rule);
-FirearmHitRule firearmHitRule();
-
-// The same hand-over for the kit's physical hits (a grenade's blast, a melee strike): what body
-// parts take from a fired body with its own damage figure. The kind says which of the kit's
-// weapons dealt it, so the game can tell whose hit it was.
+// Which of the kit's weapons dealt a physical hit, so the game can tell whose hit it was.
 enum class PhysicalHitKind { Projectile, Blast, Strike };
-using ProjectileHitRule = void (*)(GameObject& hit, int damage, Transform& projectile,
-                                   PhysicalHitKind kind);
-void setProjectileHitRule(ProjectileHitRule rule);
-ProjectileHitRule projectileHitRule();
 
-// One physical hit: "Damage" to `hit` and its parents, then the projectile rule if one is set.
-void dealPhysicalHit(GameObject& hit, float damage, Transform& source,
+class WeaponHitReceiver {
+public:
+    virtual ~WeaponHitReceiver() = default;
+    // A ray-cast bullet of `damage` struck `struck`; `source` is the firing component's node.
+    virtual void takeFirearmHit(GameObject& /*struck*/, float /*damage*/, Transform& /*source*/) {}
+    // A fired body, a grenade's blast or a melee strike of `damage` reached `struck`; `source` is
+    // the projectile's, the grenade's or the weapon's node.
+    virtual void takePhysicalHit(GameObject& /*struck*/, int /*damage*/, Transform& /*source*/,
+                                 PhysicalHitKind /*kind*/) {}
+};
+
+// Hands a bullet's hit to the receivers of `struck` (the "Damage" message is the caller's).
+void handFirearmHit(GameObject& struck, float damage, Transform& source);
+void handPhysicalHit(GameObject& struck, int damage, Transform& source,
+                     PhysicalHitKind kind = PhysicalHitKind::Projectile);
+
+// One physical hit: "Damage" to `struck` and its parents, then the receivers.
+void dealPhysicalHit(GameObject& struck, float damage, Transform& source,
                      PhysicalHitKind kind = PhysicalHitKind::Projectile);
 
 }  // namespace kestrel

@@ -56,7 +56,7 @@ bool RaycastFirer::fireBullet() {
     const std::string tag = struck.tag();
     const bool flesh = struck.layer() == kBloodLayer || tag == "Flesh";
     sendMessageUpwards(struck, "Damage", damage, Receiver::Optional);
-    if (FirearmHitRule rule = firearmHitRule()) rule(struck, damage, transform());
+    handFirearmHit(struck, damage, transform());
     if (flesh) {
         sendMessageUpwards(struck, "hitvector", hit.point, Receiver::Optional);
         placeMark(bloodImpact, hit);

@@ -29,7 +29,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& path
                                                          Status& status) {
     std::string text;
     if (!readTextFile(path, text)) {
-        status = Status::failure(printable(path + ": cannot read file"));
+        status = unreadable(path, "cannot read file");
         return nullptr;
     }
     return parse(text, path, std::move(name), status);
@@ -39,13 +39,12 @@ std::shared_ptr<const AnimationClip> AnimationClip::parse(std::string_view text,
                                                           const std::string& label,
                                                           std::string name, Status& status) {
     auto fail = [&](const std::string& why) {
-        status = Status::failure(printable(label + ": " + why));
+        status = Status::failure(FailureKind::Malformed, {label, 0, 0, {}}, why);
         return nullptr;
     };
     Json json;
-    std::string error;
-    if (!parseJsonText(text, label, json, error)) {
-        status = Status::failure(error);
+    if (Status parsed = parseJsonText(text, label, json); !parsed) {
+        status = std::move(parsed);
         return nullptr;
     }
     if (!json.is_object()) return fail("top level: expected an object with \"length\"");

@@ -45,10 +45,10 @@ Animator::Parameter& Animator::slot(std::string_view name, ParameterKind kind) {
 
 bool Animator::refuse(std::string_view name, float value) {
     if (std::isfinite(value)) return false;
-    if (!warnedNonFinite_)
-        engine().log().warning("animator on \"" + gameObject().name() + "\": parameter \"" +
-                               std::string(name) + "\" refused a value that is not finite");
-    warnedNonFinite_ = true;
+    warnedNonFinite_.warning(engine().log(), [&] {
+        return "animator on \"" + gameObject().name() + "\": parameter \"" + std::string(name) +
+               "\" refused a value that is not finite";
+    });
     return true;
 }
 

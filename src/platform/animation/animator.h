@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/log.h"
 
 namespace kestrel {
 
@@ -65,7 +66,7 @@ private:
     // once every parameter has been set once.
     std::vector<Parameter> parameters_;
     AnimationWorld* world_ = nullptr;
-    bool warnedNonFinite_ = false;
+    LogOnce warnedNonFinite_;
 };
 
 }  // namespace kestrel

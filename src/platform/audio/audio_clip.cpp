@@ -35,7 +35,7 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
                                                  Status& status) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        status = Status::failure(printable(path + ": cannot read file"));
+        status = Status::failure(FailureKind::Unreadable, {path, 0, 0, {}}, "cannot read file");
         return nullptr;
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)),
@@ -46,7 +46,7 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
 std::shared_ptr<const AudioClip> AudioClip::parse(std::string_view file, const std::string& label,
                                                   std::string name, Status& status) {
     auto fail = [&](const std::string& why) {
-        status = Status::failure(printable(label + ": " + why));
+        status = Status::failure(FailureKind::Malformed, {label, 0, 0, {}}, why);
         return nullptr;
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());

@@ -190,9 +190,8 @@ OpenAlAudio::Voice* OpenAlAudio::mainVoiceOf(const AudioSource& source) {
     Voice made;
     alGenSources(1, &made.name);
     if (alGetError() != AL_NO_ERROR) {
-        if (!saidOutOfVoices_)
-            log_.error("audio: the device has no voice left; more sources stay silent");
-        saidOutOfVoices_ = true;
+        saidOutOfVoices_.error(log_,
+                               "audio: the device has no voice left; more sources stay silent");
         return nullptr;
     }
     made.owner = &source;

@@ -22,6 +22,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/handle.h"
+#include "platform/core/log.h"
 
 namespace kestrel {
 
@@ -104,7 +105,7 @@ private:
     Handle placedListener_;                 // the listener node last sent, and its version
     uint64_t placedListenerVersion_ = 0;
     bool listenerAtOrigin_ = true;
-    bool saidOutOfVoices_ = false;
+    LogOnce saidOutOfVoices_;
 };
 
 }  // namespace kestrel

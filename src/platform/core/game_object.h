@@ -85,6 +85,16 @@ public:
             if (T* found = node->gameObject().getComponent<T>()) return found;
         return nullptr;
     }
+    // Every match on this object and up its parents, nearest first (within an object, in
+    // component order): where a hit hands itself to all who take a share of it.
+    template <class T>
+    std::vector<T*> getComponentsInParent() const {
+        std::vector<T*> found;
+        for (const Transform* node = &transform_; node; node = node->parent())
+            for (auto& component : node->gameObject().components_)
+                if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        return found;
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:

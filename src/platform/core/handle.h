@@ -97,13 +97,7 @@ public:
     Handle handle() const { return handle_; }
 
 private:
-    friend class Engine;
-    // The engine lets go of the handle when it retires an object it frees a little later (a
-    // batch of destroys frees in one pass), so references read as none from that moment on; the
-    // destructor then finds the slot already moved on and leaves it alone.
-    void releaseHandle() { HandleTable::remove(handle_); }
-
-    Handle handle_;
+    Handle handle_;  // a reference never frees the slot: only its object does
 };
 
 }  // namespace kestrel

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/escape.h"
+#include "platform/core/status.h"
 
 namespace kestrel {
 
@@ -98,15 +99,19 @@ struct JsonFault {
 // nesting deeper than kMaxJsonDepth gives a fault instead. `comments` allows // and /* */.
 std::optional<JsonFault> readJson(std::string_view text, Json& out, bool comments = false);
 
-// Parses text; a fault gives "LABEL: not valid JSON: parse error at line L, column C: ...".
-inline bool parseJsonText(std::string_view text, const std::string& label, Json& out,
-                          std::string& error) {
+// A value in `file` at JSON `path` that is wrong: "FILE: PATH: WHAT".
+inline Status jsonFailure(const std::string& file, const std::string& path, std::string what) {
+    return Status::failure(FailureKind::Malformed, {file, 0, 0, path}, std::move(what));
+}
+
+// Parses text; a fault gives "LABEL: not valid JSON: parse error at line L, column C: ..." (the
+// library quotes the bad token, which may hold any byte of the file: the line is made printable).
+inline Status parseJsonText(std::string_view text, const std::string& label, Json& out) {
     const std::optional<JsonFault> fault = readJson(text, out);
-    if (!fault) return true;
-    // The library quotes the bad token, which may hold any byte of the file.
-    error = printable(label + ": not valid JSON: parse error at " + fault->place() + ": " +
-                      fault->message);
-    return false;
+    if (!fault) return Status::success();
+    return Status::failure(
+        FailureKind::NotJson, {label, fault->line, fault->column, {}},
+        "not valid JSON: parse error at " + fault->place() + ": " + fault->message);
 }
 
 // The whole file; false when it can't be opened or read.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kestrel {
@@ -71,6 +72,41 @@ private:
     size_t dropped_ = 0;
     bool echo_ = true;
     std::FILE* file_ = nullptr;
+};
+
+// A fault that a component meets every frame (a missing reference, a value it refuses) is worth
+// one line, not one a frame. Keep a LogOnce beside the check and write through it: the first
+// call writes, later ones do nothing until reset() (the fault went away, so its return is news).
+// `text` is a string or a function returning one; a function is called only when it writes, so
+// a fault met every frame builds no text.
+class LogOnce {
+public:
+    template <class Text>
+    void info(Log& log, Text&& text) {
+        write(log, LogLevel::Info, text);
+    }
+    template <class Text>
+    void warning(Log& log, Text&& text) {
+        write(log, LogLevel::Warning, text);
+    }
+    template <class Text>
+    void error(Log& log, Text&& text) {
+        write(log, LogLevel::Error, text);
+    }
+    bool said() const { return said_; }
+    void reset() { said_ = false; }
+
+private:
+    template <class Text>
+    void write(Log& log, LogLevel level, Text& text) {
+        if (said_) return;
+        said_ = true;
+        if constexpr (std::is_invocable_v<Text&>)
+            log.write(level, text());
+        else
+            log.write(level, text);
+    }
+    bool said_ = false;
 };
 
 }  // namespace kestrel

@@ -73,10 +73,12 @@ struct PngLayout {
 // four bytes, so the whole line is escaped by the caller.
 Status walkChunks(std::string_view bytes, const PngLimits& limits, PngLayout& out, bool keepData) {
     auto at = [](size_t offset, const std::string& why) {
-        return Status::failure("byte " + std::to_string(offset) + ": " + why);
+        return Status::failure(FailureKind::Malformed, {},
+                               "byte " + std::to_string(offset) + ": " + why);
     };
     if (bytes.substr(0, kSignature.size()) != kSignature)
-        return Status::failure("not a PNG (the file does not start with the PNG signature)");
+        return Status::failure(FailureKind::Unsupported, {},
+                               "not a PNG (the file does not start with the PNG signature)");
     size_t pos = kSignature.size();
     bool sawHeader = false, sawData = false;
     while (true) {
@@ -163,9 +165,10 @@ Status checkUnpackedSize(const PngLayout& layout) {
     const std::string why = stream.msg ? stream.msg : "";
     inflateEnd(&stream);
     if (total > layout.unpacked) {
-        return Status::failure("the image data unpacks to more than its " +
-                               std::to_string(layout.width) + " x " +
-                               std::to_string(layout.height) + " pixels need");
+        return Status::failure(FailureKind::TooLarge, {},
+                               "the image data unpacks to more than its " +
+                                   std::to_string(layout.width) + " x " +
+                                   std::to_string(layout.height) + " pixels need");
     }
     if (result == Z_STREAM_END) return Status::success();
     if (result == Z_DATA_ERROR) return Status::failure("the image data does not unpack: " + why);
@@ -183,7 +186,7 @@ Status readPngHeader(std::string_view bytes, const std::string& label, const Png
                      int& width, int& height) {
     PngLayout layout;
     if (Status walked = walkChunks(bytes, limits, layout, false); !walked)
-        return Status::failure(printable(label + ": " + walked.message()));
+        return walked.inFile(label);
     width = layout.width;
     height = layout.height;
     return Status::success();
@@ -192,15 +195,15 @@ Status readPngHeader(std::string_view bytes, const std::string& label, const Png
 Status decodePng(std::string_view bytes, const std::string& label, const PngLimits& limits,
                  PngImage& out) {
     auto fail = [&](const std::string& why) {
-        return Status::failure(printable(label + ": " + why));
+        return Status::failure(FailureKind::Malformed, {label, 0, 0, {}}, why);
     };
     PngLayout layout;
     if (Status walked = walkChunks(bytes, limits, layout, true); !walked)
-        return fail(walked.message());
+        return walked.inFile(label);
     // The decoder grows its buffer for whatever the compressed data unpacks to: unpacked first,
     // a window at a time, data that would unpack to more than the header allows is refused
     // before the decoder ever sees it.
-    if (Status unpacked = checkUnpackedSize(layout); !unpacked) return fail(unpacked.message());
+    if (Status unpacked = checkUnpackedSize(layout); !unpacked) return unpacked.inFile(label);
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, FreeStb> pixels(
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
@@ -219,14 +222,15 @@ Status decodePng(std::string_view bytes, const std::string& label, const PngLimi
 
 Status readPngFile(const std::string& path, const PngLimits& limits, PngImage& out) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return Status::failure(printable(path + ": can't be read"));
+    if (!in) return unreadable(path, "can't be read");
     const std::streamoff size = in.tellg();
-    if (size < 0) return Status::failure(printable(path + ": can't be read"));
+    if (size < 0) return unreadable(path, "can't be read");
     if (size_t(size) > PngLimits::kMaxFileBytes)
-        return Status::failure(printable(path + ": larger than the 64 MB an image file may be"));
+        return Status::failure(FailureKind::TooLarge, {path, 0, 0, {}},
+                               "larger than the 64 MB an image file may be");
     std::string bytes(size_t(size), '\0');
     in.seekg(0);
-    if (!in.read(bytes.data(), size)) return Status::failure(printable(path + ": can't be read"));
+    if (!in.read(bytes.data(), size)) return unreadable(path, "can't be read");
     return decodePng(bytes, path, limits, out);
 }
 

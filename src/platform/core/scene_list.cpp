@@ -49,7 +49,7 @@ public:
     explicit ListReader(const std::string& label) : label_(label) {}
 
     Status fail(const std::string& path, const std::string& message) const {
-        return Status::failure(printable(label_ + ": " + jsonPlace(path) + ": " + message));
+        return jsonFailure(label_, path, message);
     }
 
     Status read(const Json& top, std::vector<SceneEntry>& entries) const {
@@ -110,14 +110,14 @@ private:
 Status SceneList::load(const std::string& path) {
     entries_.clear();
     std::string text;
-    if (!readTextFile(path, text)) return Status::failure(printable(path + ": cannot read file"));
+    if (!readTextFile(path, text)) return unreadable(path, "cannot read file");
     return loadText(text, path);
 }
 
 Status SceneList::loadText(std::string_view json, const std::string& label) {
     entries_.clear();
     Json top;
-    if (std::string error; !parseJsonText(json, label, top, error)) return Status::failure(error);
+    if (Status parsed = parseJsonText(json, label, top); !parsed) return parsed;
     std::vector<SceneEntry> entries;
     if (Status s = ListReader(label).read(top, entries); !s) return s;
     entries_ = std::move(entries);

@@ -21,7 +21,7 @@ public:
 
     // Keys and names from the file may hold control characters; the line stays one line.
     Status fail(const std::string& path, const std::string& message) const {
-        return Status::failure(printable(label_ + ": " + jsonPlace(path) + ": " + message));
+        return jsonFailure(label_, path, message);
     }
 
     Status parseScene(const Json& top, SceneData& data) const {
@@ -415,8 +415,8 @@ SceneParse parseText(std::string_view text, const std::string& label,
                      const std::string* templateName) {
     SceneParse result;
     Json top;
-    if (std::string error; !parseJsonText(text, label, top, error)) {
-        result.status = Status::failure(error);
+    if (Status parsed = parseJsonText(text, label, top); !parsed) {
+        result.status = std::move(parsed);
         return result;
     }
     auto data = std::make_shared<SceneData>();
@@ -434,7 +434,7 @@ SceneParse parseText(std::string_view text, const std::string& label,
             result.status = parser.parseScene(top, *data);
         }
     } catch (const std::exception& error) {
-        result.status = Status::failure(printable(label + ": " + error.what()));
+        result.status = Status::failure(FailureKind::Malformed, {label, 0, 0, {}}, error.what());
     }
     if (result.status) result.data = std::move(data);
     return result;
@@ -443,8 +443,7 @@ SceneParse parseText(std::string_view text, const std::string& label,
 SceneParse parseFile(const std::string& path, const std::string& label,
                      const std::string* templateName) {
     std::string text;
-    if (!readTextFile(path, text))
-        return {nullptr, Status::failure(printable(label + ": cannot read file"))};
+    if (!readTextFile(path, text)) return {nullptr, unreadable(label, "cannot read file")};
     return parseText(text, label, templateName);
 }
 

@@ -314,19 +314,18 @@ Status readDeviceBindings(std::string_view jsonText, std::string_view fileName,
     // Keys, names and the parser's quote of a bad token may hold any byte of the file: the line
     // is escaped whole so that it stays one line.
     if (std::optional<JsonFault> fault = readJson(jsonText, root, /*comments=*/true))
-        return Status::failure(printable(file + ": not valid JSON: parse error at " +
-                                         fault->place() + ": " + fault->message));
-    DeviceBindings read = into;
-    if (auto fault = readRoot(root, read))
         return Status::failure(
-            printable(file + ": " + jsonPlace(fault->pointer) + ": " + fault->message));
+            FailureKind::NotJson, {file, fault->line, fault->column, {}},
+            "not valid JSON: parse error at " + fault->place() + ": " + fault->message);
+    DeviceBindings read = into;
+    if (auto fault = readRoot(root, read)) return jsonFailure(file, fault->pointer, fault->message);
     into = std::move(read);
     return Status::success();
 }
 
 Status readDeviceBindingsFile(const std::string& path, DeviceBindings& into) {
     std::string text;
-    if (!readTextFile(path, text)) return Status::failure(printable(path + ": cannot be read"));
+    if (!readTextFile(path, text)) return unreadable(path, "cannot be read");
     return readDeviceBindings(text, path, into);
 }
 

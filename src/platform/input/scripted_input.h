@@ -49,17 +49,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/status.h"
 #include "platform/input/input_source.h"
 
 namespace kestrel {
 
 class Log;
-
-struct TimelineParseResult {
-    bool ok = true;
-    std::string error;  // "file: /json/pointer: what is wrong"; empty when ok
-    explicit operator bool() const { return ok; }
-};
 
 class ScriptedInput final : public InputSource {
 public:
@@ -93,9 +88,8 @@ public:
 
     // Adds the events of a timeline (format above). `fileName` names the text in messages. On a
     // fault nothing is added, and the message also goes to `log` as one error line when given.
-    TimelineParseResult addTimeline(std::string_view jsonText, std::string_view fileName,
-                                    Log* log = nullptr);
-    TimelineParseResult addTimelineFile(const std::string& path, Log* log = nullptr);
+    Status addTimeline(std::string_view jsonText, std::string_view fileName, Log* log = nullptr);
+    Status addTimelineFile(const std::string& path, Log* log = nullptr);
 
     // True once every event has ended, as seen by the poll after its last frame: a replay is over.
     bool finished() const;

@@ -27,8 +27,10 @@ constexpr std::array kEventMembers = {"frame", "time",   "press", "hold",   "key
 
 // A fault found while reading: the JSON pointer of the place and what is wrong there.
 struct Fault {
-    std::string pointer;
+    std::string pointer;  // for a syntax error, the line and column as the parser words them
     std::string message;
+    bool syntax = false;  // the text is not JSON: line and column below
+    size_t line = 0, column = 0;
 };
 
 template <std::size_t N>
@@ -245,7 +247,8 @@ std::optional<Fault> readTimeline(std::string_view text, ScriptedInput& into) {
     Json root;
     // Syntax errors have no JSON pointer; the place is the line and column of the fault.
     if (std::optional<JsonFault> fault = readJson(text, root, /*comments=*/true))
-        return Fault{fault->place(), "invalid JSON: " + fault->message};
+        return Fault{fault->place(), "invalid JSON: " + fault->message, true, fault->line,
+                     fault->column};
 
     if (!root.is_object()) {
         return Fault{"/", "expected an object with an \"events\" array, got " + jsonShown(root)};
@@ -269,16 +272,17 @@ std::optional<Fault> readTimeline(std::string_view text, ScriptedInput& into) {
 
 }  // namespace
 
-TimelineParseResult ScriptedInput::addTimeline(std::string_view jsonText, std::string_view fileName,
-                                               Log* log) {
+Status ScriptedInput::addTimeline(std::string_view jsonText, std::string_view fileName, Log* log) {
     // Read into a scratch source first so that a fault halfway leaves this one untouched.
     ScriptedInput staging;
     if (auto fault = readTimeline(jsonText, staging)) {
-        std::string place = fault->pointer.empty() ? "" : fault->pointer + ": ";
-        // Names and members from the file may hold control characters; the line stays one line.
-        TimelineParseResult result{
-            false, printable(std::string(fileName) + ": " + place + fault->message)};
-        if (log) log->error(result.error);
+        FailurePlace place{std::string(fileName), fault->line, fault->column, {}};
+        if (!fault->syntax && !fault->pointer.empty()) place.jsonPath = fault->pointer;
+        Status result = fault->syntax ? Status::failure(FailureKind::NotJson, std::move(place),
+                                                        fault->pointer + ": " + fault->message)
+                                      : Status::failure(FailureKind::Malformed, std::move(place),
+                                                        fault->message);
+        if (log) log->error(result.message());
         return result;
     }
     // Appended in file order; the stable sort at the next poll keeps that order among events of
@@ -289,23 +293,23 @@ TimelineParseResult ScriptedInput::addTimeline(std::string_view jsonText, std::s
     for (auto& event : staging.byTime_) {
         add(std::move(event));
     }
-    return {};
+    return Status::success();
 }
 
-TimelineParseResult ScriptedInput::addTimelineFile(const std::string& path, Log* log) {
+Status ScriptedInput::addTimelineFile(const std::string& path, Log* log) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        TimelineParseResult result{false,
-                                   printable(path + ": cannot open: " + std::strerror(errno))};
-        if (log) log->error(result.error);
+        Status result =
+            Status::failure(errno == ENOENT ? FailureKind::Missing : FailureKind::Unreadable,
+                            {path, 0, 0, {}}, std::string("cannot open: ") + std::strerror(errno));
+        if (log) log->error(result.message());
         return result;
     }
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) {
-        TimelineParseResult result{false,
-                                   printable(path + ": cannot read: " + std::strerror(errno))};
-        if (log) log->error(result.error);
+        Status result = unreadable(path, std::string("cannot read: ") + std::strerror(errno));
+        if (log) log->error(result.message());
         return result;
     }
     return addTimeline(text.str(), path, log);

@@ -35,30 +35,29 @@ std::string kindOf(mode_t mode) {
 
 }  // namespace
 
-ReadStatus readWholeFile(const std::string& path, std::string& contents, std::string& reason) {
+Status readWholeFile(const std::string& path, std::string& contents) {
     contents.clear();
+    auto fail = [](FailureKind kind, std::string why) {
+        return Status::failure(kind, {}, std::move(why));
+    };
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-        reason = errnoText(errno);
-        return ReadStatus::Unreadable;
+        if (errno == ENOENT || errno == ENOTDIR) return fail(FailureKind::Missing, "");
+        return fail(FailureKind::Unreadable, errnoText(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        reason = kindOf(info.st_mode);
-        return ReadStatus::NotAFile;
+        return fail(FailureKind::NotAFile, kindOf(info.st_mode));
     }
     // O_NONBLOCK: should a fifo take the name between the stat and the open, the open must not
     // wait for a writer; the fstat below then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-        reason = errnoText(errno);
-        return ReadStatus::Unreadable;
+        if (errno == ENOENT || errno == ENOTDIR) return fail(FailureKind::Missing, "");
+        return fail(FailureKind::Unreadable, errnoText(errno));
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        reason = kindOf(info.st_mode);
         ::close(fd);
-        return ReadStatus::NotAFile;
+        return fail(FailureKind::NotAFile, kindOf(info.st_mode));
     }
     if (info.st_size > 0) contents.reserve(size_t(info.st_size));
     char buffer[64 * 1024];
@@ -67,13 +66,14 @@ ReadStatus readWholeFile(const std::string& path, std::string& contents, std::st
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
+            std::string reason;
             closeAndFail(fd, reason);
-            return ReadStatus::Failed;
+            return fail(FailureKind::ReadFailed, reason);
         }
         contents.append(buffer, size_t(got));
     }
     ::close(fd);
-    return ReadStatus::Ok;
+    return Status::success();
 }
 
 bool resolveLinks(const std::string& path, std::string& target, std::string& reason) {
@@ -167,8 +167,8 @@ bool linkOrCopy(const std::string& from, const std::string& to, std::string& rea
         return false;
     }
     std::string contents;
-    if (readWholeFile(from, contents, reason) != ReadStatus::Ok) {
-        if (reason.empty()) reason = errnoText(ENOENT);
+    if (Status read = readWholeFile(from, contents); !read) {
+        reason = read.message().empty() ? errnoText(ENOENT) : read.message();
         return false;
     }
     return writeFileSynced(to, contents, reason);

@@ -9,20 +9,17 @@
 #include <string>
 #include <string_view>
 
-namespace kestrel {
+#include "platform/core/status.h"
 
-enum class ReadStatus {
-    Ok,
-    Missing,     // nothing at the path (or a folder on the way to it does not exist)
-    NotAFile,    // a folder, device, fifo or socket: `reason` names which ("a folder")
-    Unreadable,  // there, but opening it failed (permission denied, ...): no sign of damage
-    Failed,      // opened, but reading it failed part way (an I/O error: the disk is damaged)
-};
+namespace kestrel {
 
 // The whole regular file at `path` (symbolic links followed) into `contents`. Anything that is
 // not a regular file is refused without being opened, so a fifo cannot block the read and a
-// device never sees an open.
-ReadStatus readWholeFile(const std::string& path, std::string& contents, std::string& reason);
+// device never sees an open. A failure is Missing (nothing at the path, or a folder on the way
+// to it does not exist), NotAFile (its message names what is there: "a folder"), Unreadable
+// (opening failed: no sign of damage) or ReadFailed (an I/O error part way); its message is
+// the short reason alone ("Permission denied"), for the caller to word the line.
+Status readWholeFile(const std::string& path, std::string& contents);
 
 // Follows `path` through any symbolic links (relative ones from the link's own folder) to the
 // name of what they finally point at, which need not exist yet; a path that is no link comes back

@@ -185,12 +185,12 @@ ProfileEntry readEntry(const json& item, const std::string& where) {
 }
 
 // Keys and field names from the file may hold any byte; the log line stays one line.
-ProfileDecodeResult fail(const std::string& problem) {
-    return {false, printable(problem)};
+Status fail(const std::string& problem) {
+    return Status::failure(FailureKind::Malformed, {}, problem);
 }
 
 // Checks the header line; on success `payload` is the bytes it vouches for.
-ProfileDecodeResult checkFrame(std::string_view text, std::string_view& payload) {
+Status checkFrame(std::string_view text, std::string_view& payload) {
     if (text.empty()) return fail("is empty");
     const size_t newline = text.find('\n');
     if (newline == std::string_view::npos || newline > kMaxHeaderLength) {
@@ -242,7 +242,7 @@ ProfileDecodeResult checkFrame(std::string_view text, std::string_view& payload)
                       unsigned(actual));
         return fail(std::string("fails its checksum: it was damaged or edited by hand") + detail);
     }
-    return {true, {}};
+    return Status::success();
 }
 
 }  // namespace
@@ -295,11 +295,11 @@ std::string encodeProfile(const std::vector<ProfileEntry>& entries) {
     return profileHeader(payload) + '\n' + payload;
 }
 
-ProfileDecodeResult decodeProfile(std::string_view text, std::vector<ProfileEntry>& entries) {
+Status decodeProfile(std::string_view text, std::vector<ProfileEntry>& entries) {
     entries.clear();
     std::string_view payload;
-    ProfileDecodeResult frame = checkFrame(text, payload);
-    if (!frame.ok) return frame;
+    Status frame = checkFrame(text, payload);
+    if (!frame) return frame;
 
     try {
         json root;
@@ -331,7 +331,7 @@ ProfileDecodeResult decodeProfile(std::string_view text, std::vector<ProfileEntr
         entries.clear();
         return fail(std::string("could not be decoded (") + e.what() + ")");
     }
-    return {true, {}};
+    return Status::success();
 }
 
 }  // namespace kestrel

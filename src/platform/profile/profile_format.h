@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/status.h"
 #include "platform/profile/profile_store.h"
 
 namespace kestrel {
@@ -41,17 +42,11 @@ std::string profileHeader(std::string_view payload);
 // The whole file for the entries, in the order given (the store passes them sorted by key).
 std::string encodeProfile(const std::vector<ProfileEntry>& entries);
 
-struct ProfileDecodeResult {
-    bool ok = false;
-    // When not ok: what is wrong, worded to follow the file's name in a log line ("is truncated
-    // (40 of 812 payload bytes)", "fails its checksum ...", "is malformed at entries[3].int: is
-    // not a 32-bit integer").
-    std::string problem;
-};
-
 // Reads a whole file. On success `entries` holds every entry in file order; on failure it is
-// left empty. Never throws.
-ProfileDecodeResult decodeProfile(std::string_view text, std::vector<ProfileEntry>& entries);
+// left empty, and the status's message says what is wrong worded to follow the file's name in a
+// log line ("is truncated (40 of 812 payload bytes)", "fails its checksum ...", "is malformed at
+// entries[3].int: is not a 32-bit integer"). Never throws.
+Status decodeProfile(std::string_view text, std::vector<ProfileEntry>& entries);
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF), which is what a JSON string can carry.

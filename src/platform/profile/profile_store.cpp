@@ -175,29 +175,30 @@ void ProfileStore::adopt(std::vector<ProfileEntry>& entries) {
 
 ProfileStore::Loaded ProfileStore::load(const std::string& file) const {
     Loaded loaded;
-    std::string reason;
-    switch (readWholeFile(file, loaded.text, reason)) {
-        case ReadStatus::Missing:
+    const Status read = readWholeFile(file, loaded.text);
+    const std::string& reason = read.message();
+    switch (read.kind()) {
+        case FailureKind::None:
+            break;
+        case FailureKind::Missing:
             loaded.outcome = LoadOutcome::Missing;
             return loaded;
-        case ReadStatus::NotAFile:
+        case FailureKind::NotAFile:
             loaded.outcome = LoadOutcome::Blocked;
             loaded.problem = "is " + reason + ", not a profile file";
             return loaded;
-        case ReadStatus::Unreadable:
+        case FailureKind::Unreadable:
             loaded.outcome = LoadOutcome::Blocked;
             loaded.problem = "cannot be opened (" + reason + "), which is no sign of damage";
             return loaded;
-        case ReadStatus::Failed:
+        default:  // ReadFailed: an I/O error part way
             loaded.outcome = LoadOutcome::Bad;
             loaded.problem = "cannot be read (" + reason + ")";
             return loaded;
-        case ReadStatus::Ok:
-            break;
     }
-    ProfileDecodeResult result = decodeProfile(loaded.text, loaded.entries);
-    loaded.outcome = result.ok ? LoadOutcome::Good : LoadOutcome::Bad;
-    loaded.problem = std::move(result.problem);
+    const Status decoded = decodeProfile(loaded.text, loaded.entries);
+    loaded.outcome = decoded ? LoadOutcome::Good : LoadOutcome::Bad;
+    loaded.problem = decoded.message();
     return loaded;
 }
 

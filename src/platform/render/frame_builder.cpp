@@ -112,9 +112,10 @@ void Renderer::buildFrame() {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     gatherLights(order.empty() ? nullptr : order.front());
     // A window showing only black deserves a word: once, until a camera turns up again.
-    if (order.empty() && !backend_->headless() && !saidNoCamera_)
-        engine_.log().warning("nothing to draw: the scene has no enabled Camera");
-    saidNoCamera_ = order.empty();
+    if (!order.empty())
+        saidNoCamera_.reset();
+    else if (!backend_->headless())
+        saidNoCamera_.warning(engine_.log(), "nothing to draw: the scene has no enabled Camera");
 
     // Each pass reuses last frame's vectors, so a steady scene allocates nothing.
     frame.passes.resize(order.size());

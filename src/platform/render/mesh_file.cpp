@@ -41,21 +41,22 @@ Status loadMeshFile(const std::string& path, MeshData& out) {
     std::error_code unknown;
     if (const auto size = std::filesystem::file_size(path, unknown);
         !unknown && size > MeshLimits::kMaxFileBytes)
-        return Status::failure(printable(path + ": larger than the 1 MB a mesh file may be"));
+        return Status::failure(FailureKind::TooLarge, {path, 0, 0, {}},
+                               "larger than the 1 MB a mesh file may be");
     std::string text;
-    if (!readTextFile(path, text)) return Status::failure(printable(path + ": can't be read"));
+    if (!readTextFile(path, text)) return unreadable(path, "can't be read");
     return parseMeshText(text, path, out);
 }
 
 Status parseMeshText(std::string_view text, const std::string& path, MeshData& out) {
     auto fail = [&](const std::string& at, const std::string& why) {
-        return Status::failure(printable(path + ": " + jsonPlace(at) + ": " + why));
+        return jsonFailure(path, at, why);
     };
     if (text.size() > MeshLimits::kMaxFileBytes)
-        return Status::failure(printable(path + ": larger than the 1 MB a mesh file may be"));
-    std::string error;
+        return Status::failure(FailureKind::TooLarge, {path, 0, 0, {}},
+                               "larger than the 1 MB a mesh file may be");
     Json root;
-    if (!parseJsonText(text, path, root, error)) return Status::failure(error);
+    if (Status parsed = parseJsonText(text, path, root); !parsed) return parsed;
     if (!root.is_object() || !root.contains("parts") || !root["parts"].is_array() ||
         root["parts"].empty())
         return fail("", "a mesh file holds {\"parts\": [...]} with one part or more");

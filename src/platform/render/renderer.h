@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/indexed_list.h"
+#include "platform/core/log.h"
 #include "platform/core/math_types.h"
 #include "platform/core/status.h"
 #include "platform/core/subsystem.h"
@@ -143,7 +144,7 @@ private:
     RenderQuality quality_;
     std::unique_ptr<DrawList2D> touchList_;
     bool camerasChanged_ = true;  // the audio listener is to move to the main camera
-    bool saidNoCamera_ = false;
+    LogOnce saidNoCamera_;
     std::string headlessBecause_;  // with real devices: why there is no GL renderer
     std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass
 };

@@ -17,10 +17,10 @@ void Slider::setValue(float wanted) {
 void Slider::clampValue() {
     const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
     if (std::isnan(value)) {
-        if (!warnedNotANumber_)
-            engine().log().warning("slider \"" + gameObject().name() +
-                                   "\": value is not a number; set to its minimum");
-        warnedNotANumber_ = true;
+        warnedNotANumber_.warning(engine().log(), [&] {
+            return "slider \"" + gameObject().name() +
+                   "\": value is not a number; set to its minimum";
+        });
         value = low;
     }
     if (wholeNumbers) value = std::round(value);

@@ -5,6 +5,7 @@
 // range is clamped, and one that is not a number becomes minValue with one log line.
 
 #include "platform/core/behaviour.h"
+#include "platform/core/log.h"
 
 namespace kestrel {
 
@@ -39,7 +40,7 @@ public:
     }
 
 private:
-    bool warnedNotANumber_ = false;
+    LogOnce warnedNotANumber_;
 };
 
 }  // namespace kestrel

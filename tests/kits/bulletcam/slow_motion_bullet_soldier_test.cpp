@@ -1,4 +1,4 @@
-// The slow-motion bullet against a soldier's parts with the game's own hit rule: the head and
+// The slow-motion bullet against a soldier's parts with the game's own receivers: the head and
 // the body part each get the bullet's damage for that kind of part, and their receivers the hit.
 
 #include "kits/bulletcam/slow_motion_bullet.h"

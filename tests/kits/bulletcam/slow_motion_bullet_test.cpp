@@ -1,5 +1,5 @@
 // The slow-motion bullet from its real template against real colliders: the slowed flight and
-// its camera, what a hit hands to the receivers and the hit rule, the time scale coming back
+// its camera, what a hit hands to the receivers of both kinds, the time scale coming back
 // after a hit, a miss, or an early end, and a thin wall that a long step must not skip.
 
 #include "kits/bulletcam/slow_motion_bullet.h"
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/characterdamage.h"
 #include "kits/bulletcam/slow_motion_hits.h"
 #include "mission/gamemanager.h"
 #include "platform/core/game_object.h"
@@ -20,22 +21,27 @@ using namespace kestrel;
 
 namespace {
 
-struct RuleCall {
+struct HandedHit {
     std::string hit;
     Transform* bullet;
 };
-std::vector<RuleCall> ruleCalls;
-void recordRule(GameObject& hit, Transform& bullet) {
-    ruleCalls.push_back({hit.name(), &bullet});
-}
+std::vector<HandedHit> handedHits;
+
+// Stands in for the game's receivers of the bullet's hit.
+class HandOverProbe : public Behaviour, public SlowMotionHitReceiver {
+public:
+    void takeSlowMotionHit(GameObject& struck, Transform& bullet) override {
+        handedHits.push_back({struck.name(), &bullet});
+    }
+    static void describe(Describe<HandOverProbe>&) {}
+};
 
 class SlowMotionBulletTest : public EngineTest {
 protected:
-    SlowMotionBulletTest() : gameRule_(slowMotionHitRule()) {
-        ruleCalls.clear();
-        setSlowMotionHitRule(&recordRule);
+    SlowMotionBulletTest() {
+        ClassRegistry::instance().add<HandOverProbe>("HandOverProbe");
+        handedHits.clear();
     }
-    ~SlowMotionBulletTest() override { setSlowMotionHitRule(gameRule_); }
 
     // The player's camera at the origin and, unless `target` is empty, a 2 × 2 target of that
     // receiver class `depth` units thick whose near face is 60 units ahead.
@@ -45,7 +51,8 @@ protected:
             objects += R"(, {"name": "Target", "tag": ")" + tag + R"(", "position": [0, 0, )" +
                        std::to_string(60 + depth / 2) +
                        R"(], "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, )" +
-                       std::to_string(depth) + R"(]}}, {"type": ")" + target + R"("}]})";
+                       std::to_string(depth) + R"(]}}, {"type": ")" + target +
+                       R"("}, {"type": "HandOverProbe"}]})";
         openScene(R"({"name": "Range", "objects": [)" + objects + "]}");
         frames(1);
     }
@@ -69,12 +76,7 @@ protected:
     float scale() { return engine->time().timeScale(); }
     Camera& followCamera() { return *bullet->followCamera.get(); }
 
-    SlowMotionHitRule gameRule() const { return gameRule_; }
-
     SlowMotionBullet* bullet = nullptr;
-
-private:
-    SlowMotionHitRule gameRule_;
 };
 
 }  // namespace
@@ -97,21 +99,20 @@ TEST_F(SlowMotionBulletTest, AFarShotSlowsTimeShowsItsCameraHitsAndPutsTimeBack)
         EXPECT_FALSE(followCamera().isActiveAndEnabled());
         auto* hitReceiver = engine->find("Target")->getComponent<BulletHitReceiver>();
         EXPECT_EQ(hitReceiver->hits, 1);
-        ASSERT_EQ(ruleCalls.size(), 1u);
-        EXPECT_EQ(ruleCalls[0].hit, "Target");
-        EXPECT_EQ(ruleCalls[0].bullet, &bullet->transform());
+        ASSERT_EQ(handedHits.size(), 1u);
+        EXPECT_EQ(handedHits[0].hit, "Target");
+        EXPECT_EQ(handedHits[0].bullet, &bullet->transform());
 
         engine->runSeconds(bullet->linger + 0.1);
         EXPECT_FALSE(live());
         EXPECT_EQ(hitReceiver->hits, 1);
         EXPECT_FLOAT_EQ(scale(), 1);
-        ruleCalls.clear();
+        handedHits.clear();
     }
 }
 
-TEST_F(SlowMotionBulletTest, TheGamesRuleCountsAHitOnPeopleAsForbidden) {
-    setSlowMotionHitRule(gameRule());
-    load("Hit_Box", "People");
+TEST_F(SlowMotionBulletTest, ABystandersDamageReceiverCountsTheHitAsForbidden) {
+    load("CharacterDamage", "People");
     fire();
     ASSERT_TRUE(flyOut());
     EXPECT_TRUE(GameManager::PeopleKill);
@@ -131,7 +132,7 @@ TEST_F(SlowMotionBulletTest, AMissGoesAtItsRangeAndPutsTimeBack) {
     EXPECT_GT(farthest, 249);
     EXPECT_LE(farthest, 250);
     EXPECT_FLOAT_EQ(scale(), 1);
-    EXPECT_TRUE(ruleCalls.empty());
+    EXPECT_TRUE(handedHits.empty());
 }
 
 TEST_F(SlowMotionBulletTest, AnEarlyEndPutsTimeBackUnlessTheGameWasPausedMeanwhile) {

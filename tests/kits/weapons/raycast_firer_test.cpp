@@ -1,6 +1,6 @@
 // The ray-cast firing component against real colliders: what a bullet sends to what it hits,
-// the hit rule hand-over, impact marks by surface, range, mask and spread; trigger volumes let
-// bullets through.
+// the hand-over to the game's receivers, impact marks by surface, range, mask and spread; trigger
+// volumes let bullets through.
 
 #include "kits/weapons/raycast_firer.h"
 
@@ -22,35 +22,30 @@ using namespace kestrel;
 
 namespace {
 
-// Stands in for the damage receivers: records "Damage" and "hitvector".
-class HitProbe : public Behaviour {
+// Stands in for the damage receivers: records "Damage", "hitvector" and the hits handed over.
+class HitProbe : public Behaviour, public WeaponHitReceiver {
 public:
+    struct Handed {
+        std::string struck;
+        float damage;
+        bool afterTheMessage;
+    };
     std::vector<float> damage;
     std::vector<Vector3> hitvectors;
+    std::vector<Handed> handed;
     void Damage(float amount) { damage.push_back(amount); }
+    void takeFirearmHit(GameObject& struck, float amount, Transform&) override {
+        handed.push_back({struck.name(), amount, !damage.empty()});
+    }
     void hitvector(Vector3 point) { hitvectors.push_back(point); }
     static void describe(Describe<HitProbe>& d) {
         d.op("Damage", &HitProbe::Damage).op("hitvector", &HitProbe::hitvector);
     }
 };
 
-struct RuleCall {
-    std::string hit;
-    float damage;
-};
-std::vector<RuleCall> ruleCalls;
-void recordRule(GameObject& hit, float damage, Transform&) {
-    ruleCalls.push_back({hit.name(), damage});
-}
-
 class RayFiring : public EngineTest {
 protected:
-    RayFiring() {
-        ClassRegistry::instance().add<HitProbe>("HitProbe");
-        ruleCalls.clear();
-        setFirearmHitRule(&recordRule);
-    }
-    ~RayFiring() override { setFirearmHitRule(nullptr); }
+    RayFiring() { ClassRegistry::instance().add<HitProbe>("HitProbe"); }
 
     // A target at distance z ahead of the firer, with the given tag and layer, under a parent
     // that also listens.
@@ -80,14 +75,19 @@ protected:
 
 }  // namespace
 
-TEST_F(RayFiring, ABulletPushesDamagesAndHandsTheHitToTheRule) {
+TEST_F(RayFiring, ABulletPushesDamagesAndHandsTheHitToTheReceivers) {
     load(10, "Untagged", 0);
     EXPECT_TRUE(firer->fireBullet());
     EXPECT_EQ(probe("Rig/Target").damage, std::vector<float>{40});
     EXPECT_EQ(probe("Rig").damage, std::vector<float>{40}) << "and its parents";
-    ASSERT_EQ(ruleCalls.size(), 1u);
-    EXPECT_EQ(ruleCalls[0].hit, "Target");
-    EXPECT_FLOAT_EQ(ruleCalls[0].damage, 40);
+    for (const char* path : {"Rig/Target", "Rig"}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(probe(path).handed.size(), 1u)
+            << "the struck object's receivers and its parents'";
+        EXPECT_EQ(probe(path).handed[0].struck, "Target");
+        EXPECT_FLOAT_EQ(probe(path).handed[0].damage, 40);
+        EXPECT_TRUE(probe(path).handed[0].afterTheMessage);
+    }
     EXPECT_TRUE(probe("Rig").hitvectors.empty()) << "no blood on an untagged wall";
     GameObject* mark = engine->find("Rig/Target/Mark");
     ASSERT_NE(mark, nullptr) << "the mark is attached to the hit object";
@@ -110,7 +110,8 @@ TEST_F(RayFiring, FleshAndLayerSixteenBleedAndHearTheHitPoint) {
 TEST_F(RayFiring, RangeMaskAndBulletCount) {
     load(120, "Untagged", 0);
     EXPECT_FALSE(firer->fireBullet()) << "past the range of 100";
-    EXPECT_TRUE(ruleCalls.empty());
+    EXPECT_TRUE(probe("Rig/Target").handed.empty());
+    EXPECT_TRUE(probe("Rig").handed.empty());
 
     load(10, "Untagged", 5, R"(, "mask": -33)");  // every layer but 5
     EXPECT_FALSE(firer->fireBullet());

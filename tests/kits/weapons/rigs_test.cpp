@@ -22,9 +22,20 @@ using namespace kestrel;
 
 namespace {
 
+std::vector<std::string> handedHits;
+std::vector<PhysicalHitKind> handedKinds;
+bool allOfKind(PhysicalHitKind kind) {
+    return std::all_of(handedKinds.begin(), handedKinds.end(),
+                       [&](PhysicalHitKind each) { return each == kind; });
+}
+
 // Stands in for the damage receivers; also hears the weapon selector's refills.
-class StrikeProbe : public Behaviour {
+class StrikeProbe : public Behaviour, public WeaponHitReceiver {
 public:
+    void takePhysicalHit(GameObject& struck, int, Transform&, PhysicalHitKind kind) override {
+        handedHits.push_back(struck.name());
+        handedKinds.push_back(kind);
+    }
     std::vector<float> damage;
     std::vector<int> refills;
     void Damage(float amount) { damage.push_back(amount); }
@@ -34,26 +45,13 @@ public:
     }
 };
 
-std::vector<std::string> ruleHits;
-std::vector<PhysicalHitKind> ruleKinds;
-void recordRule(GameObject& hit, int, Transform&, PhysicalHitKind kind) {
-    ruleHits.push_back(hit.name());
-    ruleKinds.push_back(kind);
-}
-bool allOfKind(PhysicalHitKind kind) {
-    return std::all_of(ruleKinds.begin(), ruleKinds.end(),
-                       [&](PhysicalHitKind each) { return each == kind; });
-}
-
 class Rigs : public EngineTest {
 protected:
     Rigs() {
         ClassRegistry::instance().add<StrikeProbe>("StrikeProbe");
-        ruleHits.clear();
-        ruleKinds.clear();
-        setProjectileHitRule(&recordRule);
+        handedHits.clear();
+        handedKinds.clear();
     }
-    ~Rigs() override { setProjectileHitRule(nullptr); }
 
     static std::string target(const std::string& name, float x, float y, float z) {
         return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", " +
@@ -119,9 +117,9 @@ TEST_F(Rigs, TheBlastHurtsLessWithDistanceAndNothingOutsideItsRadius) {
     EXPECT_NEAR(damageOf("Near")[0], 100 * (1 - 1.0f / 5), 3);
     EXPECT_NEAR(damageOf("Middle")[0], 100 * (1 - 3.5f / 5), 3);
     EXPECT_TRUE(damageOf("Far").empty()) << "6.4 units away, outside the radius of 5";
-    EXPECT_EQ(std::count(ruleHits.begin(), ruleHits.end(), "Near"), 1)
-        << "body parts hear it through the projectile rule";
-    EXPECT_EQ(std::count(ruleHits.begin(), ruleHits.end(), "Far"), 0);
+    EXPECT_EQ(std::count(handedHits.begin(), handedHits.end(), "Near"), 1)
+        << "body parts are handed it";
+    EXPECT_EQ(std::count(handedHits.begin(), handedHits.end(), "Far"), 0);
     EXPECT_TRUE(allOfKind(PhysicalHitKind::Blast)) << "the game tells a grenade's hits by it";
 }
 
@@ -153,7 +151,7 @@ TEST_F(Melee, StrikesTheFirstThingInFrontWithinReach) {
     EXPECT_TRUE(damageOf("Behind").empty());
     EXPECT_TRUE(damageOf("Beyond").empty()) << "only the first thing is struck";
     EXPECT_TRUE(damageOf("Player").empty()) << "never the striker's own capsule";
-    EXPECT_EQ(ruleHits, std::vector<std::string>{"Front"});
+    EXPECT_EQ(handedHits, std::vector<std::string>{"Front"});
     EXPECT_TRUE(allOfKind(PhysicalHitKind::Strike));
 }
 
@@ -163,7 +161,7 @@ TEST_F(Melee, NothingWithinReachIsAMiss) {
     EXPECT_FALSE(knife->melee());
     EXPECT_TRUE(damageOf("Far").empty());
     EXPECT_TRUE(damageOf("Behind").empty());
-    EXPECT_TRUE(ruleHits.empty());
+    EXPECT_TRUE(handedHits.empty());
 }
 
 namespace {
@@ -214,4 +212,22 @@ TEST_F(AmmoBox, ANamedWeaponGetsItEvenWhenNotInHand) {
     EXPECT_EQ(inventory->WeaponsAmmo, (std::vector<int>{10, 35}));
     EXPECT_EQ(inventory->grenade, 5);
     EXPECT_EQ(engine->find("Box"), nullptr);
+}
+
+TEST_F(AmmoBox, TheBoxsWeaponNumberHoldsOnBothSidesOfTheOneInHand) {
+    // With the second weapon in hand: -1 means "the one in hand", and 0 is the first weapon,
+    // not "none" nor "the one in hand".
+    struct Case {
+        int weapon;
+        std::vector<int> reserves;
+    };
+    const Case cases[] = {{-1, {10, 35}}, {0, {40, 5}}, {1, {10, 35}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        load(c.weapon);
+        inventory->currentWeapon = 1;
+        walkIn();
+        EXPECT_EQ(inventory->WeaponsAmmo, c.reserves);
+        EXPECT_EQ(engine->find("Box"), nullptr);
+    }
 }

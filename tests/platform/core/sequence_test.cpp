@@ -194,3 +194,54 @@ TEST_F(Sequences, SchedulingAnUnknownOperationLogsOneError) {
     EXPECT_EQ(log().count(LogLevel::Error), 1u);
     EXPECT_TRUE(log().contains("Pong", LogLevel::Error));
 }
+
+// Periods and scales that are not whole numbers of frames: a wait or a repeat measured from the
+// wrong clock, or re-armed from the frame that ran it instead of from its due time, shows here.
+TEST_F(Sequences, WaitsEndByTheirOwnClockWhateverTheTimeScaleWas) {
+    struct Case {
+        const char* name;
+        float slowedFor;  // real seconds at a time scale of 0.37 before the wait starts
+        float scale;      // while it waits
+        bool realTime;
+        long frames;  // from the start to the end, at 60 frames a second
+    };
+    const Case cases[] = {
+        // 0.5 s of game time at 0.37 is 1.351 s of real time: frame 82.
+        {"game time, slowed", 0, 0.37f, false, 82},
+        {"game time, after slow motion", 2, 1, false, 30},
+        // Real time ignores the scale, and the game clock left behind by slow motion too.
+        {"real time, slowed", 0, 0.37f, true, 30},
+        {"real time, after slow motion", 2, 1, true, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        timed.log.clear();
+        engine->time().setTimeScale(0.37f);
+        engine->runSeconds(c.slowedFor);
+        engine->time().setTimeScale(c.scale);
+        const long start = engine->time().frameCount();
+        timed.startSequence(c.realTime ? timed.realWait() : timed.waitThenMark(0.5f));
+        frames(int(c.frames) + 2);
+        EXPECT_EQ(timed.frameOf(c.realTime ? "real" : "end"), start + c.frames);
+        engine->time().setTimeScale(1);
+    }
+}
+
+TEST_F(Sequences, ARepeatKeepsItsPeriodFromItsDueTimesNotFromTheFramesThatRanIt) {
+    struct Case {
+        float period;
+        float scale;
+        int calls;  // in 60 frames (one real second)
+    };
+    // At most one call a frame: a period shorter than a frame is called every frame.
+    const Case cases[] = {{0.025f, 1, 40}, {0.07f, 1, 15}, {0.025f, 0.37f, 15}, {0.01f, 1, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.period) + " s at " + std::to_string(c.scale));
+        timed.log.clear();
+        engine->time().setTimeScale(c.scale);
+        timed.scheduleRepeating("Ping", c.period, c.period);
+        frames(60);
+        timed.cancelScheduled();
+        EXPECT_NEAR(double(timed.log.size()), c.calls, 1);
+    }
+}

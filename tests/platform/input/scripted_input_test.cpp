@@ -128,8 +128,8 @@ TEST(ScriptedInput, TimelineTextPlaysLikeTheBuilder) {
     Input fromText;
     Log log;
     log.setEcho(false);
-    const TimelineParseResult result = addScript(fromText).addTimeline(text, "input.json", &log);
-    ASSERT_TRUE(result.ok) << result.error;
+    const Status result = addScript(fromText).addTimeline(text, "input.json", &log);
+    ASSERT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(log.lines().size(), 0u);
 
     Input fromCode;
@@ -272,13 +272,13 @@ TEST(ScriptedInput, BadTimelinesNameTheFaultAndAddNothing) {
         log.setEcho(false);
         ScriptedInput script;
         script.press(At::frame(0), "Jump");
-        const TimelineParseResult result = script.addTimeline(c.text, "input.json", &log);
-        EXPECT_FALSE(result.ok);
+        const Status result = script.addTimeline(c.text, "input.json", &log);
+        EXPECT_FALSE(result.ok());
         const std::string expected = std::string("input.json: ") + c.error;
-        EXPECT_EQ(result.error.substr(0, expected.size()), expected) << result.error;
+        EXPECT_EQ(result.message().substr(0, expected.size()), expected) << result.message();
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-        EXPECT_EQ(log.lines()[0].text, result.error);
+        EXPECT_EQ(log.lines()[0].text, result.message());
         EXPECT_EQ(script.eventsLeft(), 1u) << "a bad timeline must add none of its events";
     }
 }
@@ -290,20 +290,20 @@ TEST(ScriptedInput, TimelineFilesAreNamedInTheirMessages) {
     TempFolder folder;
 
     const std::string missing = folder.file("missing.json");
-    TimelineParseResult result = script.addTimelineFile(missing, &log);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, missing + ": cannot open: No such file or directory");
+    Status result = script.addTimelineFile(missing, &log);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.message(), missing + ": cannot open: No such file or directory");
 
     const std::string bad = folder.file("bad.json");
     std::ofstream(bad) << R"({ "events": [ { "frame": 1, "key": "Tab" } ] })";
     result = script.addTimelineFile(bad, &log);
-    EXPECT_EQ(result.error,
+    EXPECT_EQ(result.message(),
               bad + R"(: /events/0/key: unknown key "Tab"; expected "Escape" or "Space")");
 
     const std::string good = folder.file("good.json");
     std::ofstream(good) << R"({ "events": [ { "frame": 1, "key": "Space", "frames": 2 } ] })";
     result = script.addTimelineFile(good, &log);
-    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(script.eventsLeft(), 1u);
     EXPECT_EQ(log.count(LogLevel::Error), 2u);
 }

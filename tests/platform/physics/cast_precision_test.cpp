@@ -444,6 +444,45 @@ TEST_F(CastPrecisionTest, SphereCastsHitAFaceHoweverNearTheyStart) {
     }
 }
 
+// A sphere that starts touching a surface (a knife's cast from an eye against a wall, a mover's
+// sweep along the floor) does not see it, whichever way it goes; a hair apart, it meets the
+// surface only by moving toward it. Both sides of the boundary, on every exact target.
+TEST_F(CastPrecisionTest, ASphereStartingOnASurfaceDoesNotSeeItWhicheverWayItGoes) {
+    constexpr float kRadius = 0.25f;
+    for (const Target& target : targets()) {
+        if (!target.exact) continue;
+        SCOPED_TRACE(target.name);
+        Placed placed = place(target);
+        struct Case {
+            const char* way;
+            float gap;
+            Vector3 direction;
+            bool hits;
+        };
+        const Case cases[] = {
+            {"touching, along", 0, placed.tangent, false},
+            {"touching, away", 0, placed.normal, false},
+            {"touching, in at a slant", 0, glm::normalize(placed.tangent - placed.normal), false},
+            {"a hair apart, along", 1e-3f, placed.tangent, false},
+            {"a hair apart, in at a slant", 1e-3f, glm::normalize(placed.tangent - placed.normal),
+             true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.way);
+            RaycastHit hit;
+            const Vector3 origin = placed.point + placed.normal * (kRadius + c.gap);
+            const bool found = world().sphereCast(origin, kRadius, c.direction, hit,
+                                                  target.span > 0 ? 0.05f : 0.01f);
+            const bool hitIt = found && hit.collider == placed.collider;
+            EXPECT_EQ(hitIt, c.hits) << "at " << (found ? hit.distance : -1);
+            if (hitIt) {
+                EXPECT_GT(hit.distance, 0);
+            }
+        }
+        clear(placed);
+    }
+}
+
 TEST_F(CastPrecisionTest, SphereCastsMeetBoxEdgesAndCorners) {
     GameObject& cube = build("Cube", {0, 0, 0}, [](GameObject& o) { addBox(o, {1, 1, 1}); });
     struct Case {

@@ -260,7 +260,7 @@ TEST_F(ProfileOpenTest, TheBackupSurvivesTheRestoreAndTheBadFileNeverBecomesOne)
     store.setInt("coins", 3);
     ASSERT_TRUE(store.save());
     std::vector<ProfileEntry> entries;
-    ASSERT_TRUE(decodeProfile(readFile(path + ".bak"), entries).ok);
+    ASSERT_TRUE(decodeProfile(readFile(path + ".bak"), entries).ok());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].intValue, 1);
     EXPECT_EQ(folder.namesStartingWith("profile.kestrel").size(), 3u)
@@ -278,7 +278,7 @@ std::string fileWithCoins(int coins) {
 // "coins" in a profile file, or -1 when the file is missing or bad.
 int coinsIn(const std::string& file) {
     std::vector<ProfileEntry> entries;
-    if (!exists(file) || !decodeProfile(readFile(file), entries).ok) return -1;
+    if (!exists(file) || !decodeProfile(readFile(file), entries).ok()) return -1;
     for (const ProfileEntry& entry : entries)
         if (entry.key == "coins") return entry.intValue;
     return 0;

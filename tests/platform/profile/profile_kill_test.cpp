@@ -315,7 +315,7 @@ TEST(ProfileKillTest, ARecoveryKilledAtAnyMomentLeavesTheLastGoodProfileToFind) 
             ++foundRestored;
         } else {
             std::vector<ProfileEntry> ignored;
-            ASSERT_FALSE(decodeProfile(readFile(path), ignored).ok)
+            ASSERT_FALSE(decodeProfile(readFile(path), ignored).ok())
                 << "kill " << kill << " left a good main file that is not the last good profile";
             ++foundDamaged;
         }

@@ -228,7 +228,7 @@ TEST(ProfileFormat, EveryFloatBitPatternSampledRoundTrips) {
         entries.push_back(e);
     }
     std::vector<ProfileEntry> back;
-    ASSERT_TRUE(decodeProfile(encodeProfile(entries), back).ok);
+    ASSERT_TRUE(decodeProfile(encodeProfile(entries), back).ok());
     ASSERT_EQ(back.size(), entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         ASSERT_EQ(std::bit_cast<std::uint32_t>(back[i].floatValue),
