@@ -12,6 +12,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 
 namespace kestrel {
 
@@ -25,7 +26,7 @@ public:
     static std::unique_ptr<AnimationWorld> create(Engine& engine);
 
     std::string_view name() const override { return "animation"; }
-    int order() const override { return 300; }
+    int order() const override { return subsystem_order::kAnimation; }
     void animate(float deltaTime) override;
 
     // The clip content/animations/NAME.json, read once; null with the status saying why.

@@ -190,6 +190,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     Engine engine(engineOptions);
     engine.makeCurrent();
     engine.log().openFile(userDataFolder() + "/kestrel.log");
+    // The profile is read at start, so what was wrong with its file is told before play begins.
+    engine.profile();
     DeviceInput* devices = startDevices(engine, options, window.get(), noWindow);
     if (replayer && !replayer->start(engine, game, error)) {
         std::fprintf(stderr, "kestrel: --replay %s: %s\n", options.replayPath.c_str(),

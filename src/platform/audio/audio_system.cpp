@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/audio/audio_source.h"
 #include "platform/audio/headless_audio.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/core/engine.h"

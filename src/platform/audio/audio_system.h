@@ -18,6 +18,7 @@
 #include "platform/core/indexed_list.h"
 #include "platform/core/reflection.h"
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 
 namespace kestrel {
 
@@ -55,7 +56,7 @@ public:
     static std::unique_ptr<AudioSystem> create(Engine& engine);
 
     std::string_view name() const override { return "audio"; }
-    int order() const override { return 500; }
+    int order() const override { return subsystem_order::kAudio; }
 
     // The sound content/sounds/NAME.wav, loaded once; null with the status saying why.
     AudioClipRef clip(const std::string& name, Status& status);
@@ -80,6 +81,8 @@ public:
     // listener then reads as none.
     void setListener(Transform* node);
     Transform* listener() const;
+    // The listener moves to the player's viewpoint (the main camera) each time it changes.
+    void viewpointChanged(Transform* node) override { setListener(node); }
 
     // Unscaled seconds since the engine started: the clock sounds are timed by.
     double now() const;

@@ -15,6 +15,7 @@
 //   onDestroy     when the behaviour or its object is destroyed (only if onCreate ran)
 
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
@@ -70,6 +71,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class SequenceRunner;
     // A behaviour follows the live world through onEnable/onDisable, which also heed its flag.
     void onActiveChanged(bool) final {}
     // Brings onEnable/onDisable and the pending start in line with enabled and active state.
@@ -83,6 +85,9 @@ private:
     bool started_ = false;   // onStart ran
     bool dispatch_ = false;  // gets the frame hooks: enabled, active, started, not being destroyed
     size_t slot_ = size_t(-1);  // index in the engine's behaviour list
+    // Its live sequences, in start order: the sequence runner's index by owner, kept here so
+    // that stopping them (a hide, a destroy, a scene unload) looks nothing up.
+    mutable std::vector<SequenceState*> sequences_;
 };
 
 }  // namespace kestrel

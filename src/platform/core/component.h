@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/handle.h"
+#include "platform/core/indexed_list.h"
 #include "platform/core/reflection.h"
 
 namespace kestrel {
@@ -44,6 +45,12 @@ protected:
     virtual void onActiveChanged(bool /*live*/) {}
 
 private:
+    // Its place in the one subsystem list it joins while live (the renderer's meshes, the audio
+    // sources), if any.
+    friend IndexedListPlace& indexedListPlace(Component& component) {
+        return component.subsystemPlace_;
+    }
+
     friend class GameObject;
     friend class Transform;
     friend class Engine;
@@ -57,6 +64,7 @@ private:
     bool destroyRequested_ = false;
     bool live_ = false;         // onActiveChanged(true) ran without a matching false
     uint64_t indexSerial_ = 0;  // creation order in the engine's find-by-type index; 0: not in it
+    IndexedListPlace subsystemPlace_;
 };
 
 }  // namespace kestrel

@@ -6,8 +6,6 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_list.h"
 #include "platform/core/template_library.h"
-#include "platform/input/input.h"
-#include "platform/profile/profile_store.h"
 
 #ifndef KESTREL_CONTENT_DIR
 #define KESTREL_CONTENT_DIR "content"
@@ -33,9 +31,6 @@ Engine::Engine(EngineOptions options)
     if (options_.contentDir.empty()) options_.contentDir = KESTREL_CONTENT_DIR;
     log_.setEcho(options_.echoLog);
     random_ = std::make_unique<Random>(options_.seed);
-    input_ = Input::create(*this);
-    profile_ = std::make_unique<ProfileStore>(log_);
-    if (!options_.profilePath.empty()) profile_->open(options_.profilePath);
     sceneList_ = std::make_unique<SceneList>();
     std::string listPath = contentPath("build.json");
     if (Status status = sceneList_->load(listPath); !status) log_.error(status.message());
@@ -65,8 +60,7 @@ void Engine::runFrame(double realDelta) {
     // 2. fixed physics steps, 0 or more, in game time
     runPhysicsSteps(physicsSteps);
     // 3. input: the sources are read once, so every hook of the frame sees the same state
-    input_->beginFrame(
-        {time_.frameCount(), time_.unscaledTimeAsDouble(), time_.unscaledDeltaTime()});
+    eachSubsystem([](Subsystem& s) { s.beforeFrameHooks(); });
     // 4. per-frame hooks
     flushPendingStarts();
     dispatch([](Behaviour& b) { b.onFrame(); });
@@ -150,11 +144,19 @@ void Engine::dispatch(Hook hook) {
 
 Subsystem& Engine::addSubsystem(std::unique_ptr<Subsystem> subsystem) {
     Subsystem& added = *subsystem;
+    subsystemsByType_.clear();  // the new one may answer for a type before one found earlier
+    if (viewpointAnnounced_) added.viewpointChanged(viewpoint_.get());
     if (walkingSubsystems_)
         waitingSubsystems_.push_back(std::move(subsystem));
     else
         insertSubsystem(std::move(subsystem));
     return added;
+}
+
+void Engine::announceViewpoint(Transform* node) {
+    viewpoint_ = node;
+    viewpointAnnounced_ = true;
+    eachSubsystem([node](Subsystem& s) { s.viewpointChanged(node); });
 }
 
 void Engine::forEachSubsystem(const std::function<void(const Subsystem&)>& visit) const {

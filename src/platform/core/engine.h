@@ -1,7 +1,8 @@
 #pragma once
-// The engine: owns the loaded scenes, time, input, the profile store, the log, randomness, the
-// subsystems (devices and worlds, subsystem.h) and the sequence and schedule runners, and runs the
+// The engine: owns the loaded scenes, time, the log, randomness, the subsystems (devices, worlds,
+// input and the profile store: subsystem.h) and the sequence and schedule runners, and runs the
 // frame (Engine::runFrame). Tests make a fresh one per test; the app makes one for the run.
+// The engine names no module above core: each subsystem is made by its own module, on first use.
 
 #include <functional>
 #include <memory>
@@ -69,8 +70,16 @@ public:
     Time& time() { return time_; }
     Log& log() { return log_; }
     Random& random() { return *random_; }
-    Input& input() { return *input_; }
-    ProfileStore& profile() { return *profile_; }
+    // The input layer and the profile store are subsystems like the others, made on first use;
+    // these read as engine.input(), and instantiate where the caller includes their module.
+    template <class T = Input>
+    T& input() {
+        return subsystem<T>();
+    }
+    template <class T = ProfileStore>
+    T& profile() {
+        return subsystem<T>();
+    }
     SequenceRunner& sequences() { return sequences_; }
     Scheduler& scheduler() { return scheduler_; }
     const std::string& contentDir() const { return options_.contentDir; }
@@ -91,11 +100,19 @@ public:
         return added;
     }
     // The subsystem of type T if one was made; null otherwise (a world nobody used).
+    // Asked many times a frame (engine.input()), so what a type found is kept by the type.
     template <class T>
     T* findSubsystem() const {
+        const size_t slot = detail::typeQuerySlot<T>();
+        if (slot < subsystemsByType_.size() && subsystemsByType_[slot])
+            return static_cast<T*>(subsystemsByType_[slot]);
         for (auto* list : {&subsystems_, &waitingSubsystems_})
             for (auto& entry : *list)
-                if (auto* found = dynamic_cast<T*>(entry.get())) return found;
+                if (auto* found = dynamic_cast<T*>(entry.get())) {
+                    if (slot >= subsystemsByType_.size()) subsystemsByType_.resize(slot + 1);
+                    subsystemsByType_[slot] = found;
+                    return found;
+                }
         return nullptr;
     }
     // Adds a subsystem made elsewhere (a test's own backend); it runs in its order() from the
@@ -103,6 +120,8 @@ public:
     Subsystem& addSubsystem(std::unique_ptr<Subsystem> subsystem);
     // Every subsystem made so far, in the order they run (for the runner's dump).
     void forEachSubsystem(const std::function<void(const Subsystem&)>& visit) const;
+    // Tells every subsystem where the player now sees from (Subsystem::viewpointChanged).
+    void announceViewpoint(Transform* node);
 
     // ---- objects --------------------------------------------------------------------------
     // A new active object, root of the active scene unless a parent is given.
@@ -265,8 +284,6 @@ private:
     Log log_;
     Time time_;
     std::unique_ptr<Random> random_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<ProfileStore> profile_;
     std::unique_ptr<SceneList> sceneList_;
     std::unique_ptr<TemplateLibrary> templates_;
     SequenceRunner sequences_;
@@ -275,6 +292,10 @@ private:
     std::vector<std::unique_ptr<Subsystem>> subsystems_;         // sorted by order(), stable
     std::vector<std::unique_ptr<Subsystem>> waitingSubsystems_;  // made during a phase
     int walkingSubsystems_ = 0;  // phases walking the list now (one, or two when nested)
+    // By type query slot: the subsystem findSubsystem<T> found, as a T*; cleared when one is added.
+    mutable std::vector<void*> subsystemsByType_;
+    Ref<Transform> viewpoint_;  // the last one announced, for subsystems made after it
+    bool viewpointAnnounced_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted between passes

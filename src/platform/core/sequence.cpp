@@ -72,7 +72,7 @@ SequenceId SequenceRunner::start(Behaviour& owner, Sequence sequence) {
     handle.promise().state = state.get();
     SequenceState& started = *state;
     states_.push_back(std::move(state));
-    byOwner_[owner.handle()].push_back(&started);
+    owner.sequences_.push_back(&started);
     SequenceId id = started.id;
     resume(started);  // runs up to its first wait, as the caller expects
     return id;
@@ -99,10 +99,7 @@ void SequenceRunner::retire(SequenceState& state, bool unindex) {
     if (state.stopped) return;
     state.stopped = true;
     ++stoppedCount_;
-    if (unindex) {
-        auto owned = byOwner_.find(state.owner->handle());
-        if (owned != byOwner_.end()) std::erase(owned->second, &state);
-    }
+    if (unindex) std::erase(state.owner->sequences_, &state);
     // A sequence that stops itself (hides its own object) is destroyed once it suspends.
     if (!state.running && state.handle) {
         state.handle.destroy();
@@ -123,12 +120,14 @@ void SequenceRunner::stop(SequenceId id) {
 }
 
 void SequenceRunner::stopAllOf(const Behaviour& owner) {
-    auto owned = byOwner_.find(owner.handle());
-    if (owned == byOwner_.end()) return;
-    std::vector<SequenceState*> states = std::move(owned->second);
-    byOwner_.erase(owned);
-    for (SequenceState* state : states)
-        retire(*state, false);
+    std::vector<SequenceState*>& owned = owner.sequences_;
+    if (owned.empty()) return;
+    // Freeing a sequence's frame runs its locals' destructors, which might start another on the
+    // same owner: that one is added after these and stays.
+    const size_t stopping = owned.size();
+    for (size_t i = 0; i < stopping; ++i)
+        retire(*owned[i], false);
+    owned.erase(owned.begin(), owned.begin() + std::ptrdiff_t(stopping));
     compactIfWorthIt();
 }
 

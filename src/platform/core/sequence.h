@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -114,9 +113,11 @@ inline WaitAwaiter until(std::function<bool()> predicate) {
 
 // Owns and resumes every running sequence. Engine-internal.
 //
-// Sequences resume in the order they were started. Each behaviour's sequences are also indexed by
-// their owner, so stopping the sequences of one behaviour or object (a hide, a destroy, a scene
-// unload of thousands of objects) costs only that owner's entries, never a scan of all of them.
+// Sequences resume in the order they were started. Each behaviour also lists its own sequences
+// (Behaviour::sequences_), so stopping the sequences of one behaviour or object (a hide, a
+// destroy, a scene unload of thousands of objects) costs only that owner's entries, never a scan
+// of all of them nor a lookup; the list keeps its memory, so a sequence that restarts itself each
+// time allocates nothing for it.
 class SequenceRunner {
 public:
     SequenceRunner(Time& time, Log& log) : time_(time), log_(log) {}
@@ -146,11 +147,7 @@ private:
     Time& time_;
     Log& log_;
     std::vector<std::unique_ptr<SequenceState>> states_;  // start order, so ids rise
-    // The live sequences of each owner, in start order. An owner keeps its (maybe empty) entry
-    // until it stops all its sequences, which every destroy does, so a sequence that restarts
-    // itself each time allocates no index node.
-    std::unordered_map<Handle, std::vector<SequenceState*>, HandleHash> byOwner_;
-    size_t stoppedCount_ = 0;  // stopped entries still in states_
+    size_t stoppedCount_ = 0;                             // stopped entries still in states_
     SequenceId nextId_ = 1;
     int depth_ = 0;  // nesting of resumes; compaction waits until the outermost returns
 };

@@ -11,12 +11,14 @@
 //
 // Phases, in the order of one frame (see Engine::runFrame):
 //   per fixed step:  onPhysicsStep hooks, beforePhysicsStep, physicsStep, afterPhysicsStep
+//   beforeFrameHooks after the physics steps, before any onFrame of the frame
 //   afterFrameHooks  after every onFrame of the frame
 //   animate          the animation step, before the late frame hooks
 //   render           after the late frame hooks
 //   beginGui, endGui around the one onGui pass of the frame
 //   endOfFrame       after the sequences waiting for the end of the frame
-// Subsystems run in ascending order(), then in the order they were made.
+// Subsystems run in ascending order(); subsystem_table.h gives every platform subsystem its own
+// number, so no phase depends on which subsystem was made first.
 
 #include <string_view>
 
@@ -24,6 +26,7 @@ namespace kestrel {
 
 class Scene;
 class StateWriter;
+class Transform;
 
 class Subsystem {
 public:
@@ -31,7 +34,8 @@ public:
 
     // Short name for log lines ("physics", "audio").
     virtual std::string_view name() const = 0;
-    // Lower runs first in each phase: physics (100) before navigation (200) before audio (500).
+    // Lower runs first in each phase: the platform's numbers are in subsystem_table.h; a
+    // subsystem of a test or of the game that does not say runs after all of them.
     virtual int order() const { return 1000; }
     // Writes the world's scene-wide visible state (the fog, the listener's volume), for the
     // runner's dump; nothing by default.
@@ -43,6 +47,8 @@ public:
     virtual void physicsStep(float /*step*/) {}
     // After the simulation: write results back and deliver events (triggers, then contacts).
     virtual void afterPhysicsStep() {}
+    // Once a frame, after the physics steps and before the onFrame pass (input is read here).
+    virtual void beforeFrameHooks() {}
     // After the onFrame pass; `deltaTime` is the frame's scaled delta (0 at time scale 0).
     virtual void afterFrameHooks(float /*deltaTime*/) {}
     virtual void animate(float /*deltaTime*/) {}
@@ -54,6 +60,11 @@ public:
     virtual void sceneLoaded(Scene& /*scene*/) {}
     // The application went to the background (true) or came back (false).
     virtual void paused(bool /*paused*/) {}
+    // Not a phase: where the player sees from changed (the renderer's main camera, when a camera
+    // joins or leaves; none when there is no camera). Engine::announceViewpoint calls it, so the
+    // audio listener follows the camera without audio and rendering knowing each other. A
+    // subsystem made later hears the last announcement when it is added.
+    virtual void viewpointChanged(Transform* /*node*/) {}
 };
 
 }  // namespace kestrel

@@ -3,7 +3,8 @@
 // and buttons) and for the Escape and Space keys, and keeps the cursor lock and visibility the
 // game asks for.
 //
-// Each frame the engine calls `beginFrame` once, before any per-frame hook. The layer then polls
+// Input is the engine's subsystem for it (engine.input()): each frame, in the subsystems' phase
+// before any per-frame hook, it calls `beginFrame` once. The layer then polls
 // its sources, merges what they report and works out everything the game may ask during that
 // frame, so every query gives the same answer from any hook of the frame. Edge queries
 // (`buttonDown`, `keyUp`, ...) compare this frame with the previous one; read them in per-frame
@@ -23,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 #include "platform/input/input_source.h"
 #include "platform/input/touch_preferences.h"
 
@@ -41,15 +44,21 @@ struct AxisSettings {
 
 class Engine;
 
-class Input {
+class Input final : public Subsystem {
 public:
-    // The layer with the sources of the devices EngineOptions::devices names: none when headless
-    // (tests and scripts add their own), the keyboard, mouse and touch sources on a device run.
+    // The engine's layer, which starts each of its frames; it starts with no source (the
+    // device setup, scripts and tests add theirs).
     static std::unique_ptr<Input> create(Engine& engine);
 
+    // A layer of its own, whose frames the caller starts with beginFrame.
     Input() = default;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
+
+    std::string_view name() const override { return "input"; }
+    int order() const override { return subsystem_order::kInput; }
+    // Starts the engine's frame: beginFrame with the engine's frame count and unscaled clock.
+    void beforeFrameHooks() override;
 
     // The layer owns its sources for its whole life; they are polled in the order added.
     void addSource(std::unique_ptr<InputSource> source);
@@ -118,6 +127,7 @@ private:
     // Moves one name's smoothed value a frame on; false once it has settled back at 0.
     bool smooth(Name name, float& value, float delta) const;
 
+    Engine* engine_ = nullptr;  // the engine whose frames this layer starts, if any
     std::vector<std::unique_ptr<InputSource>> sources_;
     RawInput now_;
     RawInput previous_;

@@ -7,8 +7,16 @@
 
 namespace kestrel {
 
-std::unique_ptr<Input> Input::create(Engine&) {
-    return std::make_unique<Input>();
+std::unique_ptr<Input> Input::create(Engine& engine) {
+    auto made = std::make_unique<Input>();
+    made->engine_ = &engine;
+    return made;
+}
+
+void Input::beforeFrameHooks() {
+    if (!engine_) return;
+    const Time& time = engine_->time();
+    beginFrame({time.frameCount(), time.unscaledTimeAsDouble(), time.unscaledDeltaTime()});
 }
 
 }  // namespace kestrel

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/core/indexed_list.h"
 #include "platform/core/math_types.h"
 
 namespace kestrel {
@@ -22,6 +23,10 @@ public:
     // True when the triangles close a solid standing straight up from its footprint (an upright
     // box): nothing inside it is ground, though its triangles alone leave it hollow.
     virtual bool solid() const { return false; }
+
+private:
+    friend IndexedListPlace& indexedListPlace(NavMeshSource& source) { return source.place_; }
+    IndexedListPlace place_;  // in the navigation world's list of sources
 };
 
 // The 12 triangles of a box of `size` centred on `centre`, turned by `rotation`.

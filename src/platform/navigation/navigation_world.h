@@ -16,6 +16,7 @@
 #include "platform/core/indexed_list.h"
 #include "platform/core/math_types.h"
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 #include "platform/navigation/nav_mesh_settings.h"
 
 struct dtCrowdAgentParams;
@@ -37,7 +38,7 @@ public:
     static std::unique_ptr<NavigationWorld> create(Engine& engine);
 
     std::string_view name() const override { return "navigation"; }
-    int order() const override { return 200; }
+    int order() const override { return subsystem_order::kNavigation; }
     void afterFrameHooks(float deltaTime) override;
     // Folds where every agent stands into `hash`: the navigation's part of a recorded run's
     // digest.

@@ -394,8 +394,7 @@ void PhysicsWorldImpl::make(JointEntry& entry) {
 
 void PhysicsWorldImpl::flushPending() {
     pendingWork = false;
-    const std::vector<ColliderEntry*> waiting = unhomed.items();
-    unhomed = {};
+    const std::vector<ColliderEntry*> waiting = unhomed.takeAll();
     for (ColliderEntry* entry : waiting)
         home(*entry);
     bool rebuilt = false;

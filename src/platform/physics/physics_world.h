@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 #include "platform/physics/physics_types.h"
 
 namespace kestrel {
@@ -34,7 +35,7 @@ public:
     ~PhysicsWorld() override;
 
     std::string_view name() const override { return "physics"; }
-    int order() const override { return 100; }
+    int order() const override { return subsystem_order::kPhysics; }
     void beforePhysicsStep() override;
     void physicsStep(float step) override;
     void afterPhysicsStep() override;

@@ -69,7 +69,11 @@ struct ColliderEntry : Participant {
     bool homed = false;                               // attached to a body or standing alone
     float builtRadius = 0, builtHeight = 0;           // mover: the capsule Bullet has
     Vector3 builtCenter{0, 0, 0};
+    IndexedListPlace unhomedPlace;  // in the world's list of entries waiting for a home
 };
+inline IndexedListPlace& indexedListPlace(ColliderEntry& entry) {
+    return entry.unhomedPlace;
+}
 
 struct JointEntry {
     PhysicsWorldImpl* world = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/engine.h"
 #include "platform/core/escape.h"
 #include "platform/profile/durable_file.h"
 #include "platform/profile/profile_format.h"
@@ -37,6 +38,12 @@ bool sameValue(const std::variant<int, float, std::string>& a,
 }  // namespace
 
 ProfileStore::ProfileStore(Log& log) : log_(log) {}
+
+std::unique_ptr<ProfileStore> ProfileStore::create(Engine& engine) {
+    auto made = std::make_unique<ProfileStore>(engine.log());
+    if (!engine.options().profilePath.empty()) made->open(engine.options().profilePath);
+    return made;
+}
 ProfileStore::~ProfileStore() = default;
 
 void ProfileStore::open(const std::string& path) {

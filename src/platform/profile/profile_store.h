@@ -26,9 +26,12 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 
 namespace kestrel {
 
+class Engine;
 struct FileIdentity;
 
 enum class ProfileValueType { Int, Float, String };
@@ -42,13 +45,19 @@ struct ProfileEntry {
     std::string stringValue;
 };
 
-class ProfileStore {
+class ProfileStore final : public Subsystem {
 public:
+    // The engine's store (engine.profile()): opened on EngineOptions::profilePath when that is
+    // set, else an in-memory profile; its lines go to the engine's log.
+    static std::unique_ptr<ProfileStore> create(Engine& engine);
     // `log` receives one line per bad file or failed save; it must outlive the store.
     explicit ProfileStore(Log& log);
     ~ProfileStore();
     ProfileStore(const ProfileStore&) = delete;
     ProfileStore& operator=(const ProfileStore&) = delete;
+
+    std::string_view name() const override { return "profile"; }
+    int order() const override { return subsystem_order::kProfile; }
 
     // Replaces the in-memory profile with the file at `path`, which becomes the save target.
     // Links are followed first; "the file" below is what they point at.

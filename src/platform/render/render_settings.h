@@ -11,6 +11,7 @@
 #include "platform/core/math_types.h"
 #include "platform/core/state_writer.h"
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 
 namespace kestrel {
 
@@ -24,6 +25,7 @@ public:
     static std::unique_ptr<RenderSettings> create(Engine& engine);
 
     std::string_view name() const override { return "render settings"; }
+    int order() const override { return subsystem_order::kRenderSettings; }
 
     virtual bool fog() const = 0;
     virtual void setFog(bool on) = 0;

@@ -4,13 +4,15 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/escape.h"
 #include "platform/core/png_file.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/draw_list_2d.h"
 
 namespace kestrel {
@@ -210,7 +212,7 @@ void Renderer::animate(float deltaTime) {
 }
 
 void Renderer::render() {
-    followWithListener();
+    announceViewpoint();
     if (backend_->headless()) {
         frameDue_ = true;
         return;
@@ -228,15 +230,14 @@ void Renderer::endOfFrame() {
     backend_->draw2D(frame_->overlay);
 }
 
-// The game hears from where the player looks: handed over when a camera joins or leaves, so a
-// listener the game sets itself holds until then.
-void Renderer::followWithListener() {
+// The game hears from where the player looks: the engine hands the main camera's node to whoever
+// follows it (the audio listener) when a camera joins or leaves, so a listener the game sets
+// itself holds until then.
+void Renderer::announceViewpoint() {
     if (!camerasChanged_) return;
-    AudioSystem* audio = engine_.findSubsystem<AudioSystem>();
-    if (!audio) return;
     camerasChanged_ = false;
     Camera* main = mainCamera();
-    audio->setListener(main ? &main->transform() : nullptr);
+    engine_.announceViewpoint(main ? &main->transform() : nullptr);
 }
 
 Status Renderer::saveScreenshot(const std::string& path) {

@@ -27,6 +27,7 @@
 #include "platform/core/math_types.h"
 #include "platform/core/status.h"
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 
 namespace kestrel {
 
@@ -63,7 +64,7 @@ public:
     static std::unique_ptr<Renderer> create(Engine& engine);
 
     std::string_view name() const override { return "render"; }
-    int order() const override { return 900; }
+    int order() const override { return subsystem_order::kRenderer; }
     void animate(float deltaTime) override;
     void render() override;
     void endOfFrame() override;
@@ -112,7 +113,7 @@ private:
     void gatherQuads(const Camera& camera, CameraPass& pass);
     void placeShadow(const Transform& eye);
     int addMesh(MeshData&& mesh);
-    void followWithListener();
+    void announceViewpoint();
     // overlay_builder.cpp
     void buildOverlay();
     void addToOverlay(const DrawList2D& list);
@@ -143,7 +144,7 @@ private:
     const TouchControls* touch_ = nullptr;
     RenderQuality quality_;
     std::unique_ptr<DrawList2D> touchList_;
-    bool camerasChanged_ = true;  // the audio listener is to move to the main camera
+    bool camerasChanged_ = true;  // the main camera is to be announced as the viewpoint
     LogOnce saidNoCamera_;
     std::string headlessBecause_;  // with real devices: why there is no GL renderer
     std::unordered_map<uint64_t, size_t> batchOf_;  // mesh and texture to batch, per pass

@@ -29,6 +29,7 @@
 
 #include "platform/core/math_types.h"
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 #include "platform/ui/draw_list_2d.h"
 #include "platform/ui/ui_rect.h"
 
@@ -47,7 +48,7 @@ public:
     static ImmediateGui& of(Behaviour& caller);
 
     std::string_view name() const override { return "gui"; }
-    int order() const override { return 910; }  // after the retained UI
+    int order() const override { return subsystem_order::kImmediateGui; }
     void beginGui() override;
     void endGui() override;
 

@@ -19,6 +19,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math_types.h"
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 #include "platform/ui/draw_list_2d.h"
 #include "platform/ui/ui_rect.h"
 
@@ -47,7 +48,7 @@ public:
     static std::unique_ptr<UiSystem> create(Engine& engine);
 
     std::string_view name() const override { return "ui"; }
-    int order() const override { return 900; }
+    int order() const override { return subsystem_order::kUi; }
     void beginGui() override;
     void describeState(StateWriter& out) const override;
 

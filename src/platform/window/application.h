@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/subsystem.h"
+#include "platform/core/subsystem_table.h"
 
 namespace kestrel {
 
@@ -34,7 +35,7 @@ public:
     explicit Application(Engine& engine);
     static std::unique_ptr<Application> create(Engine& engine);
     std::string_view name() const override { return "application"; }
-    int order() const override { return 50; }
+    int order() const override { return subsystem_order::kApplication; }
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }

@@ -174,4 +174,14 @@ TEST_F(Overlay, TheAudioListenerFollowsTheLowestDepthEnabledCamera) {
     EXPECT_EQ(audio.listener(), &engine->find("World")->transform());
 }
 
+// Sound may start long after the first camera (the first source of a level makes the audio): it
+// still hears from the camera the renderer already follows.
+TEST_F(Overlay, AudioMadeAfterTheCamerasHearsFromTheMainOne) {
+    openScene(R"({"name": "S", "objects": [
+        {"name": "World", "components": [{"type": "Camera"}]}]})");
+    frames(2);
+    ASSERT_EQ(engine->findSubsystem<AudioSystem>(), nullptr);
+    EXPECT_EQ(engine->subsystem<AudioSystem>().listener(), &engine->find("World")->transform());
+}
+
 }  // namespace
