@@ -3,6 +3,7 @@
 #include "game/autoplay_bot.h"
 #include "game/game_classes.h"
 #include "game/game_digest.h"
+#include "game/game_start.h"
 #include "game/game_statics.h"
 #include "platform/app/runner.h"
 
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
          [](kestrel::Engine& engine) -> std::unique_ptr<kestrel::InputSource> {
              return std::make_unique<AutoplayBot>(engine);
          },
-         digestGameState});
+         digestGameState, startGame});
 }

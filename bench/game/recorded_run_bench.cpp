@@ -14,6 +14,7 @@
 #include "bench/ratios.h"
 #include "game/autoplay_bot.h"
 #include "game/game_digest.h"
+#include "game/game_start.h"
 #include "game/game_statics.h"
 #include "platform/app/options.h"
 #include "platform/app/run_recording.h"
@@ -29,8 +30,8 @@ constexpr const char* kMission = "5";
 constexpr long kFrames = 1200;
 
 const GameHooks& gameHooks() {
-    static const GameHooks hooks{nullptr,     resetRunState, readRunState,
-                                 setRunValue, nullptr,       digestGameState};
+    static const GameHooks hooks{nullptr, resetRunState,   readRunState, setRunValue,
+                                 nullptr, digestGameState, startGame};
     return hooks;
 }
 

@@ -11,6 +11,9 @@
 #include "frontend/loadmenu.h"
 #include "frontend/menucontroler.h"
 #include "frontend/scene_opener.h"
+#include "frontend/settings/hud_layout_editor.h"
+#include "frontend/settings/layout_placed.h"
+#include "frontend/settings/settings_panel.h"
 #include "platform/core/reflection.h"
 
 void registerFrontendClasses() {
@@ -26,4 +29,7 @@ void registerFrontendClasses() {
     registry.add<LevelsControl>("LevelsControl");
     registry.add<levelselection>("levelselection");
     registry.add<leveklselection>("leveklselection");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<HudLayoutEditor>("HudLayoutEditor");
+    registry.add<LayoutPlaced>("LayoutPlaced");
 }

@@ -4,6 +4,8 @@
 // far flesh, spent cases, grenade and melee rigs, and the clip and reserve kept in step with the
 // weapon selector.
 
+#include <cstdint>
+
 #include "platform/animation/animation_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
@@ -130,6 +132,7 @@ private:
     float inaccuracy = 0.02f;
     float recoil = 0;
     float nextField = 65;
+    uint64_t settingsSeen = 0;  // the player's settings' version last taken up
     float weaponnextfield = 32;
     kestrel::Vector3 wantedrotation{0, 0, 0};
     bool canaim = true, canfire = true, canreload = true;

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "frontend/settings/settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/render/camera.h"
@@ -10,8 +13,17 @@
 using namespace kestrel;
 
 void genericShooter::zoom(float dt) {
+    // The player's field of view widens or narrows the hip view and the zoom alike, at once
+    // when the settings change (even paused); the zoom still glides.
+    const Settings& settings = engine().subsystem<Settings>();
+    const float viewScale = settings.fieldOfViewScale();
+    if (mainCamera && settings.version() != settingsSeen) {
+        mainCamera->fieldOfView = std::clamp(nextField * viewScale, 1.0f, 179.0f);
+        settingsSeen = settings.version();
+    }
     if (mainCamera)
-        mainCamera->fieldOfView = math::lerp(mainCamera->fieldOfView, nextField, 2 * dt);
+        mainCamera->fieldOfView =
+            math::lerp(mainCamera->fieldOfView, nextField * viewScale, 2 * dt);
     if (Camera* weaponView = weaponcamera.get())
         weaponView->fieldOfView = math::lerp(weaponView->fieldOfView, weaponnextfield, 2 * dt);
 }

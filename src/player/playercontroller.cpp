@@ -1,5 +1,7 @@
 #include "player/playercontroller.h"
 
+#include "frontend/settings/settings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -326,6 +328,7 @@ void playercontroller::Damage(float damage) {
         sendMessage(recoilCamera->gameObject(), "dorecoil", damage / 30, Receiver::Optional);
     const bool moving = myAudioSource.get() && myAudioSource->isPlaying();
     if (!moving && hitpoints >= 0) playPainSound();
+    engine().subsystem<Settings>().hitTaken(damage);
     hitpoints -= damage;
     GameObject* flash = PainFadeObject.get();
     if (damage >= kFlashDamage && present(flash, "PainFadeObject")) {

@@ -1,5 +1,8 @@
 #include "player/playerrotate.h"
 
+#include "frontend/settings/settings.h"
+#include "kits/weapons/camera_look.h"
+
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "player/input_axes.h"
@@ -20,9 +23,17 @@ void playerrotate::describe(Describe<playerrotate>& d) {
 
 void playerrotate::onFrame() {
     Input& input = engine().input();
-    sensitivityX = input.button("Aim") ? aimSens : normalSens;
+    const bool aiming = input.button("Aim");
+    const Settings& settings = engine().subsystem<Settings>();
+    sensitivityX = (aiming ? aimSens : normalSens) * settings.yawFactor(aiming);
     rotationX = saneAxis(input.axis("Mouse X"), kMaxLookMotion) * sensitivityX * smooth *
                 (engine().time().deltaTime() * speed);
+    // The rig's vertical look follows the same settings.
+    if (!look) look = gameObject().getComponentInChildren<CameraLook>(true);
+    if (look) {
+        look->hipFactor = settings.pitchFactor(false);
+        look->aimedFactor = settings.pitchFactor(true);
+    }
     const float yaw = transform().localEulerAngles().y + rotationX;
     transform().setLocalEulerAngles({0, yaw, 0});
 }

@@ -4,6 +4,10 @@
 
 #include "platform/core/behaviour.h"
 
+namespace kestrel {
+class CameraLook;
+}
+
 class playerrotate : public kestrel::Behaviour {
 public:
     float aimSens = 2;  // while "Aim" is held
@@ -17,5 +21,6 @@ public:
 
 private:
     float sensitivityX = 6;
-    float rotationX = 0;  // this frame's yaw step, degrees
+    float rotationX = 0;                  // this frame's yaw step, degrees
+    kestrel::CameraLook* look = nullptr;  // the rig below, found on the first frame
 };

@@ -4,6 +4,7 @@ pause control, the celebration, and the pause, continue-offer, failure, completi
 panels with their figures and buttons. Laid out on a 1280 x 720 canvas that scales with the
 screen, so the panels read the same at 800 x 480."""
 from contentgen.common import ref
+from contentgen.settings_panel import settings_objects, show_settings
 from contentgen.ui_gallery import button, image, rect, text
 
 HUD = "MissionHUD"
@@ -93,8 +94,10 @@ def game_controls():
         {"name": "Countdown", "components": [rect(TOP, TOP, (0, 114), (160, 44)),
                                              image(HUD_BACK), text("0:00", 30)]},
         # Beside the counter: the corners are the player's own HUD's (health, ammunition).
+        # Where the player's HUD layout puts it; by default beside the counter.
         push_button("PauseButton", "II", (150, 52), [click("Pause")], BUTTON_QUIET, (72, 72),
-                    TOP, 32, key="Pause"),
+                    TOP, 32, extra=({"type": "LayoutPlaced", "fields": {"control": "Pause"}},),
+                    key="Pause"),
     ]
     return {"name": "Gamecontrols", "active": False, "components": [rect((0, 0), (1, 1))],
             "children": children}
@@ -139,13 +142,14 @@ def ad_on_click(button_path, ad_type):
 def pause_panel():
     leave, leave_ad = ad_on_click(path("PausePenal", "Box", "Exit"), "ExitGame")
     return panel("PausePenal", "PAUSED", (1, 1, 1, 1), [
-        push_button("Resume", "Resume", (0, -90), [click("Resume")], BUTTON_GOOD, key="Pause",
+        push_button("Resume", "Resume", (0, -140), [click("Resume")], BUTTON_GOOD, key="Pause",
                     second_key="Submit"),
-        push_button("Restart", "Restart", (0, -10), [click("Restart")]),
-        push_button("Home", "Home", (0, 70), [click("Home")]),
-        push_button("Exit", "Exit", (0, 150), [click("Exit"), leave], BUTTON_QUIET,
+        push_button("Restart", "Restart", (0, -60), [click("Restart")]),
+        push_button("Settings", "Settings", (0, 20), show_settings(HUD, path("PausePenal"))),
+        push_button("Home", "Home", (0, 100), [click("Home")]),
+        push_button("Exit", "Exit", (0, 180), [click("Exit"), leave], BUTTON_QUIET,
                     extra=(leave_ad,)),
-    ])
+    ], size=(620, 560))
 
 
 def continue_offer():
@@ -223,7 +227,9 @@ def mission_hud(celebrations=True):
                 {"name": "Safe", "components": [rect((0, 0), (1, 1), safe=True)], "children": [
                     game_controls(), ingame_controls()]},
                 *(celebration_bands() if celebrations else []), banner, start_flash, skip,
-                pause_panel(), continue_offer(), fail_panel(), complete_panel(), loading]}
+                pause_panel(), *settings_objects(HUD, path("PausePenal"), banner_behind=True),
+                continue_offer(), fail_panel(),
+                complete_panel(), loading]}
 
 
 def mission_controller(dances=None):

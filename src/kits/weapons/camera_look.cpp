@@ -16,7 +16,8 @@ void CameraLook::describe(Describe<CameraLook>& d) {
 }
 
 void CameraLook::onFrame() {
-    const float motion = engine().input().axis("Mouse Y");
+    const Input& input = engine().input();
+    const float motion = input.axis("Mouse Y") * (input.button("Aim") ? aimedFactor : hipFactor);
     if (std::isfinite(motion))
         pitch_ = std::clamp(pitch_ + motion * sensitivityY, minimumY, maximumY);
     // Up is a negative pitch about x.

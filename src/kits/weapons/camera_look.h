@@ -11,6 +11,10 @@ public:
     float sensitivityY = 3;
     float minimumY = -60;  // degrees, down
     float maximumY = 60;   // degrees, up
+    // The player's look speed on top of the rig's (sign included, negative looks inverted):
+    // while not aiming and while "Aim" is held.
+    float hipFactor = 1;
+    float aimedFactor = 1;
     float pitch() const { return pitch_; }
 
     void onFrame() override;

@@ -206,6 +206,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
             return 1;
         }
     }
+    if (game.started) game.started(engine);
     bool diverged = false;
     FrameSteps steps;
     if (replayer)

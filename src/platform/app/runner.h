@@ -34,6 +34,9 @@ struct GameHooks {
     // For --record and --replay: adds the game's part of a frame's digest (what its damageable
     // things have left and where they stand) to what the platform digests.
     std::function<void(Engine& engine, StateDigest& digest)> digestState;
+    // The engine is made, its devices are up and its profile is read, before the first scene
+    // loads: the game takes up what the player chose (the settings) for the whole run.
+    std::function<void(Engine& engine)> started;
 };
 
 // Returns the process exit code: 0 on a normal end, 1 on bad options (and a recording that can't

@@ -80,8 +80,6 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
     Renderer& renderer = engine.subsystem<Renderer>();
     Status screenshot = Status::success();
     const long budget = options.frames.value_or(-1);
-    const auto frameCap = options.fps > 0 ? std::chrono::duration<double>(1.0 / options.fps)
-                                          : std::chrono::duration<double>(0);
     // Offscreen nobody watches: frames advance the headless run's fixed 1/60 s however long
     // drawing takes, so a picture shows the same moment of the same run as a headless one.
     const bool offscreen = window.offscreen();
@@ -117,7 +115,10 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
         const bool ended = steps.after && steps.after(delta);
         window.setCursor(engine.input().cursorLock() == CursorLockMode::Locked,
                          engine.input().cursorVisible());
-        if (devices) devices->touch().setSuspended(!engine.input().onScreenControlsWanted());
+        if (devices) {
+            devices->touch().setPreferences(engine.input().touchPreferences());
+            devices->touch().setSuspended(!engine.input().onScreenControlsWanted());
+        }
         // The picture is of the last frame: the budget's, or an earlier one where the game quit
         // or the run's condition held.
         const bool lastFrame = frame == budget || engine.quitRequested() || ended;
@@ -125,7 +126,12 @@ Status runWindowFrames(Engine& engine, Window& window, DeviceInput* devices, con
             screenshot = renderer.saveScreenshot(options.screenshotPath);
         window.present();
         if (ended) break;
-        if (frameCap.count() > 0) std::this_thread::sleep_until(now + frameCap);
+        // The game may change its cap at any frame (a setting); the command line's still holds.
+        // Offscreen and for a picture frames run on the headless clock, so only --fps paces them.
+        const int game = headlessClock ? 0 : application.frameCap();
+        const int fps =
+            options.fps > 0 && game > 0 ? std::min(options.fps, game) : std::max(options.fps, game);
+        if (fps > 0) std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
     }
     return screenshot;
 }

@@ -16,6 +16,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("group", &AudioSource::group)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)
@@ -38,7 +39,7 @@ void AudioSource::play() {
     main_.reset();
     if (!clip || !audio_) return;  // a hidden source plays nothing, now or when shown
     main_ = Voice{clip, audio_->now(), pitch, loop};
-    audio_->play(*this, {clip, volume, pitch, loop, false});
+    audio_->play(*this, {clip, volume, pitch, loop, false, 1, group});
 }
 
 void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
@@ -46,7 +47,7 @@ void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
     std::erase_if(oneShots_, [&](const Voice& v) { return !v.held && !sounding(v); });
     oneShots_.push_back(Voice{oneShot, audio_->now(), pitch, false});
     const float scale = std::max(0.0f, volumeScale);
-    audio_->play(*this, {oneShot, volume * scale, pitch, false, true, scale});
+    audio_->play(*this, {oneShot, volume * scale, pitch, false, true, scale, group});
 }
 
 void AudioSource::stop() {

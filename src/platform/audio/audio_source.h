@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/component.h"
 
 namespace kestrel {
@@ -22,6 +23,7 @@ public:
     float pitch = 1;           // 1 is normal speed; it changes speed and pitch together
     bool loop = false;         // repeats the main clip
     bool playOnAwake = false;  // plays the main clip when the object first becomes active
+    AudioGroup group = AudioGroup::Effects;  // whose volume setting it follows
     // A mono clip sounds from the object's position: at full volume up to minDistance metres
     // from the listener, then falling as minDistance / distance until maxDistance, beyond which
     // it falls no further. Stereo clips sound the same wherever the source is. The distances and

@@ -48,6 +48,15 @@ void AudioSystem::setListenerVolume(float volume) {
     listenerVolumeChanged();
 }
 
+void AudioSystem::setMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    listenerVolumeChanged();
+}
+
+void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[size_t(group)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSystem::setListener(Transform* node) {
     listener_ = node;
 }
@@ -62,6 +71,8 @@ double AudioSystem::now() const {
 
 void AudioSystem::describeState(StateWriter& out) const {
     out.number("listenerVolume", listenerVolume_);
+    out.number("masterVolume", masterVolume_);
+    out.number("effectsVolume", groupVolume(AudioGroup::Effects));
 }
 
 void AudioSystem::join(AudioSource& source) {

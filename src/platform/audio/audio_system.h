@@ -6,6 +6,7 @@
 // Sources join while their object is live (AudioSource::onActiveChanged), so the device never
 // scans the scene. Audio runs in real time: the time scale neither pauses nor bends it.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/handle.h"
 #include "platform/core/indexed_list.h"
+#include "platform/core/reflection.h"
 #include "platform/core/subsystem.h"
 #include "platform/core/subsystem_table.h"
 
@@ -26,6 +28,15 @@ class Time;
 class Transform;
 class StateWriter;
 
+// What a sound is, for the player's volume settings: effects (guns, blasts, steps, voices) have
+// a volume of their own under the master volume; music and the interface follow the master only.
+enum class AudioGroup { Effects, Music, Interface };
+inline EnumNames<AudioGroup> enumNames(AudioGroup) {
+    return {{"Effects", AudioGroup::Effects},
+            {"Music", AudioGroup::Music},
+            {"Interface", AudioGroup::Interface}};
+}
+
 // One clip a source starts, as a backend receives it.
 struct SoundStart {
     AudioClipRef clip;  // never null; a device backend keeps it while the clip sounds
@@ -36,6 +47,7 @@ struct SoundStart {
     // The one-shot's volume scale, clamped (1 for the main clip): a device backend follows the
     // source's volume while the clip sounds.
     float scale = 1;
+    AudioGroup group = AudioGroup::Effects;
 };
 
 class AudioSystem : public Subsystem {
@@ -49,9 +61,21 @@ public:
     // The sound content/sounds/NAME.wav, loaded once; null with the status saying why.
     AudioClipRef clip(const std::string& name, Status& status);
 
-    // [Limits: 0..1] scales all of the game's audio; 0 is silence.
+    // [Limits: 0..1] scales all of the game's audio; 0 is silence. The game's sound switch.
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
+    // [Limits: 0..1] the player's master volume, under the listener's: what is heard is the
+    // listener volume × the master volume × the group's volume × the source's.
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float volume);
+    // [Limits: 0..1] one group's volume; every group starts at 1. A change reaches the sounds
+    // sounding now by the end of the frame.
+    float groupVolume(AudioGroup group) const { return groupVolumes_[size_t(group)]; }
+    void setGroupVolume(AudioGroup group, float volume);
+    // The gain a sound of the group started at `gain` is heard at now, everything applied.
+    float heardGain(AudioGroup group, float gain) const {
+        return gain * groupVolume(group) * masterVolume_ * listenerVolume_;
+    }
     // The node the game hears from (the main camera's); none hears from the origin facing +z.
     // Sounds are placed relative to it at the end of each frame. The node may be destroyed: the
     // listener then reads as none.
@@ -88,7 +112,7 @@ protected:
     AudioSystem(const Time& time, std::string soundsDir);
     // For backends: what play() starts.
     virtual void startSound(const AudioSource& source, const SoundStart& sound) = 0;
-    // For backends: the listener's volume changed (already clamped).
+    // For backends: the listener's or the master volume changed (already clamped).
     virtual void listenerVolumeChanged() {}
     // For backends: a source is leaving (after its stop()); forget what it held.
     virtual void sourceLeaving(const AudioSource&) {}
@@ -97,6 +121,8 @@ private:
     const Time& time_;
     std::string soundsDir_;
     float listenerVolume_ = 1;
+    float masterVolume_ = 1;
+    std::array<float, 3> groupVolumes_{1, 1, 1};
     Ref<Transform> listener_;
     size_t soundsStarted_ = 0;
     std::unordered_map<std::string, AudioClipRef> clips_;

@@ -12,8 +12,8 @@ HeadlessAudio::HeadlessAudio(const Time& time, std::string soundsDir)
     : AudioSystem(time, std::move(soundsDir)) {}
 
 void HeadlessAudio::startSound(const AudioSource& source, const SoundStart& sound) {
-    history_.add(
-        {source.gameObject().name(), sound.clip->name(), sound.gain, sound.oneShot, now()});
+    history_.add({source.gameObject().name(), sound.clip->name(), sound.gain, sound.oneShot, now(),
+                  heardGain(sound.group, sound.gain)});
 }
 
 void HeadlessAudio::describeState(StateWriter& out) const {
@@ -23,6 +23,7 @@ void HeadlessAudio::describeState(StateWriter& out) const {
         item.text("source", play.sourceObject);
         item.text("clip", play.clip);
         item.number("volume", play.volume);
+        item.number("heard", play.heard);
         item.flag("oneShot", play.oneShot);
         item.number("startTime", play.startTime);
     }

@@ -232,7 +232,8 @@ void OpenAlAudio::startSound(const AudioSource& source, const SoundStart& sound)
     const float near = std::max(0.0f, source.minDistance);
     voice->scale = sound.scale;
     voice->sentVolume = source.volume;
-    alSourcef(voice->name, AL_GAIN, std::max(0.0f, sound.gain));
+    voice->sentGroupVolume = groupVolume(source.group);
+    alSourcef(voice->name, AL_GAIN, std::max(0.0f, sound.gain * voice->sentGroupVolume));
     alSourcef(voice->name, AL_PITCH, speed);
     alSourcei(voice->name, AL_LOOPING, sound.loop ? AL_TRUE : AL_FALSE);
     alSourcef(voice->name, AL_REFERENCE_DISTANCE, near);
@@ -328,9 +329,11 @@ void OpenAlAudio::sourceLeaving(const AudioSource& source) {
 
 void OpenAlAudio::follow(Voice& voice, double now) {
     if (now > voice.endsAt) return;
-    if (voice.owner->volume != voice.sentVolume) {
+    const float group = groupVolume(voice.owner->group);
+    if (voice.owner->volume != voice.sentVolume || group != voice.sentGroupVolume) {
         voice.sentVolume = voice.owner->volume;
-        alSourcef(voice.name, AL_GAIN, std::max(0.0f, voice.sentVolume * voice.scale));
+        voice.sentGroupVolume = group;
+        alSourcef(voice.name, AL_GAIN, std::max(0.0f, voice.sentVolume * voice.scale * group));
     }
     if (!voice.positional) return;
     const Transform& node = voice.owner->transform();
@@ -406,7 +409,7 @@ void OpenAlAudio::paused(bool paused) {
 
 void OpenAlAudio::listenerVolumeChanged() {
     makeCurrent();
-    alListenerf(AL_GAIN, listenerVolume());
+    alListenerf(AL_GAIN, listenerVolume() * masterVolume());
 }
 
 std::vector<int16_t> OpenAlAudio::render(int frames) {

@@ -71,6 +71,7 @@ private:
         double heldAt = 0;                   // when its source's pause() held it
         float scale = 1;                     // the one-shot's volume scale
         float sentVolume = 0;                // the owner's volume in the gain last sent
+        float sentGroupVolume = 1;           // its group's volume in the gain last sent
         bool positional = false;
     };
     struct Buffer {

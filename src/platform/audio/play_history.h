@@ -16,6 +16,9 @@ struct PlayRecord {
     float volume;  // source volume × one-shot scale
     bool oneShot;
     double startTime;  // unscaled seconds
+    // What the player hears it at as it starts: the volume × its group's, the master and the
+    // listener volume.
+    float heard = 0;
 };
 
 class PlayHistory {

@@ -182,7 +182,10 @@ std::optional<Fault> readStick(const Json& value, const std::string& at, TouchLa
         } else if (it.key() == "deadZone") {
             fault = readNumber(*it, place, kFraction, out.stickDeadZone);
         } else if (it.key() == "zoneRight") {
-            fault = readNumber(*it, place, kSize, out.stickZoneRight);
+            float right = 0.5f;
+            fault = readNumber(*it, place, kSize, right);
+            out.stickArea = {{0, 0}, {right, 1}};
+            out.lookArea = {{right, 0}, {1 - right, 1}};
         } else {
             fault = Fault{place,
                           "unknown member; the stick has \"x\", \"y\", \"radius\", "

@@ -27,6 +27,7 @@
 #include "platform/core/subsystem.h"
 #include "platform/core/subsystem_table.h"
 #include "platform/input/input_source.h"
+#include "platform/input/touch_preferences.h"
 
 namespace kestrel {
 
@@ -104,6 +105,14 @@ public:
     bool onScreenControlsWanted() const { return onScreenControlsWanted_; }
     void setOnScreenControlsWanted(bool wanted) { onScreenControlsWanted_ = wanted; }
 
+    // The player's choices for the on-screen controls; device sources with touch controls read
+    // them back and apply them, as they do the cursor's. Setting them raises their version.
+    const TouchPreferences& touchPreferences() const { return touchPreferences_; }
+    void setTouchPreferences(TouchPreferences preferences) {
+        preferences.version = touchPreferences_.version + 1;
+        touchPreferences_ = std::move(preferences);
+    }
+
     // Everything the sources reported for this frame, merged: what a recording keeps of it.
     const RawInput& state() const { return now_; }
 
@@ -129,6 +138,7 @@ private:
     long frame_ = -1;
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;
+    TouchPreferences touchPreferences_;
     bool onScreenControlsWanted_ = true;
 };
 

@@ -33,7 +33,49 @@ void TouchControls::setLayout(TouchLayout layout) {
     releaseAll();
     layout_ = std::move(layout);
     buttons_.assign(layout_.buttons.size(), ButtonState{});
+    applyPreferences();
+}
+
+void TouchControls::setPreferences(const TouchPreferences& preferences) {
+    if (preferred_ && preferences.version == preferences_.version) return;
+    releaseAll();
+    preferences_ = preferences;
+    preferred_ = true;
+    applyPreferences();
+}
+
+void TouchControls::applyPreferences() {
+    effective_ = layout_;
+    opacity_ = 1;
+    standingAside_ = preferred_ && preferences_.suspended;
+    if (preferred_) {
+        const TouchPreferences& p = preferences_;
+        const float size = std::isfinite(p.size) ? std::clamp(p.size, 0.5f, 2.0f) : 1.0f;
+        opacity_ = std::isfinite(p.opacity) ? std::clamp(p.opacity, 0.0f, 1.0f) : 1.0f;
+        for (TouchLayout::ButtonPlace& button : effective_.buttons) {
+            for (const TouchPlace& place : p.places)
+                if (place.name == button.name && place.radius > 0) {
+                    button.position = place.position;
+                    button.radius = place.radius;
+                }
+            button.radius *= size;
+            if (p.leftHanded) button.position.x = 1 - button.position.x;
+        }
+        effective_.stickRadius *= size;
+        if (p.stickArea.size.x > 0 && p.stickArea.size.y > 0) effective_.stickArea = p.stickArea;
+        if (p.lookArea.size.x > 0 && p.lookArea.size.y > 0) effective_.lookArea = p.lookArea;
+        if (p.leftHanded)
+            for (TouchArea* area : {&effective_.stickArea, &effective_.lookArea})
+                area->position.x = 1 - area->position.x - area->size.x;
+    }
     placeButtons();
+}
+
+TouchArea TouchControls::onScreen(TouchArea area) const {
+    const float width = 1 - safeArea_.left - safeArea_.right;
+    const float height = 1 - safeArea_.top - safeArea_.bottom;
+    return {{safeArea_.left + area.position.x * width, safeArea_.top + area.position.y * height},
+            {area.size.x * width, area.size.y * height}};
 }
 
 void TouchControls::setScreen(float aspect, SafeInsets safeArea) {
@@ -48,7 +90,7 @@ void TouchControls::placeButtons() {
     const float width = 1 - safeArea_.left - safeArea_.right;
     const float height = 1 - safeArea_.top - safeArea_.bottom;
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const Vector2 at = layout_.buttons[i].position;
+        const Vector2 at = effective_.buttons[i].position;
         buttons_[i].centre = {safeArea_.left + at.x * width, safeArea_.top + at.y * height};
     }
 }
@@ -93,7 +135,7 @@ void TouchControls::fingerDown(FingerId id, Vector2 at) {
     float nearestDistance = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const float d = distance(at, buttons_[i].centre);
-        if (d <= layout_.buttons[i].radius && d < nearestDistance) {
+        if (d <= effective_.buttons[i].radius && d < nearestDistance) {
             nearest = i;
             nearestDistance = d;
         }
@@ -103,14 +145,16 @@ void TouchControls::fingerDown(FingerId id, Vector2 at) {
         finger->button = nearest;
         ++buttons_[nearest].fingers;
         buttons_[nearest].tapped = true;
-    } else if (at.x < layout_.stickZoneRight) {
+    } else if (stickArea().contains(at)) {
         finger->role = stickActive_ ? Role::Nothing : Role::Stick;
         if (finger->role == Role::Stick) {
             stickActive_ = true;
             stickOrigin_ = stickFinger_ = at;
         }
-    } else {
+    } else if (lookArea().contains(at)) {
         finger->role = Role::Look;
+    } else {
+        finger->role = Role::Nothing;
     }
 }
 
@@ -153,7 +197,7 @@ Vector2 TouchControls::stickValue() const {
     // The offset in screen heights with y up, as a fraction of the radius.
     const Vector2 offset((stickFinger_.x - stickOrigin_.x) * aspect_,
                          stickOrigin_.y - stickFinger_.y);
-    const float length = glm::length(offset) / layout_.stickRadius;
+    const float length = glm::length(offset) / effective_.stickRadius;
     if (length <= layout_.stickDeadZone) return {};
     const float magnitude =
         (std::min(length, 1.0f) - layout_.stickDeadZone) / (1 - layout_.stickDeadZone);
@@ -175,18 +219,18 @@ TouchControls::StickView TouchControls::stick() const {
     if (!stickActive_) return {};
     Vector2 offset((stickFinger_.x - stickOrigin_.x) * aspect_, stickFinger_.y - stickOrigin_.y);
     const float length = glm::length(offset);
-    if (length > layout_.stickRadius) offset *= layout_.stickRadius / length;
+    if (length > effective_.stickRadius) offset *= effective_.stickRadius / length;
     return StickView{.active = true,
                      .origin = stickOrigin_,
                      .knob = stickOrigin_ + Vector2(offset.x / aspect_, offset.y),
-                     .radius = layout_.stickRadius};
+                     .radius = effective_.stickRadius};
 }
 
 TouchControls::ButtonView TouchControls::button(std::size_t index) const {
     assert(index < buttons_.size() && "TouchControls::button: index below buttonCount()");
     return ButtonView{.name = layout_.buttons[index].name,
                       .centre = buttons_[index].centre,
-                      .radius = layout_.buttons[index].radius,
+                      .radius = effective_.buttons[index].radius,
                       .pressed = buttonHeld(index)};
 }
 

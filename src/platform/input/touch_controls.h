@@ -11,9 +11,12 @@
 // Each finger owns the control it came down on until it lifts:
 //   - on a button (the nearest whose circle it hits): that button is held, and stays held when
 //     the finger slides off it, so a thumb that drifts while firing keeps firing;
-//   - elsewhere left of `stickZoneRight`: the stick, centred where the finger landed, unless
+//   - elsewhere in the stick area: the stick, centred where the finger landed, unless
 //     another finger already has it (then the finger owns nothing);
-//   - elsewhere: look; its movement adds to the look drag.
+//   - elsewhere in the look area: look; its movement adds to the look drag;
+//   - anywhere else: nothing.
+// The player's preferences (touch_preferences.h) move and size the controls and mirror them for
+// the left hand.
 // A button pressed and released between two polls is still held for one poll.
 
 #include <array>
@@ -24,6 +27,7 @@
 
 #include "platform/core/math_types.h"
 #include "platform/input/device_events.h"
+#include "platform/input/touch_preferences.h"
 
 namespace kestrel {
 
@@ -38,7 +42,9 @@ struct TouchLayout {
     std::string stickY = "Vertical";    // +1 up
     float stickRadius = 0.12f;          // (0, 1] screen heights: the knob stops at this distance
     float stickDeadZone = 0.15f;        // [0, 1) of the radius: closer to the centre reads as 0
-    float stickZoneRight = 0.5f;        // (0, 1] screen widths: the stick starts left of this
+    // Within the safe area: where a finger takes the stick (the left half) and where it looks.
+    TouchArea stickArea{{0, 0}, {0.5f, 1}};
+    TouchArea lookArea{{0.5f, 0}, {0.5f, 1}};
 
     // Fire, aim, reload, jump, crouch, grenade, melee and cycle on the right-hand side.
     static TouchLayout defaults();
@@ -75,10 +81,18 @@ public:
 
     // `aspect` is width / height, > 0. Fingers down keep what they own.
     void setScreen(float aspect, SafeInsets safeArea);
+    // The player's places, sizes, opacity and hand; a preference of a version already taken up
+    // changes nothing, a new one lets go of every finger.
+    void setPreferences(const TouchPreferences& preferences);
+    // How strongly the controls are drawn, 0..1.
+    float opacity() const { return opacity_; }
+    // The areas in force, normalised screen (mirrored for the left hand).
+    TouchArea stickArea() const { return onScreen(effective_.stickArea); }
+    TouchArea lookArea() const { return onScreen(effective_.lookArea); }
     // Hidden controls ignore fingers and let go of all they hold.
     void setVisible(bool visible);
-    // Shown and answering fingers: made visible and not suspended.
-    bool visible() const { return visible_ && !suspended_; }
+    // Shown and answering fingers: made visible, not suspended, and not standing aside.
+    bool visible() const { return visible_ && !suspended_ && !standingAside_; }
     // A screen with no game to play (a menu) puts the controls away for as long as it is shown,
     // without changing whether they will be visible when it is gone.
     void setSuspended(bool suspended);
@@ -121,10 +135,18 @@ private:
     Finger* find(FingerId id);
     void release(Finger& finger);
     void placeButtons();
+    // The layout with the preferences applied, before the safe area.
+    void applyPreferences();
+    TouchArea onScreen(TouchArea area) const;
     // Distance between two normalised points, in screen heights.
     float distance(Vector2 a, Vector2 b) const;
 
     TouchLayout layout_;
+    TouchLayout effective_;  // layout_ with the preferences applied
+    TouchPreferences preferences_;
+    bool preferred_ = false;  // preferences_ has been set
+    float opacity_ = 1;
+    bool standingAside_ = false;  // the preferences ask it to (the layout editor is open)
     float aspect_ = 16.0f / 9.0f;
     SafeInsets safeArea_{};
     bool visible_ = true;

@@ -100,6 +100,8 @@ void Renderer::buildFrame() {
     frame.width = std::max(1, screen.screenWidth());
     frame.height = std::max(1, screen.screenHeight());
     const float aspect = float(frame.width) / float(frame.height);
+    frame.shadowMapSize = quality_.shadowMapSize;
+    frame.resolutionScale = quality_.resolutionScale;
 
     const RenderSettings& settings = engine_.subsystem<RenderSettings>();
     frame.fog = {settings.fog(),        settings.fogMode(),          settings.fogColor(),

@@ -4,6 +4,7 @@
 // wound counter-clockwise seen from outside is GL's front face, and batches of closed meshes cull
 // the back ones (the shadow map keeps both, so thin and open casters still cast).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -16,8 +17,6 @@
 
 namespace kestrel {
 namespace {
-
-constexpr int kShadowSize = 2048;
 
 struct GlMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -46,6 +45,7 @@ public:
         glDeleteBuffers(4, buffers);
         glDeleteFramebuffers(1, &shadowFramebuffer_);
         glDeleteTextures(1, &shadowMap_);
+        dropScaledTarget();
         for (GLuint program : {lit_, shadow_, quad_, screen_})
             glDeleteProgram(program);
     }
@@ -60,7 +60,7 @@ public:
         glGenBuffers(1, &instanceBuffer_);
         makeQuad();
         makeScreenBuffer();
-        makeShadowMap();
+        makeShadowMap(shadowSize_);
         if (GLenum error = glGetError(); error != GL_NO_ERROR) {
             log.warning("GL renderer: setting up failed with GL error " + std::to_string(error) +
                         "; running headless");
@@ -141,8 +141,20 @@ public:
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         const bool shadows = frame.lights.sunShadows && !frame.passes.empty();
-        if (shadows) drawShadowMap(frame);
-        glViewport(0, 0, frame.width, frame.height);
+        if (shadows) {
+            if (frame.shadowMapSize != shadowSize_) {
+                glDeleteFramebuffers(1, &shadowFramebuffer_);
+                glDeleteTextures(1, &shadowMap_);
+                makeShadowMap(frame.shadowMapSize);
+            }
+            drawShadowMap(frame);
+        }
+        // At a lower resolution the cameras draw into a smaller picture, scaled up at the end.
+        const int viewWidth = std::max(1, int(float(frame.width) * frame.resolutionScale));
+        const int viewHeight = std::max(1, int(float(frame.height) * frame.resolutionScale));
+        const bool scaled = viewWidth != frame.width || viewHeight != frame.height;
+        if (scaled) bindScaledTarget(viewWidth, viewHeight);
+        glViewport(0, 0, viewWidth, viewHeight);
         if (frame.passes.empty()) {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -159,6 +171,13 @@ public:
             const glm::mat4 viewProjection = pass.projection * pass.view;
             drawBatches(frame, pass, viewProjection, shadows && p == 0);
             drawQuads(frame, pass, viewProjection);
+        }
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, frame.width, frame.height,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
     }
 
@@ -262,11 +281,41 @@ private:
         glBindVertexArray(0);
     }
 
-    void makeShadowMap() {
+    // The smaller picture the cameras draw into, made again when its size changes.
+    void bindScaledTarget(int width, int height) {
+        if (width != scaledWidth_ || height != scaledHeight_) {
+            dropScaledTarget();
+            glGenRenderbuffers(2, scaledBuffers_);
+            glBindRenderbuffer(GL_RENDERBUFFER, scaledBuffers_[0]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, scaledBuffers_[1]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glGenFramebuffers(1, &scaledFramebuffer_);
+            glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      scaledBuffers_[0]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      scaledBuffers_[1]);
+            scaledWidth_ = width;
+            scaledHeight_ = height;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+    }
+
+    void dropScaledTarget() {
+        if (!scaledFramebuffer_) return;
+        glDeleteFramebuffers(1, &scaledFramebuffer_);
+        glDeleteRenderbuffers(2, scaledBuffers_);
+        scaledFramebuffer_ = 0;
+        scaledWidth_ = scaledHeight_ = 0;
+    }
+
+    void makeShadowMap(int size) {
+        shadowSize_ = size;
         glGenTextures(1, &shadowMap_);
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -290,7 +339,7 @@ private:
 
     void drawShadowMap(const Frame& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-        glViewport(0, 0, kShadowSize, kShadowSize);
+        glViewport(0, 0, shadowSize_, shadowSize_);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -347,7 +396,7 @@ private:
         fogUniforms(lit_, frame, pass);
         glUniform1i(at("uHasShadow"), shadows ? 1 : 0);
         glUniform1f(at("uShadowStrength"), lights.shadowStrength);
-        glUniform1f(at("uShadowTexel"), 1.0f / kShadowSize);
+        glUniform1f(at("uShadowTexel"), 1.0f / float(shadowSize_));
         glUniform1i(at("uTexture"), 0);
         glUniform1i(at("uShadowMap"), 1);
         // The map is bound only for the pass that samples it.
@@ -399,6 +448,9 @@ private:
     GLuint instanceBuffer_ = 0, quadVao_ = 0, quadCorners_ = 0, quadBuffer_ = 0;
     GLuint screenVao_ = 0, screenBuffer_ = 0;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
+    int shadowSize_ = 2048;
+    GLuint scaledFramebuffer_ = 0, scaledBuffers_[2] = {0, 0};
+    int scaledWidth_ = 0, scaledHeight_ = 0;
     std::vector<GlMesh> meshes_;
     std::vector<GLuint> textures_;
     int width_ = 0, height_ = 0;

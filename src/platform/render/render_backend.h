@@ -97,6 +97,8 @@ struct Pass2D {
 
 struct Frame {
     int width = 0, height = 0;
+    int shadowMapSize = 2048;   // texels along the edge
+    float resolutionScale = 1;  // of width and height, for the cameras' passes
     FrameLights lights;
     FrameFog fog;
     glm::mat4 shadowMatrix{1};  // world to the sun's clip space, for the first camera

@@ -98,6 +98,16 @@ Camera* Renderer::mainCamera() const {
 
 // ---- joining ------------------------------------------------------------------------------------
 
+void Renderer::setQuality(RenderQuality quality) {
+    int edge = RenderQuality::kMinShadowMap;
+    while (edge * 2 <= std::min(quality.shadowMapSize, RenderQuality::kMaxShadowMap))
+        edge *= 2;
+    quality_.shadowMapSize = edge;
+    const float scale = quality.resolutionScale;
+    quality_.resolutionScale =
+        scale == scale ? std::clamp(scale, RenderQuality::kMinResolutionScale, 1.0f) : 1.0f;
+}
+
 void Renderer::add(MeshRenderer& mesh) {
     meshes_.add(mesh);
 }

@@ -45,6 +45,16 @@ struct CameraPass;
 class Transform;
 struct MeshData;
 
+// The player's picture quality: the edge of the sun's shadow map in texels, and the share of
+// the screen's resolution the cameras are drawn at (then scaled up to the screen; the 2D layer
+// is always drawn at the screen's own). Cheaper settings for slower phones.
+struct RenderQuality {
+    static constexpr int kMinShadowMap = 256, kMaxShadowMap = 4096;
+    static constexpr float kMinResolutionScale = 0.25f;
+    int shadowMapSize = 2048;   // [Limits: 256..4096] a power of two
+    float resolutionScale = 1;  // [Limits: 0.25..1]
+};
+
 class Renderer final : public Subsystem {
 public:
     explicit Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -70,6 +80,11 @@ public:
     const Frame& lastFrame() const;
     // The device's on-screen controls, drawn over the UI while visible; null: none.
     void setTouchControls(const TouchControls* controls) { touch_ = controls; }
+
+    // Takes effect from the next frame. Out-of-range values are held to the limits, a shadow map
+    // edge rounded down to a power of two.
+    void setQuality(RenderQuality quality);
+    const RenderQuality& quality() const { return quality_; }
 
     // The last frame as a PNG file; fails headless (nothing is drawn) or when it can't be written.
     Status saveScreenshot(const std::string& path);
@@ -127,6 +142,7 @@ private:
     int guiFontTexture_ = -1;
     std::map<std::string, int, std::less<>> spriteTextures_;
     const TouchControls* touch_ = nullptr;
+    RenderQuality quality_;
     std::unique_ptr<DrawList2D> touchList_;
     bool camerasChanged_ = true;  // the main camera is to be announced as the viewpoint
     LogOnce saidNoCamera_;

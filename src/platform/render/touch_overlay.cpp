@@ -35,21 +35,27 @@ void disc(DrawList2D& out, Vector2 centre, float radius, const Color& color, std
 void drawTouchControls(const TouchControls& controls, Vector2 screen, DrawList2D& out) {
     if (!controls.visible()) return;
     auto pixels = [&](Vector2 normalised) { return normalised * screen; };
+    // The player's opacity scales every part alike, so a faint layout keeps its contrasts.
+    const float opacity = controls.opacity();
+    auto faded = [&](Color color) {
+        color.a *= opacity;
+        return color;
+    };
     const TouchControls::StickView stick = controls.stick();
     if (stick.active) {
         const float radius = stick.radius * screen.y;
-        disc(out, pixels(stick.origin), radius, kStickBase, "touch stick");
-        disc(out, pixels(stick.knob), radius * kKnobShare, kStickKnob, "touch stick knob");
+        disc(out, pixels(stick.origin), radius, faded(kStickBase), "touch stick");
+        disc(out, pixels(stick.knob), radius * kKnobShare, faded(kStickKnob), "touch stick knob");
     }
     for (size_t i = 0; i < controls.buttonCount(); ++i) {
         const TouchControls::ButtonView button = controls.button(i);
         const Vector2 centre = pixels(button.centre);
         const float radius = button.radius * screen.y;
         const std::string name(button.name);
-        disc(out, centre, radius, button.pressed ? kButtonPressed : kButtonIdle,
+        disc(out, centre, radius, faded(button.pressed ? kButtonPressed : kButtonIdle),
              "touch " + name + (button.pressed ? " pressed" : ""));
         const UiRect box{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
-        DrawCommand2D& label = out.begin(DrawCommand2D::Kind::Text, box, kLabel);
+        DrawCommand2D& label = out.begin(DrawCommand2D::Kind::Text, box, faded(kLabel));
         label.text = name;
         label.fontSize = radius * kLabelShare;
         label.alignment = TextAlignment::Center;

@@ -56,12 +56,20 @@ public:
 
     void quit();
 
+    // The game's frame-rate cap, frames a second; 0: none beyond the display's. A window run
+    // waits out the rest of each frame's share from the next frame on; a headless one runs as
+    // fast as it can whatever the cap (tests read it back). When the command line caps the
+    // frame rate too, the lower of the two holds. [Limits: 0 <= fps]
+    int frameCap() const { return frameCap_; }
+    void setFrameCap(int fps) { frameCap_ = fps > 0 ? fps : 0; }
+
 private:
     Engine& engine_;
     Spawner spawner_;
     std::vector<std::string> opened_;
     int width_ = 1280, height_ = 720;
     float density_ = 1;
+    int frameCap_ = 0;
     SafeArea safeArea_{0, 0, 1280, 720};
 };
 

@@ -40,8 +40,8 @@ std::string describe(const DeviceBindings& table) {
            std::to_string(table.mouseScale) + " " + std::to_string(table.touchScale) + "\n";
     const TouchLayout& touch = table.touch;
     out += "stick " + touch.stickX + " " + touch.stickY + " " + std::to_string(touch.stickRadius) +
-           " " + std::to_string(touch.stickDeadZone) + " " + std::to_string(touch.stickZoneRight) +
-           "\n";
+           " " + std::to_string(touch.stickDeadZone) + " " +
+           std::to_string(touch.stickArea.size.x) + "\n";
     for (const auto& button : touch.buttons)
         out += "touch " + button.name + " " + std::to_string(button.position.x) + " " +
                std::to_string(button.position.y) + " " + std::to_string(button.radius) + "\n";

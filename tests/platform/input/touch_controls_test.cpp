@@ -218,7 +218,7 @@ TEST(TouchControls, DefaultLayoutHasEveryControlWithNoOverlapOnAWideScreen) {
     for (std::size_t i = 0; i < controls.buttonCount(); ++i) {
         const auto a = controls.button(i);
         names.emplace_back(a.name);
-        EXPECT_GE(a.centre.x, controls.layout().stickZoneRight) << a.name << " is off the right";
+        EXPECT_GE(a.centre.x, controls.layout().stickArea.size.x) << a.name << " is off the right";
         for (std::size_t j = i + 1; j < controls.buttonCount(); ++j) {
             const auto b = controls.button(j);
             const Vector2 apart((a.centre.x - b.centre.x) * 16.0f / 9.0f, a.centre.y - b.centre.y);
