@@ -8,11 +8,14 @@ from contentgen.common import CONTENT, disc, png, ref, write_json
 from contentgen.guns import gun_rows
 from contentgen.mission_hud import (BUTTON, BUTTON_GOOD, BUTTON_QUIET, GOLD, GREEN, RED, label,
                                     panel, push_button)
+from contentgen.settings_panel import settings_objects, show_settings
 from contentgen.shop_menu import entry_button
 from contentgen.ui_gallery import image, rect, text
 
 MENU = "Menu"
 CANVAS = "MenuCanvas"
+SAFE = f"{CANVAS}/Safe"
+SETTING_PANEL = f"{SAFE}/SettingPanel"
 GUNS = 15
 MISSIONS = 48
 
@@ -114,11 +117,15 @@ def settings_panel():
                              (320, 70), font=28)
     switch_on = push_button("SoundOnSwitch", "SOUND: ON", (0, -20), [call("SoundOn")],
                             BUTTON_GOOD, (320, 70), font=28)
+    # The rest of the game's settings (look, view, volumes, quality, the HUD's layout) open from
+    # here over the whole screen, and give this panel back when they close.
+    more = push_button("MoreSettings", "MORE SETTINGS", (0, 110),
+                       show_settings(SAFE, SETTING_PANEL), BUTTON, (320, 60), font=24)
     obj = panel("SettingPanel", "SETTINGS", (1, 1, 1, 1), [
         label("Hint", "Tap to switch", (0, 40), (400, 36), 20, GREY),
-        switch_off, switch_on,
-        push_button("BackButton", "BACK", (0, 130), [call("Back")], BUTTON_QUIET, (240, 60))],
-        size=(560, 400))
+        switch_off, switch_on, more,
+        push_button("BackButton", "BACK", (0, 190), [call("Back")], BUTTON_QUIET, (240, 60))],
+        size=(560, 520))
     return obj
 
 
@@ -237,7 +244,8 @@ def menu_canvas():
             "children": [
         {"name": "Safe", "components": [rect((0, 0), (1, 1), safe=True)], "children": [
             main_screen(), garage_screen(), mission_grid(), top_bar(), settings_panel(),
-            exit_panel(), *notices(), loading_panel()]}]}
+            exit_panel(), *notices(), loading_panel(),
+            *settings_objects(SAFE, SETTING_PANEL)]}]}
 
 
 STOCKS = {"full": 0.22, "short": 0.12, None: 0}
