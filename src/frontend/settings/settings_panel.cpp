@@ -38,7 +38,9 @@ std::string shown(const SliderSetting& slider, float value) {
     if (slider.percent) return std::to_string(int(std::lround(value * 100))) + slider.unit;
     if (std::string(slider.unit) == "x") {
         const int tenths = int(std::lround(value * 10));
-        return "x" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+        std::string text = "x";
+        text.append(std::to_string(tenths / 10)).append(".").append(std::to_string(tenths % 10));
+        return text;
     }
     return std::to_string(int(std::lround(value))) + slider.unit;
 }
