@@ -64,7 +64,7 @@ protected:
         options.echoLog = false;
         engine = std::make_unique<Engine>(options);
         engine->makeCurrent();
-        // A vehicle with a part 1.2 ahead of the weapons, and a bystander out of every reach.
+        // A vehicle with a hull piece 1.2 ahead of the weapons, and a bystander out of every reach.
         Status status = engine->openSceneText(R"({"name": "Yard", "objects": [
           {"name": "Weapons"},
           {"name": "Vehicle", "components": [{"type": "HandOverReceiver"}], "children": [

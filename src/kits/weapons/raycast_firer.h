@@ -1,8 +1,8 @@
 #pragma once
 // The weapon kit's ray-cast firing component: each bullet is a ray along this node's forward,
 // spread by `inaccuracy`, that pushes what it hits, sends it "Damage", hands it to the hit
-// receivers of what it struck (firearm_hits.h), and leaves the impact mark of the hit surface (blood on layer 16 or "Flesh", with a
-// "hitvector" message).
+// receivers of what it struck (firearm_hits.h), and leaves the impact mark of the hit surface
+// (blood on layer 16 or "Flesh", with a "hitvector" message).
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math_types.h"

@@ -1,9 +1,9 @@
 #include "platform/app/recording.h"
 
 #include <cerrno>
-#include <cmath>
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
