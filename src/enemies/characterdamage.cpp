@@ -284,8 +284,13 @@ void CharacterDamage::onFrame() {
     NpcBrain* brain = AIComponent.get();
     Animator* animator = brain ? brain->animator.get() : nullptr;
     if (!ragdollActive && !ragdollState) {
+        // A living soldier's bones are animated hit boxes: shots and the movers meet them, no
+        // other body does, and they hold no joints until the soldier falls.
         for (const Ref<Rigidbody>& each : bodies)
-            if (Rigidbody* bone = each.get()) bone->setKinematic(true);
+            if (Rigidbody* bone = each.get()) {
+                bone->setQueryOnlyWhileKinematic(true);
+                bone->setKinematic(true);
+            }
         if (animator) animator->setEnabled(true);
         if (Transform* gun = gunObj.get()) gun->gameObject().setActive(true);
         if (GameObject* loose = gunInst.get()) engine().destroy(*loose);

@@ -7,8 +7,9 @@
 // place, its gun dropping from its hand. A hit on a soldier already at 0 or less is a hit on
 // someone who must not be shot: it sets GameManager::PeopleKill, unless the enemies dealt it.
 //
-// The frame hook switches a ragdoll rig between animated (kinematic bones, gun in hand) and
-// physical (bones simulated, a loose gun made from `gunItem`), by `ragdollActive`.
+// The frame hook switches a ragdoll rig between animated (kinematic bones that only answer
+// queries, gun in hand) and physical (bones simulated and jointed, a loose gun made from
+// `gunItem`), by `ragdollActive`.
 
 #include <vector>
 
