@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -132,6 +133,19 @@ TEST(CheckIncludes, EachCrossingIncludeFailsNamingFileLineAndFix) {
             << "expected \"" << c.expected << "\" in:\n"
             << result.output;
     }
+}
+
+// The guide states the order the check holds, in the words of the check's faults.
+TEST(CheckIncludes, TheArchitectureGuideStatesTheOrderItHolds) {
+    CheckResult order =
+        kestrel::runCommand("'" KESTREL_SOURCE_DIR "/scripts/check-includes' --order");
+    ASSERT_EQ(order.exitCode, 0) << order.output;
+    ASSERT_FALSE(order.output.empty());
+    const std::string line = order.output.substr(0, order.output.find('\n'));
+    std::string guide = kestrel::readFile(KESTREL_SOURCE_DIR "/docs/architecture.md");
+    std::replace(guide.begin(), guide.end(), '\n', ' ');
+    EXPECT_NE(guide.find("`" + line + "`"), std::string::npos)
+        << "docs/architecture.md does not state the order `" << line << "`";
 }
 
 TEST(CheckIncludes, TheRepositoryKeepsTheLayers) {
