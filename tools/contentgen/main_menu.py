@@ -4,6 +4,7 @@ the loading panel), and the garage's 3D half: a stand whose turntable carries th
 models (content/meshes/gun_NAME.json, the player's own), one shown at a time. Laid out on a 1280 x
 720 canvas that scales with the screen, so it reads the same at 800 x 480."""
 from contentgen.ads import ad_manager
+from contentgen.backdrop import backdrop_image
 from contentgen.common import CONTENT, disc, png, ref, write_json
 from contentgen.guns import gun_rows
 from contentgen.mission_hud import (BUTTON, BUTTON_GOOD, BUTTON_QUIET, GOLD, GREEN, RED, label,
@@ -227,7 +228,7 @@ def mission_grid():
 
 def loading_panel():
     return {"name": "Loading", "active": False,
-            "components": [rect((0, 0), (1, 1)), image((0.02, 0.03, 0.05, 1))],
+            "components": [rect((0, 0), (1, 1)), backdrop_image()],
             "children": [
                 label("Caption", "LOADING", (0, -50), (500, 70), 48, GOLD),
                 {"name": "ProgressBar", "components": [
