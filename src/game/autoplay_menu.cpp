@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/adsdk/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/game_object.h"
@@ -86,6 +87,9 @@ bool AutoplayMenu::poll(double now, RawInput& into) {
     if (!front) shown_ = -1;
     if (now < nextLook_) return front;
     nextLook_ = now + kLookEvery;
+    // A full-screen ad over the menu takes every touch: once its close control shows, it is
+    // closed as a player closes it (a simulated viewer may have closed it first).
+    if (front && closeAd(into)) return true;
     const std::vector<Seen> seen = look();
     if (name == kMenuScene) menu(seen, into);
     // The completion panel's "Next" is the mission's player's to press; the playthrough only
@@ -165,6 +169,17 @@ void AutoplayMenu::garage(const std::vector<Seen>& seen, const Seen* select, con
         return press(*pick, into);
     }
     if (select && select->answers) press(*select, into);
+}
+
+bool AutoplayMenu::closeAd(RawInput& into) {
+    const auto* ads = engine_.findSubsystem<AdSdk>();
+    if (!ads || !ads->fullScreenShowing()) return false;
+    for (const AdOnScreen& ad : ads->onScreen())
+        if (ad.closable) {
+            press({"ad close", ad.closeControl.center(), true}, into);
+            return true;
+        }
+    return true;  // its close control is not there yet: wait
 }
 
 void AutoplayMenu::press(const Seen& button, RawInput& into) {

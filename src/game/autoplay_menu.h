@@ -60,6 +60,8 @@ private:
     void menu(const std::vector<Seen>& seen, kestrel::RawInput& into);
     void garage(const std::vector<Seen>& seen, const Seen* select, const Seen* buy,
                 kestrel::RawInput& into);
+    // True while a full-screen ad is up: its close control pressed once it shows.
+    bool closeAd(kestrel::RawInput& into);
     void press(const Seen& button, kestrel::RawInput& into);
     void reach(Step step);
 

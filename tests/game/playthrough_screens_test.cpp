@@ -19,7 +19,6 @@
 #include "enemies/damage_dealer.h"
 #include "frontend/mainmenu.h"
 #include "game/autoplay_bot.h"
-#include "platform/adsdk/ad_sdk.h"
 #include "platform/core/png_file.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -174,11 +173,6 @@ const std::string kGridButtons = kSafe + "LevelSelectPanel/Grid/Mission ";
 }  // namespace
 
 TEST_F(PlaythroughScreens, AColdStartPlayedByTheBotShowsEachScreenOnTheWay) {
-    // Nobody is there to close a full-screen ad with its X: a simulated viewer closes it, as in
-    // a headless run.
-    AdsConfig ads;
-    ads.viewer = AdViewer::Watch;
-    engine().subsystem<AdSdk>().configure(ads);
     auto owned = std::make_unique<AutoplayBot>(engine());
     const AutoplayBot& bot = *owned;
     engine().input().addSource(std::move(owned));
@@ -302,6 +296,7 @@ TEST_F(PlaythroughScreens, AColdStartPlayedByTheBotShowsEachScreenOnTheWay) {
         if (!last.rgba.empty()) EXPECT_GT(differenceOf(picture, last), 4) << "as before";
         last = picture;
     };
+    // No simulated viewer: in a window, a full-screen ad over the menu is the bot's to close.
     long frame = 0;
     for (; frame < kMostFrames && !engine().quitRequested() && next < screens.size(); ++frame) {
         engine().runFrame();

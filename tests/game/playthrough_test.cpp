@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "ads/admanager.h"
 #include "enemies/damage_dealer.h"
 #include "game/autoplay_bot.h"
 #include "game/game_statics.h"
+#include "platform/adsdk/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -121,4 +123,37 @@ TEST(Playthrough, FromTheSplashToMission2UnlockedByTheBotsOwnKills) {
     EXPECT_EQ(nobody.scene, "MainMenu");
     EXPECT_FALSE(nobody.gunBought);
     EXPECT_EQ(nobody.missionsOpen, 0);
+}
+
+// In a window nobody but the player closes a full-screen ad: over the menu, the bot waits for the
+// interstitial's close control and presses it, as a player does, and goes on.
+TEST(Playthrough, TheBotClosesAnInterstitialOverTheMenuWithItsCloseControl) {
+    for (bool bot : {true, false}) {
+        SCOPED_TRACE(bot ? "the bot" : "nobody");
+        resetRunState();
+        EngineOptions options;
+        options.echoLog = false;
+        Engine engine(options);
+        engine.makeCurrent();
+        std::string error;
+        const auto ads = parseAdsOption("latency=0.1s,countdown=1s,viewer=player", error);
+        ASSERT_TRUE(ads) << error;
+        engine.subsystem<AdSdk>().configure(*ads);
+        const AutoplayBot* player = nullptr;
+        if (bot) {
+            auto playing = std::make_unique<AutoplayBot>(engine);
+            player = playing.get();
+            engine.input().addSource(std::move(playing));
+        }
+        ASSERT_TRUE(engine.openScene("MainMenu").ok());
+        // Asked for until one is loaded and shown.
+        for (int ask = 0; ask < 4 && !engine.subsystem<AdSdk>().fullScreenShowing(); ++ask) {
+            AdManager::Instance()->ShowSequence(0);
+            engine.runFrames(30);
+        }
+        ASSERT_TRUE(engine.subsystem<AdSdk>().fullScreenShowing());
+        engine.runSeconds(2.5);
+        EXPECT_EQ(engine.subsystem<AdSdk>().fullScreenShowing(), !bot);
+        if (player) EXPECT_GE(player->frontEnd().reached(), AutoplayMenu::Step::Garage);
+    }
 }
