@@ -4,7 +4,6 @@
 
 #include "ads/admanager.h"
 #include "frontend/panels.h"
-#include "mission/unset_fields.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/async_load.h"
 #include "platform/core/engine.h"
@@ -13,6 +12,7 @@
 #include "platform/profile/profile_store.h"
 #include "platform/window/application.h"
 #include "state/run_state.h"
+#include "state/unset_fields.h"
 
 using namespace kestrel;
 using frontend::show;
@@ -117,6 +117,12 @@ void MainMenu::describe(Describe<MainMenu>& d) {
 void MainMenu::describeRunState(RunState& state) {
     state.value("CurrentLevel", CurrentLevel, 0);
     state.cache(instance);
+}
+
+bool MainMenu::payAdReward(const std::string& type) {
+    if (type != "CoinReward") return false;
+    RewardCoins();
+    return true;
 }
 
 MainMenu* MainMenu::Instance() {

@@ -6,9 +6,9 @@
 // pages, and the start of the gameplay scene "Industrial_map" behind a loading panel.
 //
 // The gameplay side reads what the menu leaves behind: the chosen mission in the static
-// CurrentLevel and the chosen gun in the profile key "Gunslteded". The ad manager calls
-// RewardCoins through Instance() when a video for coins was watched to the end. Every other
-// operation is bound to a control of the scene.
+// CurrentLevel and the chosen gun in the profile key "Gunslteded". The ad manager has RewardCoins
+// called, through the menu's AdRewardPayee, when a video for coins was watched to the end. Every
+// other operation is bound to a control of the scene.
 //
 // A "pair" is two objects that always change together, the two halves of one screen (here the
 // canvas half and the 3D half: the garage's panel and its stand with the guns).
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_reward_payee.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -29,7 +30,7 @@ namespace kestrel {
 class AsyncLoad;
 }
 
-class MainMenu : public kestrel::Behaviour {
+class MainMenu : public kestrel::Behaviour, public AdRewardPayee {
 public:
     using Panel = kestrel::Ref<kestrel::GameObject>;
     using Pair = std::vector<Panel>;
@@ -125,6 +126,8 @@ public:
     void Skip();
     // A video for coins was watched to the end: 1000 coins, and the not-enough-coins panel closed.
     void RewardCoins();
+    // "CoinReward": RewardCoins.
+    bool payAdReward(const std::string& type) override;
     void Error404();
     void ErrorOk();
     void PurchasedOk();

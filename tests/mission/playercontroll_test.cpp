@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ads/admanager.h"
-#include "mission/gamemanager.h"
 #include "mission_scene.h"
 #include "platform/core/reflection.h"
 #include "platform/profile/profile_store.h"
 #include "platform/ui/button.h"
 #include "player/playercontroller.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
 
 using namespace kestrel;
