@@ -64,6 +64,14 @@ public:
     std::string MoreLink;                       // the developer's page in the store
     std::string Game1Link, Game2Link, Game3Link;
     std::vector<int> GunPrices;  // coins, by gun number
+    // The marks over each mission button that does not answer: a padlock while the player has
+    // not reached it, a no-entry sign when the mission can't be played.
+    std::vector<Panel> LevelLock;
+    std::vector<Panel> LevelUnplayable;
+    // Why each mission the gameplay scene's mission table leaves unplayable can't be played, by
+    // mission (0-based); "" and missions past the end play. Such a mission never answers and
+    // never starts.
+    std::vector<std::string> MissionFaults;
 
     // 0-based index of the mission chosen in the 48-mission grid; kept for the whole run, so a
     // restart replays the same mission.
@@ -134,6 +142,8 @@ public:
 
     // The gun shown in the garage, 0..14.
     int gunNumber() const { return GunNumber; }
+    // Why mission `mission` (0-based) can't be played; empty when it can.
+    const std::string& missionFault(int mission) const;
 
     static void describe(kestrel::Describe<MainMenu>& d);
     // The statics above, for the reset at application start and the dump (state/run_state.h).
@@ -145,6 +155,7 @@ private:
     bool owns(int gun) const;
     void openLink(const std::string& address);
     void showGun(int gun);
+    void showMissionMarks();
     // Shown together with its parents; a pair by its element 0.
     static bool visible(const Panel& object);
     static bool visible(const Pair& pair);
