@@ -40,8 +40,19 @@ void Engine::registerComponent(Component& component) {
 }
 
 void Engine::registerBehaviour(Behaviour& behaviour) {
-    behaviour.slot_ = behaviours_.size();
-    behaviours_.push_back(&behaviour);
+    behaviour.serial_ = nextBehaviourSerial_++;
+}
+
+void Engine::relist(Behaviour& behaviour, uint8_t wanted) {
+    const uint8_t changed = wanted ^ behaviour.hooksListed_;
+    behaviour.hooksListed_ = wanted;
+    for (uint8_t hook = 0; hook < frame_hook::kCount; ++hook) {
+        if (!(changed & (1u << hook))) continue;
+        if (wanted & (1u << hook))
+            hookLists_[hook].add(behaviour, behaviour.serial_);
+        else
+            hookLists_[hook].remove(behaviour.serial_);
+    }
 }
 
 void Engine::queueStart(Behaviour& behaviour) {
@@ -246,12 +257,6 @@ void Engine::purgeDestroyed() {
         }
         freeRetired();
     }
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->slot_ = i;
-        behavioursHaveHoles_ = false;
-    }
 }
 
 void Engine::tearDown(GameObject& root) {
@@ -290,10 +295,8 @@ void Engine::tearDown(GameObject& root) {
         for (auto& component : member.components_) {
             componentIndex_.remove(*component);
             component->releaseHandle();
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                behaviours_[behaviour->slot_] = nullptr;
-                behavioursHaveHoles_ = true;
-            }
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                behaviour->refreshDispatch();  // out of every hook list before it is freed
         }
         retiredObjects_.push_back(&member);
     }
@@ -331,8 +334,7 @@ void Engine::destroyComponentNow(Component& component) {
         sequences_.stopAllOf(*behaviour);
         scheduler_.cancel(*behaviour);
         if (behaviour->created_) behaviour->onDestroy();
-        behaviours_[behaviour->slot_] = nullptr;
-        behavioursHaveHoles_ = true;
+        behaviour->refreshDispatch();  // out of every hook list before it is freed
     } else {
         component.refreshLive();
     }
