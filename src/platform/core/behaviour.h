@@ -71,7 +71,7 @@ public:
     virtual void onDestroy() {}
 
 protected:
-    Behaviour() = default;
+    Behaviour() : Component(true) {}
 
 private:
     friend class Engine;
@@ -99,5 +99,13 @@ private:
     // that stopping them (a hide, a destroy, a scene unload) looks nothing up.
     mutable std::vector<SequenceState*> sequences_;
 };
+
+// The component as a behaviour, or null: a dynamic_cast without its cost.
+inline Behaviour* asBehaviour(Component& component) {
+    return component.isBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
+inline const Behaviour* asBehaviour(const Component& component) {
+    return component.isBehaviour() ? static_cast<const Behaviour*>(&component) : nullptr;
+}
 
 }  // namespace kestrel

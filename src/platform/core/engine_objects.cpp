@@ -228,8 +228,7 @@ void Engine::markForDestroy(GameObject& object) {
         member->destroyRequested_ = true;
         for (auto& component : member->components_) {
             component->destroyRequested_ = true;
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                behaviour->refreshDispatch();
+            if (auto* behaviour = asBehaviour(*component)) behaviour->refreshDispatch();
         }
     }
     pendingDestroys_.push_back(object.handle());
@@ -240,7 +239,7 @@ void Engine::destroy(Component& component) {
            "a node can't be destroyed: destroy its object");
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->refreshDispatch();
+    if (auto* behaviour = asBehaviour(component)) behaviour->refreshDispatch();
     pendingDestroys_.push_back(component.handle());
 }
 
@@ -272,13 +271,12 @@ void Engine::tearDown(GameObject& root) {
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
         sequences_.stopAllOn(**it);
         for (auto& component : (*it)->components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                behaviour->refreshEnabledState();
+            if (auto* behaviour = asBehaviour(*component)) behaviour->refreshEnabledState();
         (*it)->refreshComponentsLive();
     }
     for (GameObject* member : members)
         for (auto& component : member->components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = asBehaviour(*component)) {
                 scheduler_.cancel(*behaviour);
                 sequences_.stopAllOf(*behaviour);
                 if (behaviour->created_) behaviour->onDestroy();
@@ -295,7 +293,7 @@ void Engine::tearDown(GameObject& root) {
         for (auto& component : member.components_) {
             componentIndex_.remove(*component);
             component->releaseHandle();
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            if (auto* behaviour = asBehaviour(*component))
                 behaviour->refreshDispatch();  // out of every hook list before it is freed
         }
         retiredObjects_.push_back(&member);
@@ -329,7 +327,7 @@ void Engine::freeRetired() {
 
 void Engine::destroyComponentNow(Component& component) {
     GameObject& owner = component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = asBehaviour(component)) {
         behaviour->refreshEnabledState();
         sequences_.stopAllOf(*behaviour);
         scheduler_.cancel(*behaviour);
