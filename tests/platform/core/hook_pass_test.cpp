@@ -122,6 +122,7 @@ TEST_F(HookPass, ChangesMadeDuringAFramePassFollowTheFramesRules) {
         Probe& a = probe("A");
         Probe& b = probe("B");
         Probe& cc = probe("C");
+        const Ref<Probe> made[] = {Ref<Probe>(a), Ref<Probe>(b), Ref<Probe>(cc)};
         frames(1);
         engine->time().setTimeScale(0);
         if (c.before) c.before(a, b, cc);
@@ -129,8 +130,8 @@ TEST_F(HookPass, ChangesMadeDuringAFramePassFollowTheFramesRules) {
         actor.during = [&] { c.act(a, b, cc); };
         EXPECT_EQ(frameCalls(), c.expected);
         // The hooks of the next frame come from the lists as the changes left them.
-        for (Ref<Probe> made : {Ref<Probe>(a), Ref<Probe>(b), Ref<Probe>(cc)})
-            if (Probe* left = made.get()) engine->destroy(left->gameObject());
+        for (const Ref<Probe>& each : made)
+            if (Probe* left = each.get()) engine->destroy(left->gameObject());
         engine->time().setTimeScale(1);
         frames(1);
     }
