@@ -34,6 +34,7 @@ if _arguments.out:
 
 from contentgen.ads import write_ad_manager_template, write_ads_gallery  # noqa: E402
 from contentgen.common import CONTENT, write_json  # noqa: E402
+from contentgen.backdrop import write_backdrop  # noqa: E402
 from contentgen.effects_lab import write_effects_lab  # noqa: E402
 from contentgen.firing_range import write_firing_range  # noqa: E402
 from contentgen.industrial_map import write_industrial_map  # noqa: E402
@@ -53,6 +54,7 @@ def main():
                    "textures"):
         (CONTENT / folder).mkdir(parents=True, exist_ok=True)
     write_player_content()
+    write_backdrop()
     write_ad_manager_template()
     # The scene list in build-index order: each generator writes its files and names its scene.
     # The game's own rules load some scenes by build index: the splash at 0 goes on to the menu at

@@ -15,9 +15,9 @@
 #include "frontend/mainmenu.h"
 #include "game/autoplay_bot.h"
 #include "game/game_statics.h"
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

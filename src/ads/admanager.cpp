@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/ad_reward_payee.h"
 #include "ads/admob_wrapper.h"
-#include "frontend/mainmenu.h"
-#include "mission/playercontroll.h"
 #include "platform/adsdk/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
@@ -446,12 +445,8 @@ void AdManager::RewardedAdReward() {
         return;
     }
     const std::string type = engine().profile().getString("RewardType");
-    if (type == "CoinReward")
-        if (MainMenu* menu = MainMenu::Instance()) menu->RewardCoins();
-    if (type == "XReward")
-        if (PlayerControll* mission = PlayerControll::Instance()) mission->RewardXReward();
-    if (type == "HealthIncrease")
-        if (PlayerControll* mission = PlayerControll::Instance()) mission->RewardXHealth();
+    for (AdRewardPayee* payee : engine().findObjectsOfType<AdRewardPayee>())
+        if (payee->payAdReward(type)) break;
 }
 
 void AdManager::AdCallbackhandler(kestrel::ShowResult result) {

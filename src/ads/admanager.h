@@ -10,8 +10,9 @@
 // - Banners are shown and hidden by direct calls: the main banner (made once, at start), a
 //   second standard banner and the medium rectangle (each made anew on a show after a hide).
 // - A rewarded video watched to the end pays the reward the profile key "RewardType" names,
-//   through `MainMenu::Instance()` or `PlayerControll::Instance()`: once per video shown, and only
-//   while the scene it was shown in is still the one loaded.
+//   through the first active AdRewardPayee that pays it (ads/ad_reward_payee.h: the menu pays
+//   coins, the mission's controller its doubled reward and extra health): once per video shown,
+//   and only while the scene it was shown in is still the one loaded.
 //
 // Bad settings (a sequence number outside the table, an empty sequence, a network, size or
 // position that does not exist, a missing unit id) cost one warning line naming the setting and

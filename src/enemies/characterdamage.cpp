@@ -9,7 +9,6 @@
 #include "kits/npc/npc_brain.h"
 #include "kits/npc/npc_registry.h"
 #include "kits/npc/npc_spawner.h"
-#include "mission/gamemanager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -20,6 +19,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/profile/profile_store.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

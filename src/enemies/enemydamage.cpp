@@ -4,11 +4,11 @@
 
 #include "enemies/damage_dealer.h"
 #include "enemies/damage_sources.h"
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/messages.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

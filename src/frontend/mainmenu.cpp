@@ -4,7 +4,6 @@
 
 #include "ads/admanager.h"
 #include "frontend/panels.h"
-#include "mission/unset_fields.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/async_load.h"
 #include "platform/core/engine.h"
@@ -13,6 +12,7 @@
 #include "platform/profile/profile_store.h"
 #include "platform/window/application.h"
 #include "state/run_state.h"
+#include "state/unset_fields.h"
 
 using namespace kestrel;
 using frontend::show;
@@ -70,6 +70,9 @@ void MainMenu::describe(Describe<MainMenu>& d) {
         .field("Game2Link", &MainMenu::Game2Link)
         .field("Game3Link", &MainMenu::Game3Link)
         .field("GunPrices", &MainMenu::GunPrices)
+        .field("LevelLock", &MainMenu::LevelLock)
+        .field("LevelUnplayable", &MainMenu::LevelUnplayable)
+        .field("MissionFaults", &MainMenu::MissionFaults)
         .op("Garage", &MainMenu::Garage)
         .op("Setting", &MainMenu::Setting)
         .op("SelectGun", &MainMenu::SelectGun)
@@ -119,6 +122,12 @@ void MainMenu::describeRunState(RunState& state) {
     state.cache(instance);
 }
 
+bool MainMenu::payAdReward(const std::string& type) {
+    if (type != "CoinReward") return false;
+    RewardCoins();
+    return true;
+}
+
 MainMenu* MainMenu::Instance() {
     Engine* engine = Engine::current();
     instance = engine ? engine->findObjectOfType<MainMenu>() : nullptr;
@@ -166,7 +175,10 @@ void MainMenu::onStart() {
     const bool muted = profile.getInt("Sound") != 0;
     show(SoundButton, 0, muted);
     show(SoundButton, 1, !muted);
-    GunNumber = 0;
+    // The garage opens on the gun the player chose last, so coming back from a mission the gun
+    // shown is the one in play, and SELECT keeps it.
+    const int chosen = profile.getInt("Gunslteded");
+    GunNumber = chosen >= 0 && chosen < kGuns && owns(chosen) ? chosen : 0;
     const bool garage = profile.getInt("nextlevelplay") == kOpenOnGarage;
     show(Loading, false);
     showAll(MainPanel, !garage);
@@ -178,6 +190,9 @@ void MainMenu::onStart() {
     show(SettingPanel, false);
     for (int gun : kGivenGuns)
         profile.setInt(gunKey(gun), 1);
+    for (size_t mission = 0; mission < Level.size(); ++mission)
+        if (Button* button = Level[mission].get(); button && !missionFault(int(mission)).empty())
+            button->interactable = false;
     if (AdManager* ads = AdManager::Instance()) {
         ads->ShowBanner();
         ads->HideAdmobBannerRectangle();
@@ -189,6 +204,7 @@ void MainMenu::onFrame() {
     if (Text* balance = RemainingCoins.get()) balance->text = formatInt(Coins);
     if (engine().input().keyDown(Key::Escape)) backKey();
     showGun(GunNumber);
+    if (visible(LevelSelectPanel)) showMissionMarks();
     if (async)
         if (Slider* bar = ProgressBar.get()) bar->setValue(async->progress() + 0.1f);
 }
@@ -222,6 +238,23 @@ void MainMenu::showGun(int gun) {
     const bool owned = owns(gun);
     show(BuyButton, !owned);
     show(SelectButton, owned);
+}
+
+// After whatever opened or locked the buttons this frame (FirstMod, the scene's own states).
+void MainMenu::showMissionMarks() {
+    for (size_t mission = 0; mission < Level.size(); ++mission) {
+        const Button* button = Level[mission].get();
+        const bool out = !missionFault(int(mission)).empty();
+        const bool locked = button && !button->interactable && !out;
+        if (mission < LevelLock.size()) show(LevelLock[mission], locked);
+        if (mission < LevelUnplayable.size()) show(LevelUnplayable[mission], out);
+    }
+}
+
+const std::string& MainMenu::missionFault(int mission) const {
+    static const std::string plays;
+    return mission >= 0 && size_t(mission) < MissionFaults.size() ? MissionFaults[size_t(mission)]
+                                                                  : plays;
 }
 
 bool MainMenu::owns(int gun) const {
@@ -320,7 +353,7 @@ void MainMenu::FirstMod() {
     long long open = 0;
     for (; open <= profile.getInt("FPlevels") && open < kMissions; ++open)
         if (Button* button = open < (long long)Level.size() ? Level[size_t(open)].get() : nullptr)
-            button->interactable = true;
+            button->interactable = missionFault(int(open)).empty();
     const long long firstLocked = std::max(0LL, (long long)profile.getInt("FPlevels") + 1);
     for (long long i = firstLocked; i < kMissions && i < (long long)Level.size(); ++i)
         if (Button* button = Level[size_t(i)].get()) button->interactable = false;
@@ -328,6 +361,12 @@ void MainMenu::FirstMod() {
 }
 
 void MainMenu::LevelSelect(int index) {
+    // A mission the table leaves unplayable would open on an empty map: it stays on the grid.
+    if (const std::string& fault = missionFault(index - 1); !fault.empty()) {
+        engine().log().warning("MainMenu: mission " + formatInt(index) +
+                               " can't be played: " + fault);
+        return;
+    }
     CurrentLevel = index - 1;
     show(Loading, true);
     show(TopBar, false);

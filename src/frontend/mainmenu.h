@@ -6,9 +6,9 @@
 // pages, and the start of the gameplay scene "Industrial_map" behind a loading panel.
 //
 // The gameplay side reads what the menu leaves behind: the chosen mission in the static
-// CurrentLevel and the chosen gun in the profile key "Gunslteded". The ad manager calls
-// RewardCoins through Instance() when a video for coins was watched to the end. Every other
-// operation is bound to a control of the scene.
+// CurrentLevel and the chosen gun in the profile key "Gunslteded". The ad manager has RewardCoins
+// called, through the menu's AdRewardPayee, when a video for coins was watched to the end. Every
+// other operation is bound to a control of the scene.
 //
 // A "pair" is two objects that always change together, the two halves of one screen (here the
 // canvas half and the 3D half: the garage's panel and its stand with the guns).
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_reward_payee.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -29,7 +30,7 @@ namespace kestrel {
 class AsyncLoad;
 }
 
-class MainMenu : public kestrel::Behaviour {
+class MainMenu : public kestrel::Behaviour, public AdRewardPayee {
 public:
     using Panel = kestrel::Ref<kestrel::GameObject>;
     using Pair = std::vector<Panel>;
@@ -63,6 +64,14 @@ public:
     std::string MoreLink;                       // the developer's page in the store
     std::string Game1Link, Game2Link, Game3Link;
     std::vector<int> GunPrices;  // coins, by gun number
+    // The marks over each mission button that does not answer: a padlock while the player has
+    // not reached it, a no-entry sign when the mission can't be played.
+    std::vector<Panel> LevelLock;
+    std::vector<Panel> LevelUnplayable;
+    // Why each mission the gameplay scene's mission table leaves unplayable can't be played, by
+    // mission (0-based); "" and missions past the end play. Such a mission never answers and
+    // never starts.
+    std::vector<std::string> MissionFaults;
 
     // 0-based index of the mission chosen in the 48-mission grid; kept for the whole run, so a
     // restart replays the same mission.
@@ -125,12 +134,16 @@ public:
     void Skip();
     // A video for coins was watched to the end: 1000 coins, and the not-enough-coins panel closed.
     void RewardCoins();
+    // "CoinReward": RewardCoins.
+    bool payAdReward(const std::string& type) override;
     void Error404();
     void ErrorOk();
     void PurchasedOk();
 
     // The gun shown in the garage, 0..14.
     int gunNumber() const { return GunNumber; }
+    // Why mission `mission` (0-based) can't be played; empty when it can.
+    const std::string& missionFault(int mission) const;
 
     static void describe(kestrel::Describe<MainMenu>& d);
     // The statics above, for the reset at application start and the dump (state/run_state.h).
@@ -142,6 +155,7 @@ private:
     bool owns(int gun) const;
     void openLink(const std::string& address);
     void showGun(int gun);
+    void showMissionMarks();
     // Shown together with its parents; a pair by its element 0.
     static bool visible(const Panel& object);
     static bool visible(const Pair& pair);

@@ -71,6 +71,8 @@ public:
     explicit AutoplayBot(kestrel::Engine& engine, AutoplayBotSettings settings = {});
 
     void poll(const kestrel::InputFrame& frame, kestrel::RawInput& into) override;
+    // Its way through the front end: how far it got, the gun it bought.
+    const AutoplayMenu& frontEnd() const { return menu_; }
 
 private:
     struct Target {

@@ -9,7 +9,6 @@
 #include "game/autoplay_bot.h"
 #include "game/autoplay_bot_sight.h"
 #include "kits/markers/objective_marker.h"
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "player/healthpickup.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

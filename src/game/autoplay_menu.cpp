@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/adsdk/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/game_object.h"
@@ -82,8 +83,13 @@ bool AutoplayMenu::poll(double now, RawInput& into) {
     }
     if (name == kSplashScene) reach(Step::Splash);
     if (name == kGameplayScene && played_) reach(Step::Mission1);
+    // The menu, loaded again, shows whichever gun it opens on.
+    if (!front) shown_ = -1;
     if (now < nextLook_) return front;
     nextLook_ = now + kLookEvery;
+    // A full-screen ad over the menu takes every touch: once its close control shows, it is
+    // closed as a player closes it (a simulated viewer may have closed it first).
+    if (front && closeAd(into)) return true;
     const std::vector<Seen> seen = look();
     if (name == kMenuScene) menu(seen, into);
     // The completion panel's "Next" is the mission's player's to press; the playthrough only
@@ -119,7 +125,7 @@ void AutoplayMenu::menu(const std::vector<Seen>& seen, RawInput& into) {
         return press(*ok, into);
     }
     if (const Seen* skip = find(seen, "SkipButton"); skip && skip->answers) {
-        buying_ = false, shopDone_ = true;
+        buying_ = false, shopDone_ = true, gun_ = -1;
         return press(*skip, into);
     }
     if (const Seen* first = find(seen, "Mission 1")) {
@@ -136,24 +142,44 @@ void AutoplayMenu::menu(const std::vector<Seen>& seen, RawInput& into) {
     }
     const Seen* select = find(seen, "SelectButton");
     const Seen* buy = find(seen, "BuyButton");
-    if (select || buy) {
-        reach(played_ ? Step::BackInTheGarage : Step::Garage);
-        // Browse to a gun for sale and buy it; once bought (or after a whole round of the
-        // guns), select the one shown.
-        const bool shopping = !played_ && !bought_ && !shopDone_;
-        if (shopping && buy && buy->answers) {
-            buying_ = true;
+    if (select || buy) return garage(seen, select, buy, into);
+    if (const Seen* play = find(seen, "PlayButton"); play && play->answers) press(*play, into);
+}
+
+// The first time, it looks at the guns one by one with their own buttons and buys the first one
+// for sale; then, and every time after, it shows the gun it bought (or the first gun, when none
+// was for sale) and selects it.
+void AutoplayMenu::garage(const std::vector<Seen>& seen, const Seen* select, const Seen* buy,
+                          RawInput& into) {
+    reach(played_ ? Step::BackInTheGarage : Step::Garage);
+    const bool shopping = !played_ && !bought_ && !shopDone_;
+    if (shopping && shown_ == looking_) {
+        if (buy && buy->answers) {
+            buying_ = true, gun_ = looking_;
             return press(*buy, into);
         }
-        if (shopping && browsed_ > kGunsToBrowse) shopDone_ = true;
-        if (select && select->answers && !(shopping && !shopDone_)) return press(*select, into);
-        if (const Seen* next = find(seen, "NextButton"); next && next->answers) {
-            ++browsed_;
-            return press(*next, into);
-        }
-        return;
+        ++looking_;  // owned already
     }
-    if (const Seen* play = find(seen, "PlayButton"); play && play->answers) press(*play, into);
+    if (shopping && looking_ >= kGuns) shopDone_ = true;
+    const int wanted = shopping && !shopDone_ ? looking_ : std::max(gun_, 0);
+    if (shown_ != wanted) {
+        const Seen* pick = find(seen, "G" + std::to_string(wanted + 1));
+        if (!pick || !pick->answers) return;
+        shown_ = wanted;
+        return press(*pick, into);
+    }
+    if (select && select->answers) press(*select, into);
+}
+
+bool AutoplayMenu::closeAd(RawInput& into) {
+    const auto* ads = engine_.findSubsystem<AdSdk>();
+    if (!ads || !ads->fullScreenShowing()) return false;
+    for (const AdOnScreen& ad : ads->onScreen())
+        if (ad.closable) {
+            press({"ad close", ad.closeControl.center(), true}, into);
+            return true;
+        }
+    return true;  // its close control is not there yet: wait
 }
 
 void AutoplayMenu::press(const Seen& button, RawInput& into) {

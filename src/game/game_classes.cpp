@@ -33,7 +33,6 @@
 #include "kits/npc/npc_classes.h"
 #include "kits/weapons/weapon_classes.h"
 #include "mission/activaotr.h"
-#include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "mission/level10enemies.h"
 #include "mission/level7enemies.h"
@@ -62,6 +61,7 @@
 #include "player/playerrotate.h"
 #include "player/rocket_launcher.h"
 #include "player/weaponselector.h"
+#include "state/gamemanager.h"
 
 void registerGameClasses() {
     kestrel::registerPlatformClasses();

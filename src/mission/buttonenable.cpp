@@ -1,6 +1,6 @@
 #include "mission/buttonenable.h"
 
-#include "mission/unset_fields.h"
+#include "state/unset_fields.h"
 
 void ButtonEnable::describe(kestrel::Describe<ButtonEnable>& d) {
     d.field("PopUpPanel", &ButtonEnable::PopUpPanel)

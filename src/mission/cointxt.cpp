@@ -1,9 +1,9 @@
 #include "mission/cointxt.h"
 
-#include "mission/unset_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/profile/profile_store.h"
+#include "state/unset_fields.h"
 
 void cointxt::describe(kestrel::Describe<cointxt>& d) {
     d.field("_CoinText", &cointxt::_CoinText);

@@ -3,12 +3,12 @@
 #include "enemies/characterdamage.h"
 #include "enemies/enemydamage.h"
 #include "frontend/mainmenu.h"
-#include "mission/gamemanager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/profile/profile_store.h"
 #include "platform/render/render_settings.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

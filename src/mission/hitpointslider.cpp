@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "mission/unset_fields.h"
 #include "platform/core/engine.h"
 #include "player/playercontroller.h"
+#include "state/unset_fields.h"
 
 using namespace kestrel;
 

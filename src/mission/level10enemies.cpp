@@ -1,8 +1,8 @@
 #include "mission/level10enemies.h"
 
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/profile/profile_store.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
 
 using namespace kestrel;

@@ -1,6 +1,6 @@
 #include "mission/level7enemies.h"
 
-#include "mission/gamemanager.h"
+#include "state/gamemanager.h"
 
 void Level7Enemies::describe(kestrel::Describe<Level7Enemies>& d) {
     d.field("EnemeiesKil", &Level7Enemies::EnemeiesKil);

@@ -1,6 +1,6 @@
 #include "mission/level8control.h"
 
-#include "mission/gamemanager.h"
+#include "state/gamemanager.h"
 
 void level8Control::describe(kestrel::Describe<level8Control>& d) {
     d.field("Enemies", &level8Control::Enemies);

@@ -1,6 +1,6 @@
 #include "mission/level9enablescripts.h"
 
-#include "mission/gamemanager.h"
+#include "state/gamemanager.h"
 
 void Level9EnableScripts::describe(kestrel::Describe<Level9EnableScripts>& d) {
     d.field("Group2", &Level9EnableScripts::Group2);

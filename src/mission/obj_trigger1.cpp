@@ -1,9 +1,9 @@
 #include "mission/obj_trigger1.h"
 
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

@@ -4,15 +4,15 @@
 
 #include "ads/admanager.h"
 #include "frontend/mainmenu.h"
-#include "mission/gamemanager.h"
-#include "mission/unset_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/input/input.h"
 #include "platform/profile/profile_store.h"
 #include "player/playercontroller.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
 #include "state/run_state.h"
+#include "state/unset_fields.h"
 
 using namespace kestrel;
 
@@ -293,6 +293,18 @@ void PlayerControll::RewardXHealth() {
     if (playercontroller* player = _playercontroller.get()) player->HealPlayer(healthToAdd);
     show(ExtraHealthPenal, false);
     setTimeScale(1);
+}
+
+bool PlayerControll::payAdReward(const std::string& type) {
+    if (type == "XReward") {
+        RewardXReward();
+        return true;
+    }
+    if (type == "HealthIncrease") {
+        RewardXHealth();
+        return true;
+    }
+    return false;
 }
 
 void PlayerControll::hideControls() {

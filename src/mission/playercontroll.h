@@ -15,14 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_reward_payee.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
+#include "player/continue_offer.h"
 
 class RunState;
 class playercontroller;
 
-class PlayerControll : public kestrel::Behaviour {
+class PlayerControll : public kestrel::Behaviour, public ContinueOffer, public AdRewardPayee {
 public:
     kestrel::Ref<kestrel::GameObject> PausePenal;
     kestrel::Ref<kestrel::GameObject> FailPenal;
@@ -69,7 +71,7 @@ public:
     void ClickBtnDisplay();
     // Called by the player controller every frame while the player has 10 hit points or less:
     // shows the continue offer, leaving the time scale as it is.
-    void XHealthReward();
+    void XHealthReward() override;
     // Asks for the rewarded video that doubles the mission's reward.
     void XReward();
     // A doubled-reward video was watched: 800 coins, and the completion panel again.
@@ -78,6 +80,8 @@ public:
     void XHealth();
     // An extra-health video was watched: the player healed by healthToAdd, the game going again.
     void RewardXHealth();
+    // "XReward": RewardXReward; "HealthIncrease": RewardXHealth.
+    bool payAdReward(const std::string& type) override;
 
     static void describe(kestrel::Describe<PlayerControll>& d);
     // The cache behind Instance, for the reset at application start (state/run_state.h).

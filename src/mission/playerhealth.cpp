@@ -1,8 +1,8 @@
 #include "mission/playerhealth.h"
 
-#include "mission/unset_fields.h"
 #include "platform/core/engine.h"
 #include "player/playercontroller.h"
+#include "state/unset_fields.h"
 
 namespace {
 constexpr float kFullBar = 1000;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "mission/gamemanager.h"
-#include "mission/unset_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "state/gamemanager.h"
+#include "state/unset_fields.h"
 
 void timer::describe(kestrel::Describe<timer>& d) {
     d.field("timerLabel", &timer::timerLabel);

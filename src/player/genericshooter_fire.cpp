@@ -2,7 +2,6 @@
 
 #include "kits/weapons/camera_recoil.h"
 #include "kits/weapons/raycast_firer.h"
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -15,6 +14,7 @@
 #include "player/fpsweaponinputcontroller.h"
 #include "player/genericshooter.h"
 #include "player/weaponselector.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
 
 // The trigger and the shot: the trigger held, the shot's sound, flash, kick and spent case, and

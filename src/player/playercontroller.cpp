@@ -7,7 +7,6 @@
 
 #include "kits/weapons/camera_look.h"
 #include "kits/weapons/pain_fade.h"
-#include "mission/playercontroll.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/image.h"
+#include "player/continue_offer.h"
 #include "player/genericshooter.h"
 #include "player/input_axes.h"
 #include "player/playerrotate.h"
@@ -148,7 +148,8 @@ void playercontroller::onFrame() {
 
     // A nearly dead player opens the mission controller's continue offer (none outside a mission).
     if (hitpoints <= kContinueOfferAt)
-        if (PlayerControll* mission = PlayerControll::Instance()) mission->XHealthReward();
+        if (ContinueOffer* offer = engine().findObjectOfType<ContinueOffer>())
+            offer->XHealthReward();
     followCameraHeight(dt);
     if (hasMover) {
         driveAnimators(controller->isGrounded());

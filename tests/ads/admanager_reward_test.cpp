@@ -131,3 +131,23 @@ TEST_F(AdsTest, TheMissionsRewardsPayThroughItsControllerWhileTheGameIsPaused) {
     play(3);
     EXPECT_EQ(engine->profile().getInt("coins"), 800);
 }
+
+// With the menu and a mission's controller both loaded, each reward reaches the one that pays it,
+// whichever was made first, and is paid once.
+TEST_F(AdsTest, EachRewardReachesThePayeeThatPaysIt) {
+    networks("fill=1,latency=0.1s,video=1s,viewer=watch");
+    AdManager& ads =
+        open(manager({{}, {}, {{"ADMOBREWARDEDVIDEO"}}}), std::string(kMission) + ", " + kMenu);
+    play(0.5);
+    engine->profile().setInt("coins", 0);  // past the menu's welcome coins
+    engine->profile().setString("RewardType", "CoinReward");
+    ads.ShowSequence(2);
+    play(3);
+    EXPECT_EQ(engine->profile().getInt("coins"), 1000) << "the menu's coins, past the mission";
+
+    engine->profile().setString("RewardType", "XReward");
+    play(0.5);
+    ads.ShowSequence(2);
+    play(3);
+    EXPECT_EQ(engine->profile().getInt("coins"), 1800) << "the mission's doubled reward alone";
+}

@@ -9,9 +9,9 @@
 
 #include "kits/npc/npc_body_removal.h"
 #include "kits/npc/npc_fixture.h"
-#include "mission/gamemanager.h"
 #include "platform/core/math.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

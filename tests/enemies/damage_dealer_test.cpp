@@ -13,7 +13,7 @@
 #include "game/game_statics.h"
 #include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/npc/npc_fixture.h"
-#include "mission/gamemanager.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

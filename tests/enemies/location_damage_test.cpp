@@ -9,7 +9,7 @@
 #include "enemies/enemydamage.h"
 #include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/npc/npc_fixture.h"
-#include "mission/gamemanager.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

@@ -8,7 +8,7 @@
 #include "enemies/enemydamage.h"
 #include "kits/bulletcam/slow_motion_hits.h"
 #include "kits/weapons/rocket.h"
-#include "mission/gamemanager.h"
+#include "state/gamemanager.h"
 #include "vehicle_fixture.h"
 
 using namespace kestrel;

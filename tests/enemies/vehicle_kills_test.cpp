@@ -6,8 +6,8 @@
 #include <string>
 
 #include "enemies/aitankheadybehaviour.h"
-#include "mission/gamemanager.h"
 #include "player/weaponselector.h"
+#include "state/gamemanager.h"
 #include "vehicle_range_player.h"
 
 using namespace kestrel;

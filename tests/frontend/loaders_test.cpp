@@ -14,8 +14,8 @@
 #include "frontend/loadmenu.h"
 #include "platform/core/random.h"
 #include "platform/profile/profile_store.h"
-#include "recording_ads.h"
 #include "support/engine_fixture.h"
+#include "support/recording_ads.h"
 
 using namespace kestrel;
 
@@ -34,8 +34,14 @@ std::string loaderScene(const std::string& type, const std::string& fields = "")
            (fields.empty() ? "" : ", " + fields) + "}}]}]}";
 }
 
+// Notes each ad request with the game time it came at.
+using TimedAds = RecordingAds<double>;
+
 class Loaders : public EngineTest {
 protected:
+    TimedAds& addTimedAds() {
+        return TimedAds::addTo(*engine, [](Engine& e) { return e.time().timeAsDouble(); });
+    }
     std::string scene() const { return engine->activeScene()->name(); }
     std::string percent() const {
         return engine->find("Canvas/Percent")->getComponent<Text>()->text;
@@ -92,7 +98,7 @@ TEST_F(Loaders, TheSplashHoldsForItsTimesThenLoadsTheMenuHoweverFastTheLoadIs) {
         SCOPED_TRACE(testing::Message()
                      << "load after " << c.loadTime << " s, bar over " << c.barTime << " s");
         ASSERT_NO_FATAL_FAILURE(openScene(loaderScene("loadmenu")));
-        RecordingAds& ads = RecordingAds::addTo(*engine);
+        TimedAds& ads = addTimedAds();
         engine->find("Loader")->getComponent<loadmenu>()->begin(c.loadTime, c.barTime);
         const double start = now();
         double full = never;
@@ -113,7 +119,7 @@ TEST_F(Loaders, TheSplashHoldsForItsTimesThenLoadsTheMenuHoweverFastTheLoadIs) {
         EXPECT_NEAR(menu, c.menu + 1.0 / 60, 1.0 / 60 + 1e-3);
         ASSERT_FALSE(ads.requests.empty());
         EXPECT_EQ(ads.requests[0].call, "ShowAdmobBannerRectangle");
-        EXPECT_NEAR(ads.requests[0].time - start, 3, 1.0 / 60 + 1e-3) << "the ad shows after 3 s";
+        EXPECT_NEAR(ads.requests[0].seen - start, 3, 1.0 / 60 + 1e-3) << "the ad shows after 3 s";
         engine->destroy(ads.gameObject());
         frames(1);
     }
@@ -191,7 +197,7 @@ TEST_F(Loaders, TheAdOverlayRunsAFullCycleEachTimeItIsShown) {
     ASSERT_NO_FATAL_FAILURE(openScene(loaderScene("LoadingAd")));
     GameObject& overlay = *engine->find("Loader");
     overlay.setActive(false);
-    RecordingAds& ads = RecordingAds::addTo(*engine);
+    TimedAds& ads = addTimedAds();
     frames(1);
     struct Case {
         const char* what;

@@ -91,6 +91,28 @@ TEST_F(MainMenuScene, TheGarageShowsBuyOrSelectByOwnershipWithTheGunItsInformati
     }
 }
 
+// Back from a mission the garage shows the gun in play, so SELECT keeps it; a chosen gun that is
+// no longer owned, or a number that is no gun, opens on gun 0.
+TEST_F(MainMenuScene, TheGarageOpensOnTheChosenGunWhileItIsOwned) {
+    struct Case {
+        int chosen;
+        int owned;  // what "Gun<chosen>" holds, where there is such a key
+        int shown;
+    };
+    for (Case c :
+         {Case{7, 1, 7}, {7, 2, 0}, {10, 0, 10}, {0, 0, 0}, {14, 1, 14}, {15, 1, 0}, {-1, 1, 0}}) {
+        SCOPED_TRACE(c.chosen);
+        profile().setInt("nextlevelplay", 1);
+        profile().setInt("Gunslteded", c.chosen);
+        profile().setInt("Gun" + std::to_string(c.chosen), c.owned);
+        ASSERT_NO_FATAL_FAILURE(openMenu());
+        EXPECT_EQ(menu->gunNumber(), c.shown);
+        EXPECT_TRUE(shown(std::string(kStand) + "/Guns/Car " + std::to_string(c.shown)));
+        click(std::string(kGarage) + "/SelectButton");
+        EXPECT_EQ(profile().getInt("Gunslteded"), c.shown);
+    }
+}
+
 TEST_F(MainMenuScene, TheCarouselIsARingOfFifteen) {
     ASSERT_NO_FATAL_FAILURE(openMenu());
     click("MenuCanvas/Safe/Main/PlayButton");
@@ -178,8 +200,15 @@ TEST_F(MainMenuScene, SelectingAGunOpensTheMissionsUpToFPlevels) {
         EXPECT_EQ(profile().getString("GameMode"), "FirstPerson");
         EXPECT_EQ(ads.calls,
                   (std::vector<std::string>{"ShowSequence 0", "HideAdmobBannerRectangle"}));
-        for (int mission = 1; mission <= MainMenu::kMissions; ++mission)
+        frames(1);
+        for (int mission = 1; mission <= MainMenu::kMissions; ++mission) {
             EXPECT_EQ(levelOpen(mission), mission <= c.open) << mission;
+            // A locked one shows its padlock; every shipped mission plays.
+            const std::string button =
+                std::string(kGrid) + "/Grid/Mission " + std::to_string(mission);
+            EXPECT_EQ(shown(button + "/Lock"), mission > c.open) << mission;
+            EXPECT_FALSE(shown(button + "/Unplayable")) << mission;
+        }
         engine->destroy(ads.gameObject());
         frames(1);
     }

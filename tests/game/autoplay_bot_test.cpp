@@ -14,7 +14,6 @@
 #include "game/autoplay_bot.h"
 #include "game/game_statics.h"
 #include "kits/npc/npc_attack.h"
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -22,6 +21,7 @@
 #include "platform/profile/profile_store.h"
 #include "player/healthpickup.h"
 #include "player/playercontroller.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

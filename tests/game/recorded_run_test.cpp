@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -171,6 +172,42 @@ TEST_F(RecordedRun, BadAndCutRecordingsSayWhatIsWrongInOneLine) {
     CommandResult withBot = kestrel("--headless --bot --replay " + file("good.rec"));
     EXPECT_EQ(withBot.exitCode, 1);
     EXPECT_NE(withBot.output.find("leave out --bot"), std::string::npos) << withBot.output;
+}
+
+// The ads' settings are part of the run (an interstitial over the menu holds the player up), so
+// the recording keeps them and its replay meets the same ads: with the ads off, none loads. A
+// recording from before they were kept still reads, and replays on the defaults.
+TEST_F(RecordedRun, TheAdsSettingIsRecordedAndTheReplayMeetsTheSameAds) {
+    CommandResult recorded =
+        kestrel("--headless --bot --frames 700 --ads off --record " + file("no_ads.rec"));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::string adLoaded = "Interstitial ad loaded";
+    EXPECT_EQ(recorded.output.find(adLoaded), std::string::npos) << recorded.output;
+    std::vector<std::string> text = lines("no_ads.rec");
+    const auto ads = std::find_if(text.begin(), text.end(), [](const std::string& line) {
+        return line.rfind("ads ", 0) == 0;
+    });
+    ASSERT_NE(ads, text.end());
+    EXPECT_EQ(*ads, "ads " + hexOf("off"));
+    CommandResult replayed = kestrel("--headless --replay " + file("no_ads.rec"));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("700 frames replayed, each matching its recorded digest"),
+              std::string::npos)
+        << replayed.output;
+    EXPECT_EQ(replayed.output.find(adLoaded), std::string::npos) << replayed.output;
+
+    // The same file without its ads line reads as an older recording, played on the default ads.
+    text.erase(ads);
+    write("older.rec", text);
+    CommandResult older = kestrel("--headless --replay " + file("older.rec"));
+    EXPECT_EQ(older.exitCode, 0) << older.output;
+    EXPECT_NE(older.output.find("700 frames replayed"), std::string::npos) << older.output;
+    EXPECT_NE(older.output.find(adLoaded), std::string::npos) << older.output;
+
+    // Another setting on a replay's command line would make it another run: refused.
+    CommandResult withAds = kestrel("--headless --ads fill=0 --replay " + file("no_ads.rec"));
+    EXPECT_EQ(withAds.exitCode, 1);
+    EXPECT_NE(withAds.output.find("leave out --ads"), std::string::npos) << withAds.output;
 }
 
 TEST_F(RecordedRun, ReplayLeavesThePlayersProfileAlone) {

@@ -4,11 +4,11 @@
 #include "mission/gameplayscript.h"
 
 #include "frontend/mainmenu.h"
-#include "mission/gamemanager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/profile/profile_store.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
+#include "state/gamemanager.h"
 #include "support/engine_fixture.h"
 
 using namespace kestrel;

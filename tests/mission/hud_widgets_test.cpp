@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "mission/gamemanager.h"
 #include "mission/playercontroll.h"
 #include "mission_scene.h"
 #include "platform/profile/profile_store.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "player/playercontroller.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

@@ -17,7 +17,6 @@
 #include "enemies/tankbehaviour.h"
 #include "frontend/mainmenu.h"
 #include "kits/markers/objective_marker.h"
-#include "mission/gamemanager.h"
 #include "mission/gameplayscript.h"
 #include "mission/obj_trigger1.h"
 #include "platform/input/input.h"
@@ -26,6 +25,7 @@
 #include "platform/profile/profile_store.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
 #include "support/engine_fixture.h"
 

@@ -12,7 +12,6 @@
 #include "enemies/enemyai.h"
 #include "kits/markers/objective_marker.h"
 #include "mission/activaotr.h"
-#include "mission/gamemanager.h"
 #include "mission/level10enemies.h"
 #include "mission/mainactivator.h"
 #include "platform/core/messages.h"
@@ -20,6 +19,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/profile/profile_store.h"
 #include "player/template_player_fixture.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
 
 using namespace kestrel;

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "frontend/mainmenu.h"
-#include "mission/gamemanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "state/gamemanager.h"
 #include "support/gl_screen.h"
 
 namespace {

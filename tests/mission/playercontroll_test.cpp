@@ -9,46 +9,25 @@
 #include <vector>
 
 #include "ads/admanager.h"
-#include "mission/gamemanager.h"
 #include "mission_scene.h"
 #include "platform/core/reflection.h"
 #include "platform/profile/profile_store.h"
 #include "platform/ui/button.h"
 #include "player/playercontroller.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
+#include "support/recording_ads.h"
 
 using namespace kestrel;
 
 namespace {
 
-// Stands in for the ad networks: notes each request with what the mission showed at that moment.
-class ListeningAds : public AdManager {
-public:
-    struct Request {
-        std::string call;
-        bool pausePanelShown;
-        float timeScale;
-    };
-    std::vector<Request> requests;
-    std::vector<std::string> calls() const {
-        std::vector<std::string> names;
-        for (const Request& request : requests)
-            names.push_back(request.call);
-        return names;
-    }
-    void ShowSequence(int sequenceId) override {
-        note("ShowSequence " + std::to_string(sequenceId));
-    }
-    void ShowAdmobBannerRectangle() override { note("ShowAdmobBannerRectangle"); }
-    void HideAdmobBannerRectangle() override { note("HideAdmobBannerRectangle"); }
-    static void describe(Describe<ListeningAds>&) {}
-
-private:
-    void note(std::string call) {
-        GameObject* pause = engine().find("MissionHUD/PausePenal");
-        requests.push_back({std::move(call), pause != nullptr, engine().time().timeScale()});
-    }
+// What the mission showed as an ad was asked for.
+struct MissionMoment {
+    bool pausePanelShown = false;
+    float timeScale = 0;
 };
+using ListeningAds = RecordingAds<MissionMoment>;
 
 using Names = std::vector<std::string>;
 
@@ -82,8 +61,9 @@ protected:
         ASSERT_TRUE(shown(kGameControls));
     }
     ListeningAds& addAds() {
-        ClassRegistry::instance().add<ListeningAds>("ListeningAds");
-        return engine->createObject("Ads").addComponent<ListeningAds>();
+        return ListeningAds::addTo(*engine, [](Engine& e) {
+            return MissionMoment{e.find("MissionHUD/PausePenal") != nullptr, e.time().timeScale()};
+        });
     }
     // Which celebration objects are shown, by index.
     std::vector<int> celebrating() const {
@@ -327,8 +307,8 @@ TEST_F(MissionController, PauseShowsTheBannerThenAsksForTheMissionAdThenStopsTim
     controller->OnButtonClick("Pause");
     ASSERT_EQ(ads.calls(), (Names{"ShowAdmobBannerRectangle", "ShowSequence 1"}));
     for (const ListeningAds::Request& request : ads.requests) {
-        EXPECT_TRUE(request.pausePanelShown) << request.call;
-        EXPECT_EQ(request.timeScale, 1.0f) << request.call << ": time stops last";
+        EXPECT_TRUE(request.seen.pausePanelShown) << request.call;
+        EXPECT_EQ(request.seen.timeScale, 1.0f) << request.call << ": time stops last";
     }
     EXPECT_TRUE(shown(kPause));
     EXPECT_FALSE(shown(kGameControls));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,16 @@ public:
               "#include \"kits/npc/npc_shot.h\"\n#include \"platform/core/scene_loader.h\"\n");
         write("src/kits/weapons/rocket.h", "#pragma once\n#include <string>\n");
         write("src/player/soldier_part.h", "#pragma once\n#include \"kits/npc/npc_shot.h\"\n");
+        // The game's folders, each including only folders below it.
+        write("src/enemies/radar.h", "#pragma once\n#include \"state/run_state.h\"\n");
+        write("src/frontend/settings/settings.h", "#pragma once\n#include \"state/run_state.h\"\n");
+        write("src/player/gun.h",
+              "#pragma once\n#include \"enemies/radar.h\"\n#include "
+              "\"frontend/settings/settings.h\"\n");
+        write("src/mission/timer.cpp",
+              "#include \"player/gun.h\"\n#include \"mission/gamemanager.h\"\n");
+        write("src/game/classes.cpp",
+              "#include \"mission/gamemanager.h\"\n#include \"player/gun.h\"\n");
     }
     void write(const std::string& path, const std::string& text) {
         std::filesystem::path file = std::filesystem::path(folder_.path()) / path;
@@ -96,6 +107,22 @@ TEST(CheckIncludes, EachCrossingIncludeFailsNamingFileLineAndFix) {
          "src/kits/npc/npc_run.h:2: state/run_state.h: a kit includes no game code"},
         {"src/kits/weapons/rocket.cpp", "#include \"kits/npc/npc_shot.h\"\n",
          "src/kits/weapons/rocket.cpp:1: kits/npc/npc_shot.h: a kit includes no other kit"},
+        // The game's order: upward, from a folder's subfolder, by a relative path, sideways.
+        {"src/player/controller.cpp",
+         "#include \"player/gun.h\"\n#include \"mission/gamemanager.h\"\n",
+         "src/player/controller.cpp:2: mission/gamemanager.h: src/mission/ stands above "
+         "src/player/ in the game's order (state, ads, frontend | enemies, player, mission | demo, "
+         "game, from the bottom up)"},
+        {"src/frontend/settings/settings.cpp", "#include \"player/gun.h\"\n",
+         "src/frontend/settings/settings.cpp:1: player/gun.h: src/player/ stands above "
+         "src/frontend/"},
+        {"src/ads/admanager.cpp", "#include <string>\n#include \"../game/classes.cpp\"\n",
+         "src/ads/admanager.cpp:2: game/classes.cpp: src/game/ stands above src/ads/"},
+        {"src/enemies/tank.cpp", "#include \"frontend/settings/settings.h\"\n",
+         "src/enemies/tank.cpp:1: frontend/settings/settings.h: src/enemies/ and src/frontend/ "
+         "stand side by side"},
+        {"src/weather/rain.cpp", "#include \"state/run_state.h\"\n",
+         "src/weather/: a folder in no layer"},
     };
     for (const Case& c : cases) {
         GoodTree tree;
@@ -106,6 +133,19 @@ TEST(CheckIncludes, EachCrossingIncludeFailsNamingFileLineAndFix) {
             << "expected \"" << c.expected << "\" in:\n"
             << result.output;
     }
+}
+
+// The guide states the order the check holds, in the words of the check's faults.
+TEST(CheckIncludes, TheArchitectureGuideStatesTheOrderItHolds) {
+    CheckResult order =
+        kestrel::runCommand("'" KESTREL_SOURCE_DIR "/scripts/check-includes' --order");
+    ASSERT_EQ(order.exitCode, 0) << order.output;
+    ASSERT_FALSE(order.output.empty());
+    const std::string line = order.output.substr(0, order.output.find('\n'));
+    std::string guide = kestrel::readFile(KESTREL_SOURCE_DIR "/docs/architecture.md");
+    std::replace(guide.begin(), guide.end(), '\n', ' ');
+    EXPECT_NE(guide.find("`" + line + "`"), std::string::npos)
+        << "docs/architecture.md does not state the order `" << line << "`";
 }
 
 TEST(CheckIncludes, TheRepositoryKeepsTheLayers) {

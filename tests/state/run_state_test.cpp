@@ -10,8 +10,8 @@
 
 #include "frontend/mainmenu.h"
 #include "game/game_statics.h"
-#include "mission/gamemanager.h"
 #include "platform/profile/profile_store.h"
+#include "state/gamemanager.h"
 #include "state/maingameinfo.h"
 #include "state/profile_keys.h"
 #include "support/engine_fixture.h"

@@ -1,12 +1,14 @@
 """The loading screens as scene content: the splash of the start scene (loadmenu), the timed
 loading scene (LoadLevel), the pass-through scene back to the menu (loading), and the bar with
 its percentage that they and the ad overlay (LoadingAd) of a loading panel draw. Laid out on a
-1280 x 720 canvas that scales with the screen; the middle is left free for the rectangle ad."""
+1280 x 720 canvas that scales with the screen; the middle is left free for the rectangle ad.
+Every loading page (these scenes and the menu's, the shop's and the mission's loading panels)
+stands on one backdrop (contentgen/backdrop.py)."""
 from contentgen.ads import ad_manager
+from contentgen.backdrop import backdrop_image
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.ui_gallery import image, rect, text
 
-BACK = (0.05, 0.06, 0.09, 1)
 BAR_BACK = (0.16, 0.18, 0.24, 1)
 BAR_FILL = (1, 0.72, 0.2, 1)
 TITLE = (1, 0.82, 0.3, 1)
@@ -35,7 +37,7 @@ def screen(name, title, caption, loader):
     """A whole-screen loading scene: the title at the top, a caption over the bar at the bottom."""
     return {"name": name, "objects": [
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Screen", "components": [rect((0, 0), (1, 1)), image(BACK)], "children": [
+            {"name": "Screen", "components": [rect((0, 0), (1, 1)), backdrop_image()], "children": [
                 {"name": "Title", "components": [rect(TOP, TOP, (0, 110), (1000, 110)),
                                                  text(title, 84, color=TITLE)]},
                 {"name": "Tagline", "components": [rect(TOP, TOP, (0, 190), (1000, 40)),

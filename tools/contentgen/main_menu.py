@@ -4,8 +4,10 @@ the loading panel), and the garage's 3D half: a stand whose turntable carries th
 models (content/meshes/gun_NAME.json, the player's own), one shown at a time. Laid out on a 1280 x
 720 canvas that scales with the screen, so it reads the same at 800 x 480."""
 from contentgen.ads import ad_manager
+from contentgen.backdrop import backdrop_image
 from contentgen.common import CONTENT, disc, png, ref, write_json
 from contentgen.guns import gun_rows
+from contentgen.mission_table import MISSION_ROWS, TEMPLATE_OF, row_faults
 from contentgen.mission_hud import (BUTTON, BUTTON_GOOD, BUTTON_QUIET, GOLD, GREEN, RED, label,
                                     panel, push_button)
 from contentgen.settings_panel import settings_objects, show_settings
@@ -150,11 +152,16 @@ def info_panel(number, row):
     return box(f"Info {number}", (190, -10), (300, 280), LEFT, children=lines, active=number == 0)
 
 
+# The row of gun buttons stands clear of the banner along the bottom of the screen (up to 90 dp
+# tall: about 86 of the canvas's 720 on a phone held sideways).
+PICKS_Y = -130
+
+
 def garage_screen():
     """The garage's canvas half: the gun's information on the left, its price with the buy and
     select buttons on the right, the arrows either side of the stand, and one button per gun."""
     rows = gun_rows()
-    picks = [push_button(f"G{n + 1}", f"{n + 1}", (-7 * 64 + 64 * n, -46), [call(f"G{n + 1}")],
+    picks = [push_button(f"G{n + 1}", f"{n + 1}", (-7 * 64 + 64 * n, PICKS_Y), [call(f"G{n + 1}")],
                          BUTTON_QUIET, (56, 56), BOTTOM, 24) for n in range(GUNS)]
     buy = push_button("BuyButton", "BUY", (-190, 60), [call("Buy")], BUY, (280, 70), RIGHT, 32)
     select = push_button("SelectButton", "SELECT", (-190, 60), [call("SelectGun"), call("FirstMod")],
@@ -176,7 +183,7 @@ def garage_screen():
             {"name": "GunPrice", "components": [rect(CENTRE, CENTRE, (20, 16), (180, 44)),
                                                 text("0", 34, "Center", GOLD)]}]),
         buy, select,
-        box("Picks", (0, -46), (15 * 64 + 16, 72), BOTTOM, (0, 0, 0, 0.35)),
+        box("Picks", (0, PICKS_Y), (15 * 64 + 16, 72), BOTTOM, (0, 0, 0, 0.35)),
         *picks]}
 
 
@@ -201,9 +208,23 @@ def notices():
     return [short, bought, error]
 
 
+# The marks over a mission button that does not answer: a padlock while the player has not
+# reached it, a no-entry sign when the mission table leaves it unplayable. Beside the number, so
+# the number still reads.
+MARK_AT, MARK_SIZE = (34, 0), (30, 30)
+
+
+def mission_mark(name, sprite):
+    mark = image((1, 1, 1, 1), sprite=sprite)
+    mark["fields"]["raycastTarget"] = False  # a tap goes to the button under it
+    return {"name": name, "active": False, "components": [
+        rect(CENTRE, CENTRE, MARK_AT, MARK_SIZE), mark]}
+
+
 def mission_grid():
     """The 48 missions, eight a row; only mission 1 is open until the select button's FirstMod
-    opens the ones the player has reached."""
+    opens the ones the player has reached. A locked mission shows a padlock, one the mission
+    table leaves unplayable a no-entry sign (MainMenu shows them)."""
     columns, step = 8, (132, 76)
     buttons = []
     for n in range(MISSIONS):
@@ -215,6 +236,8 @@ def mission_grid():
         button["fields"]["interactable"] = n == 0
         # The tint turns the blue of an open mission into a grey one.
         button["fields"]["disabledColor"] = [1, 0.52, 0.28, 0.6]
+        control["children"] += [mission_mark("Lock", "lock"),
+                                mission_mark("Unplayable", "no_entry")]
         buttons.append(control)
     return {"name": "LevelSelectPanel", "active": False, "components": [rect((0, 0), (1, 1))],
             "children": [
@@ -227,7 +250,7 @@ def mission_grid():
 
 def loading_panel():
     return {"name": "Loading", "active": False,
-            "components": [rect((0, 0), (1, 1)), image((0.02, 0.03, 0.05, 1))],
+            "components": [rect((0, 0), (1, 1)), backdrop_image()],
             "children": [
                 label("Caption", "LOADING", (0, -50), (500, 70), 48, GOLD),
                 {"name": "ProgressBar", "components": [
@@ -292,8 +315,17 @@ def yard():
     return {"name": "Yard", "children": containers + [tower]}
 
 
-def menu_controller():
+def mission_faults(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.values())):
+    """What the menu knows of the missions the gameplay scene is built with: why each one the
+    table leaves unplayable can't be played (contentgen/industrial_map.py builds it so), by
+    mission, up to the last such one; "" for the missions that play."""
+    faults = row_faults(rows, templates)
+    return [faults.get(n, "") for n in range(max(faults) + 1 if faults else 0)]
+
+
+def menu_controller(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.values())):
     safe = lambda *names: ref(path(*names))
+    grid = lambda n, *names: safe("LevelSelectPanel", "Grid", f"Mission {n + 1}", *names)
     return {"name": MENU, "components": [{"type": "MainMenu", "fields": {
         "ExitPanel": safe("ExitPanel"),
         "LevelSelectPanel": safe("LevelSelectPanel"),
@@ -308,7 +340,10 @@ def menu_controller():
         "ErrorPanel": safe("ErrorPanel"),
         "PurchasedPanel": safe("PurchasedPanel"),
         "ProgressBar": safe("Loading", "ProgressBar"),
-        "Level": [safe("LevelSelectPanel", "Grid", f"Mission {n + 1}") for n in range(MISSIONS)],
+        "Level": [grid(n) for n in range(MISSIONS)],
+        "LevelLock": [grid(n, "Lock") for n in range(MISSIONS)],
+        "LevelUnplayable": [grid(n, "Unplayable") for n in range(MISSIONS)],
+        "MissionFaults": mission_faults(rows, templates),
         "SelectButton": safe("Garage", "SelectButton"),
         "BuyButton": safe("Garage", "BuyButton"),
         "RemainingCoins": safe("TopBar", "CoinBox", "RemainingCoins"),
@@ -319,7 +354,8 @@ def menu_controller():
         "GunPrices": GUN_PRICES}}]}
 
 
-def main_menu_scene():
+def main_menu_scene(rows=MISSION_ROWS, templates=frozenset(TEMPLATE_OF.values())):
+    """The menu for the gameplay scene built from the mission table `rows`."""
     sky = [0.36, 0.45, 0.56, 1]
     return {"name": "MainMenu", "objects": [
         {"name": "Camera", "position": [0, 1.3, -2.6], "rotation": [8, 0, 0],
@@ -334,7 +370,7 @@ def main_menu_scene():
             "shadowStrength": 0.6}}]},
         {"name": "Ground", "scale": [10, 1, 10], "components": [{"type": "MeshRenderer", "fields": {
             "mesh": "plane", "color": [0.3, 0.31, 0.3, 1]}}]},
-        yard(), garage_stand(), menu_controller(), menu_canvas(),
+        yard(), garage_stand(), menu_controller(rows, templates), menu_canvas(),
         # Through the splash the splash's manager lives on and this one stands down; opened
         # directly, the menu has its banners and videos all the same.
         ad_manager()]}
@@ -345,4 +381,46 @@ def write_main_menu():
     png(CONTENT / "sprites" / "coin.png", 32, 32,
         lambda x, y: (120, 80, 10, 255) if abs(((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5 - 13) < 2
         else disc(32, (250, 200, 60, 255))(x, y))
+    png(CONTENT / "sprites" / "lock.png", 48, 48, padlock)
+    png(CONTENT / "sprites" / "no_entry.png", 48, 48, no_entry)
     return "scenes/main_menu.json"
+
+
+LOCK_METAL = (232, 234, 240, 255)
+LOCK_SHADE = (40, 44, 56, 255)
+NO_ENTRY_RED = (214, 48, 40, 255)
+
+
+def padlock(x, y):
+    """A padlock on 48 x 48: a round shackle over a body with a keyhole, with a dark rim so it
+    reads on the grey of a locked button and on the blue of an open one alike."""
+    cx = 23.5
+    # The body: a rounded box in the lower part.
+    left, right, top, bottom, corner = 8, 39, 21, 44, 4
+    dx = max(left + corner - x, 0, x - (right - corner))
+    dy = max(top + corner - y, 0, y - (bottom - corner))
+    body = (dx * dx + dy * dy) ** 0.5
+    if left <= x <= right and top <= y <= bottom and body <= corner:
+        hole = (x - cx) ** 2 + (y - 30) ** 2 <= 9 or (abs(x - cx) <= 1.5 and 30 <= y <= 37)
+        rim = body > corner - 1.5 or x < left + 1.5 or x > right - 1.5 or y < top + 1.5 \
+            or y > bottom - 1.5
+        return LOCK_SHADE if hole or rim else LOCK_METAL
+    # The shackle: a half ring above the body, and its two legs down into it.
+    ring = ((x - cx) ** 2 + (y - 16) ** 2) ** 0.5
+    if y <= 16 and 8.5 <= ring <= 14.5:
+        return LOCK_SHADE if ring < 10 or ring > 13 else LOCK_METAL
+    if 16 < y < top and (8.5 <= abs(x - cx) <= 14.5):
+        return LOCK_SHADE if abs(x - cx) < 10 or abs(x - cx) > 13 else LOCK_METAL
+    return (0, 0, 0, 0)
+
+
+def no_entry(x, y):
+    """A no-entry sign on 48 x 48: a red disc with a white bar across it."""
+    r = ((x - 23.5) ** 2 + (y - 23.5) ** 2) ** 0.5
+    if r > 23:
+        return (0, 0, 0, 0)
+    if r > 21:
+        return (255, 255, 255, 255)
+    if abs(y - 23.5) <= 4.5 and abs(x - 23.5) <= 14:
+        return (255, 255, 255, 255)
+    return NO_ENTRY_RED

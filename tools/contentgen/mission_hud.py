@@ -3,6 +3,7 @@
 pause control, the celebration, and the pause, continue-offer, failure, completion and loading
 panels with their figures and buttons. Laid out on a 1280 x 720 canvas that scales with the
 screen, so the panels read the same at 800 x 480."""
+from contentgen.backdrop import backdrop_image
 from contentgen.common import ref
 from contentgen.settings_panel import settings_objects, show_settings
 from contentgen.ui_gallery import button, image, rect, text
@@ -220,7 +221,7 @@ def mission_hud(celebrations=True):
     start_flash["active"] = False
     start_flash["components"].append({"type": "destoryDisplayBG"})
     loading = {"name": "LoadingPenal", "active": False,
-               "components": [rect((0, 0), (1, 1)), image((0, 0, 0, 1))],
+               "components": [rect((0, 0), (1, 1)), backdrop_image()],
                "children": [label("Label", "Loading...", (0, 0), (400, 60), 36)]}
     return {"name": HUD, "components": [{"type": "Canvas", "fields": {"sortOrder": 1}}],
             "children": [

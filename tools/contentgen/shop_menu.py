@@ -4,6 +4,7 @@ ten-mission panel (LevelsControl) with the gun each mission needs, its advice po
 loading panel carrying the ad overlay (LoadingAd), and the four-button chooser (leveklselection,
 levelselection). Also the timed loading scene the menu opens it through (LoadLevel) and the
 pass-through scene back to the menu (loading). Laid out on a 1280 x 720 canvas."""
+from contentgen.backdrop import backdrop_image
 from contentgen.common import CONTENT, ref, write_json
 from contentgen.loading_screens import bar_fields, loading_bar, loading_level_scene, menu_return_scene
 from contentgen.mission_hud import (BUTTON, BUTTON_GOOD, BUTTON_QUIET, CENTRE, DIM, GOLD, GREEN,
@@ -158,7 +159,7 @@ def mission_button(n):
 
 def mission_panel():
     loading = {"name": "LoadingPanel", "active": False,
-               "components": [rect((0, 0), (1, 1)), image((0, 0, 0, 1))],
+               "components": [rect((0, 0), (1, 1)), backdrop_image()],
                "children": [label("Label", "Loading...", (0, -40), (400, 60), 36),
                             {"name": "Ad", "components": [rect((0, 0), (1, 1)),
                                                           {"type": "LoadingAd", "fields": bar_fields(

@@ -69,6 +69,23 @@ void keepInsideSafeArea(HudLayout& layout, const HudScreen& screen) {
     keepArea(layout.lookArea);
 }
 
+float overlapOf(const HudLayout& layout, std::string_view name, const HudScreen& screen) {
+    const TouchPlace* held = layout.find(name);
+    if (!held) return 0;
+    auto centre = [&](const TouchPlace& place) {
+        return Vector2{screen.safeX + place.position.x * screen.safeWidth,
+                       screen.safeY + place.position.y * screen.safeHeight};
+    };
+    float deepest = 0;
+    for (const TouchPlace& other : layout.places) {
+        if (&other == held) continue;
+        const Vector2 apart = centre(other) - centre(*held);
+        const float reach = (held->radius + other.radius) * screen.height;
+        deepest = std::max(deepest, reach - std::hypot(apart.x, apart.y));
+    }
+    return deepest;
+}
+
 float snapped(float value, float step) {
     return std::round(value / step) * step;
 }

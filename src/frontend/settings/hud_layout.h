@@ -46,6 +46,10 @@ constexpr float kRadiusStep = 0.005f;
 // Moves and shrinks what has to so every control lies whole on the screen, inside its safe area:
 // a circle's rim and an area's edges no further out than the safe area's edges.
 void keepInsideSafeArea(HudLayout& layout, const HudScreen& screen);
+// How far the round control `name` reaches into the nearest other round control, in screen
+// pixels; 0 when it is clear of them all (touching is clear). Two controls on top of each other
+// could not be told apart under a finger, so the editor never lets a drag push one into another.
+float overlapOf(const HudLayout& layout, std::string_view name, const HudScreen& screen);
 // `value` to the nearest multiple of `step`.
 float snapped(float value, float step);
 

@@ -1,7 +1,6 @@
 #include "frontend/settings/hud_layout_editor.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "frontend/settings/settings.h"
@@ -23,7 +22,7 @@ const Color kHeld{1, 0.85f, 0.3f, 0.8f};
 const Color kHandleColour{1, 1, 1, 0.9f};
 const Color kWords{1, 1, 1, 1};
 const Color kToolbar{0.2f, 0.42f, 0.78f, 1};
-constexpr int kSegments = 32;
+constexpr const char* kSource = "layout editor";
 
 // The words on a control's preview: what the player knows it by.
 std::string caption(const std::string& name) {
@@ -33,37 +32,12 @@ std::string caption(const std::string& name) {
     return name;
 }
 
-void rectangle(DrawList2D& out, const UiRect& box, const Color& colour) {
-    out.begin(DrawCommand2D::Kind::Rectangle, box, colour).source = "layout editor";
-    out.quad(box, colour);
-}
-
 void outline(DrawList2D& out, const UiRect& box, const Color& colour) {
     const float w = 2;
-    rectangle(out, {box.x, box.y, box.width, w}, colour);
-    rectangle(out, {box.x, box.y + box.height - w, box.width, w}, colour);
-    rectangle(out, {box.x, box.y, w, box.height}, colour);
-    rectangle(out, {box.x + box.width - w, box.y, w, box.height}, colour);
-}
-
-void disc(DrawList2D& out, const UiRect& box, const Color& colour) {
-    const Vector2 centre{box.x + box.width / 2, box.y + box.height / 2};
-    const float radius = box.width / 2;
-    out.begin(DrawCommand2D::Kind::Rectangle, box, colour).source = "layout editor";
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = 2 * std::numbers::pi_v<float> * float(i) / kSegments;
-        const float a1 = 2 * std::numbers::pi_v<float> * float(i + 1) / kSegments;
-        out.triangle(centre, centre + radius * Vector2(std::cos(a0), std::sin(a0)),
-                     centre + radius * Vector2(std::cos(a1), std::sin(a1)), box, colour);
-    }
-}
-
-void words(DrawList2D& out, const UiRect& box, const std::string& said, float size) {
-    DrawCommand2D& text = out.begin(DrawCommand2D::Kind::Text, box, kWords);
-    text.text = said;
-    text.fontSize = size;
-    text.alignment = TextAlignment::Center;
-    text.source = "layout editor";
+    out.fill({box.x, box.y, box.width, w}, colour, kSource);
+    out.fill({box.x, box.y + box.height - w, box.width, w}, colour, kSource);
+    out.fill({box.x, box.y, w, box.height}, colour, kSource);
+    out.fill({box.x + box.width - w, box.y, w, box.height}, colour, kSource);
 }
 
 }  // namespace
@@ -117,8 +91,8 @@ void HudLayoutEditor::onGui() {
     draw();
     // Solid under the GUI's buttons, which tint its own dark style.
     DrawList2D& out = engine().subsystem<UiSystem>().drawList();
-    rectangle(out, resetBox, kToolbar);
-    rectangle(out, doneBox, kToolbar);
+    out.fill(resetBox, kToolbar, kSource);
+    out.fill(doneBox, kToolbar, kSource);
     gui.backgroundColor = kToolbar;
     if (gui.button(resetBox, "Reset")) Reset();
     if (gui.button(doneBox, "Done")) Done();
@@ -131,16 +105,16 @@ void HudLayoutEditor::draw() {
     for (const char* name : {"look", "stick"}) {
         const bool stick = name[0] == 's';
         const UiRect box = editing_->areaBox(stick ? layout.stickArea : layout.lookArea);
-        rectangle(out, box, editing_->held() == name ? kHeld : stick ? kStickArea : kLookArea);
+        out.fill(box, editing_->held() == name ? kHeld : stick ? kStickArea : kLookArea, kSource);
         outline(out, box, kAreaEdge);
-        words(out, {box.x, box.y + box.height - 60 * fontScale, box.width, 40 * fontScale},
-              stick ? "Move area" : "Look area", 22 * fontScale);
-        rectangle(out, LayoutEditing::handleOf(box), kHandleColour);
+        out.text({box.x, box.y + box.height - 60 * fontScale, box.width, 40 * fontScale},
+                 stick ? "Move area" : "Look area", 22 * fontScale, kWords, kSource);
+        out.fill(LayoutEditing::handleOf(box), kHandleColour, kSource);
     }
     for (const TouchPlace& place : layout.places) {
         const UiRect box = editing_->placeBox(place);
-        disc(out, box, editing_->held() == place.name ? kHeld : kControl);
-        words(out, box, caption(place.name), std::max(12.0f, box.height * 0.22f));
-        rectangle(out, LayoutEditing::handleOf(box), kHandleColour);
+        out.labelledDisc(box, editing_->held() == place.name ? kHeld : kControl,
+                         caption(place.name), std::max(12.0f, box.height * 0.22f), kWords, kSource);
+        out.fill(LayoutEditing::handleOf(box), kHandleColour, kSource);
     }
 }

@@ -80,6 +80,7 @@ void LayoutEditing::press(Vector2 at) {
 
 void LayoutEditing::drag(Vector2 at) {
     if (held_.empty()) return;
+    const HudLayout before = layout_;
     const Vector2 now = toSafe(at);
     const Vector2 moved = now - grabbedAt_;
     if (TouchArea* held = area(held_)) {
@@ -107,6 +108,16 @@ void LayoutEditing::drag(Vector2 at) {
         }
     }
     keepInsideSafeArea(layout_, screen_);
+    // A step that would push the held control further into another is not taken: the control
+    // stays where the last step left it, against its neighbour, and follows the pointer again
+    // once the pointer reaches a free place (past the neighbour, or back). A layout that already
+    // overlaps (stored by hand) can still be pulled apart.
+    const float slack = 0.5f;  // pixels: rounding, not a finger's worth
+    if (overlapOf(layout_, held_, screen_) >
+        std::max(overlapOf(before, held_, screen_), 0.0f) + slack) {
+        layout_ = before;
+        return;
+    }
     changed_ = true;
 }
 

@@ -2,9 +2,10 @@
 // The HUD layout editor's handling of the pointer, apart from its drawing: a press on a control
 // picks it up and a drag moves it; a press on a control's corner handle resizes it; a press
 // elsewhere takes the stick or look area under it. Every step snaps to a grid and is guarded, so
-// what the player lets go of is always on the screen and inside the safe area. Works in screen
-// pixels (y down), as the pointer reports them, whether a finger or the mouse moves it. With the
-// left hand chosen it shows and edits the layout mirrored, as the player will see it.
+// what the player lets go of is always on the screen, inside the safe area, and clear of the
+// other round controls. Works in screen pixels (y down), as the pointer reports them, whether a
+// finger or the mouse moves it. With the left hand chosen it shows and edits the layout mirrored,
+// as the player will see it.
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "kits/markers/objective_marker.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -94,13 +95,9 @@ void ObjectiveMarker::onGui() {
                               : placement_.position.y + half + fontSize * 0.2f;
     const UiRect line{placement_.position.x - 60 * scale, lineY, 120 * scale, fontSize * 1.2f};
     const UiRect shadowLine{line.x + 1.5f * scale, line.y + 1.5f * scale, line.width, line.height};
-    for (const auto& [rect, tint] : {std::pair{shadowLine, kShadow}, std::pair{line, color}}) {
-        DrawCommand2D& text = list.begin(DrawCommand2D::Kind::Text, rect, tint);
-        text.text = distanceText(placement_.distance);
-        text.fontSize = fontSize;
-        text.alignment = TextAlignment::Center;
-        text.source = source;
-    }
+    const std::string distance = distanceText(placement_.distance);
+    for (const auto& [rect, tint] : {std::pair{shadowLine, kShadow}, std::pair{line, color}})
+        list.text(rect, distance, fontSize, tint, source);
 }
 
 void ObjectiveMarker::describeState(StateWriter& out) const {

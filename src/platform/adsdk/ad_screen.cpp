@@ -15,26 +15,13 @@ constexpr Color kTrack{0.25f, 0.25f, 0.28f, 1};
 constexpr Color kProgress{0.98f, 0.82f, 0.2f, 1};
 constexpr Color kBannerColor{0.1f, 0.55f, 0.6f, 1};
 constexpr Color kRectangleColor{0.75f, 0.2f, 0.35f, 1};
+constexpr Color kMark{0.98f, 0.8f, 0.2f, 1};
+constexpr Color kMarkWords{0.1f, 0.1f, 0.1f, 1};
 // The simulated viewer that skips closes a video this long after it starts.
 constexpr double kSkipperPatience = 1;
 
 Color shaded(Color c, float by) {
     return {c.r * by, c.g * by, c.b * by, c.a};
-}
-
-void rectangle(DrawList2D& out, const UiRect& rect, Color color, const char* source) {
-    DrawCommand2D& command = out.begin(DrawCommand2D::Kind::Rectangle, rect, color);
-    command.source = source;
-    out.quad(rect, color);
-}
-
-void text(DrawList2D& out, const UiRect& rect, const std::string& words, float size, Color color,
-          const char* source, TextAlignment alignment = TextAlignment::Center) {
-    DrawCommand2D& command = out.begin(DrawCommand2D::Kind::Text, rect, color);
-    command.text = words;
-    command.fontSize = size;
-    command.alignment = alignment;
-    command.source = source;
 }
 
 const char* kindName(FullScreenAd::Look look) {
@@ -231,30 +218,27 @@ void AdScreen::drawBanner(DrawList2D& out, const ShownBanner& banner) const {
     const UiRect rect = bannerRect(banner);
     const bool rectangle_ = banner.size == AdSize::mediumRectangle();
     const Color color = rectangle_ ? kRectangleColor : kBannerColor;
-    rectangle(out, rect, shaded(color, 0.6f), "ad: banner");
+    out.fill(rect, shaded(color, 0.6f), "ad: banner");
     const float border = std::max(2.0f, scale());
-    rectangle(out,
-              {rect.x + border, rect.y + border, rect.width - 2 * border, rect.height - 2 * border},
-              color, "ad: banner");
+    out.fill({rect.x + border, rect.y + border, rect.width - 2 * border, rect.height - 2 * border},
+             color, "ad: banner");
     // The little "Ad" mark in the corner, as every network puts on its banners.
     const float mark = std::min(rect.height * 0.4f, 14 * scale());
-    rectangle(out, {rect.x + border, rect.y + border, mark * 1.6f, mark}, {0.98f, 0.8f, 0.2f, 1},
-              "ad: banner");
-    text(out, {rect.x + border, rect.y + border, mark * 1.6f, mark}, "Ad", mark * 0.8f,
-         {0.1f, 0.1f, 0.1f, 1}, "ad: banner");
+    out.labelledBox({rect.x + border, rect.y + border, mark * 1.6f, mark}, kMark, "Ad", mark * 0.8f,
+                    kMarkWords, "ad: banner");
     const float words = std::min(rect.height * 0.3f, 12 * scale());
-    text(out, {rect.x, rect.y, rect.width, rect.height * (rectangle_ ? 0.5f : 1.0f)},
-         std::string(banner.size.name) + " ad", words, kWhite, "ad: banner");
+    out.text({rect.x, rect.y, rect.width, rect.height * (rectangle_ ? 0.5f : 1.0f)},
+             std::string(banner.size.name) + " ad", words, kWhite, "ad: banner");
     if (rectangle_)
-        text(out, {rect.x, rect.y + rect.height * 0.5f, rect.width, rect.height * 0.3f},
-             banner.network + " " + banner.unit, words * 0.7f, kWhite, "ad: banner");
+        out.text({rect.x, rect.y + rect.height * 0.5f, rect.width, rect.height * 0.3f},
+                 banner.network + " " + banner.unit, words * 0.7f, kWhite, "ad: banner");
 }
 
 void AdScreen::drawFullScreen(DrawList2D& out) const {
     const float px = scale();
-    rectangle(out, {0, 0, screen_.x, screen_.y}, kBackdrop, "ad: full screen");
+    out.fill({0, 0, screen_.x, screen_.y}, kBackdrop, "ad: full screen");
     const UiRect creative = creativeRect();
-    rectangle(out, creative, ad_.color, "ad: creative");
+    out.fill(creative, ad_.color, "ad: creative");
     const bool video = ad_.look != FullScreenAd::Look::Interstitial;
     if (video) {
         // Moving bands across the picture, so a video plainly plays (and stops when it ends).
@@ -262,25 +246,24 @@ void AdScreen::drawFullScreen(DrawList2D& out) const {
         for (int band = 0; band < 4; ++band) {
             const float along =
                 float(std::fmod(played * 0.35 + band * 0.25, 1.0)) * (creative.width * 0.8f);
-            rectangle(out, {creative.x + along, creative.y, creative.width * 0.2f, creative.height},
-                      shaded(ad_.color, 0.75f + 0.08f * float(band)), "ad: creative");
+            out.fill({creative.x + along, creative.y, creative.width * 0.2f, creative.height},
+                     shaded(ad_.color, 0.75f + 0.08f * float(band)), "ad: creative");
         }
     }
     const char* title = ad_.look == FullScreenAd::Look::RewardedVideo ? "Rewarded video"
                         : video                                       ? "Video ad"
                                                                       : "Advertisement";
-    text(out, {creative.x, creative.y + creative.height * 0.3f, creative.width, 40 * px}, title,
-         22 * px, kWhite, "ad: title");
-    text(out, {creative.x, creative.y + creative.height * 0.55f, creative.width, 20 * px},
-         ad_.network + "  " + ad_.unit, 11 * px, kWhite, "ad: title");
+    out.text({creative.x, creative.y + creative.height * 0.3f, creative.width, 40 * px}, title,
+             22 * px, kWhite, "ad: title");
+    out.text({creative.x, creative.y + creative.height * 0.55f, creative.width, 20 * px},
+             ad_.network + "  " + ad_.unit, 11 * px, kWhite, "ad: title");
 
     if (video) {
         const UiRect track{creative.x, creative.y + creative.height + 14 * px, creative.width,
                            8 * px};
-        rectangle(out, track, kTrack, "ad: progress");
+        out.fill(track, kTrack, "ad: progress");
         const float share = float(std::clamp(elapsed_ / ad_.length, 0.0, 1.0));
-        rectangle(out, {track.x, track.y, track.width * share, track.height}, kProgress,
-                  "ad: progress");
+        out.fill({track.x, track.y, track.width * share, track.height}, kProgress, "ad: progress");
         std::string status;
         if (videoDone_)
             status = ad_.look == FullScreenAd::Look::RewardedVideo ? "Reward earned" : "Done";
@@ -290,18 +273,17 @@ void AdScreen::drawFullScreen(DrawList2D& out) const {
             status = "Skip in " + wholeSeconds(ad_.skipAfter - elapsed_) + " s";
         else
             status = wholeSeconds(ad_.length - elapsed_) + " s";
-        text(out, {track.x, track.y + track.height + 4 * px, track.width, 18 * px}, status, 11 * px,
-             kWhite, "ad: progress");
+        out.text({track.x, track.y + track.height + 4 * px, track.width, 18 * px}, status, 11 * px,
+                 kWhite, "ad: progress");
     }
 
     const UiRect close = closeRect();
     if (closable()) {
-        rectangle(out, close, kCloseColor, "ad: close");
-        text(out, close, "X", close.height * 0.6f, kWhite, "ad: close");
+        out.labelledBox(close, kCloseColor, "X", close.height * 0.6f, kWhite, "ad: close");
     } else if (!video) {
-        text(out, {close.x - 60 * px, close.y, close.width + 60 * px, close.height},
-             "Close in " + wholeSeconds(ad_.length - elapsed_), 11 * px, kWhite, "ad: countdown",
-             TextAlignment::Right);
+        out.text({close.x - 60 * px, close.y, close.width + 60 * px, close.height},
+                 "Close in " + wholeSeconds(ad_.length - elapsed_), 11 * px, kWhite,
+                 "ad: countdown", TextAlignment::Right);
     }
 }
 

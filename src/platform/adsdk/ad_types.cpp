@@ -151,4 +151,33 @@ std::optional<AdsConfig> parseAdsOption(std::string_view text, std::string& erro
     return config;
 }
 
+namespace {
+
+// The shortest text that reads back to the same double.
+std::string exact(double value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+}  // namespace
+
+std::string formatAdsOption(const AdsConfig& config, AdViewer viewer) {
+    if (!config.enabled) return "off";
+    std::string faults;
+    const std::pair<bool, const char*> kinds[] = {{config.duplicate, "dup"},
+                                                  {config.late, "late"},
+                                                  {config.foreignThread, "thread"},
+                                                  {config.errors, "error"}};
+    for (const auto& [on, name] : kinds)
+        if (on) faults += (faults.empty() ? "" : "+") + std::string(name);
+    const char* who = viewer == AdViewer::Player  ? "player"
+                      : viewer == AdViewer::Watch ? "watch"
+                                                  : "skip";
+    return "fill=" + exact(config.fill) + ",latency=" + exact(config.latencySeconds) +
+           "s,faults=" + (faults.empty() ? "none" : faults) + ",viewer=" + who +
+           ",video=" + exact(config.videoSeconds) +
+           "s,countdown=" + exact(config.countdownSeconds) + "s";
+}
+
 }  // namespace kestrel

@@ -77,5 +77,9 @@ struct AdsConfig {
 // sets `error` to one line naming it.
 std::optional<AdsConfig> parseAdsOption(std::string_view text, std::string& error,
                                         AdsConfig config = {});
+// The --ads text that parses back to exactly `config` with `viewer` as its viewer: "off", or
+// every setting ("fill=0.5,latency=2s,faults=dup+late,viewer=watch,video=15s,countdown=5s").
+// A recorded run keeps it, so its replay meets the same ads whatever the defaults become.
+std::string formatAdsOption(const AdsConfig& config, AdViewer viewer);
 
 }  // namespace kestrel

@@ -206,6 +206,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             {options.seed != 0, "--seed"},
             {options.mouseIsFinger, "--touch"},
             {!options.touchControls, "--no-touch-controls"},
+            {options.ads.has_value(), "--ads"},
         };
         for (const auto& [given, option] : clashes)
             if (given) {

@@ -1,5 +1,7 @@
 #include "platform/app/recording.h"
 
+#include "platform/adsdk/ad_types.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cinttypes>
@@ -241,6 +243,13 @@ std::optional<Recording> readRecording(const std::string& path, std::string& err
                 ok = ok && line.number(touch) && line.number(finger);
                 recording.touchControls = touch != 0;
                 recording.mouseIsFinger = finger != 0;
+            } else if (kind == "ads") {
+                ok = ok && line.text(recording.ads);
+                std::string refused;
+                if (ok && !parseAdsOption(recording.ads, refused))
+                    return fail("ads: " + refused +
+                                " (this build does not read the recorded "
+                                "ads' settings)");
             } else if (kind == "run-value") {
                 std::pair<std::string, std::string> value;
                 ok = ok && line.text(value.first) && line.text(value.second);
@@ -372,6 +381,7 @@ bool RecordingWriter::open(const std::string& path, const Recording& header, std
                  hex(header.scene).c_str(), header.width, header.height,
                  header.touchControls ? 1 : 0, header.mouseIsFinger ? 1 : 0);
     std::fprintf(file_, "build %s\n", hex(header.build).c_str());
+    if (!header.ads.empty()) std::fprintf(file_, "ads %s\n", hex(header.ads).c_str());
     for (const auto& [name, value] : header.runValues)
         std::fprintf(file_, "run-value %s %s\n", hex(name).c_str(), hex(value).c_str());
     for (const ProfileEntry& entry : header.profile) {

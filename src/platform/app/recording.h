@@ -14,6 +14,8 @@
 //     scene 496e647573747269616c5f6d6170           texts are hex bytes ("-" for empty)
 //     size 1280 720
 //     touch 1 0                                    on-screen controls, mouse as finger
+//     ads <text>                                   the simulated ad networks, as --ads reads
+//                                                  them; a recording without it ran on defaults
 //     run-value <name> <value>                     as --run-value gave them
 //     profile-int <key> 5 | profile-float <key> 0x1.4p+3 | profile-string <key> <text>
 //     build <text>                                 the compiler the game was built with
@@ -77,6 +79,9 @@ struct Recording {
     std::string scene;
     int width = 1280, height = 720;
     bool touchControls = true, mouseIsFinger = false;
+    // The ads' settings in --ads form (formatAdsOption), every one spelt out; empty: the defaults
+    // of the build that replays it (recordings made before the ads were recorded).
+    std::string ads;
     std::vector<std::pair<std::string, std::string>> runValues;
     std::vector<ProfileEntry> profile;
     uint64_t contentHash = 0;

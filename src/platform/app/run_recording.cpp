@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/adsdk/ad_sdk.h"
 #include "platform/app/content_version.h"
 #include "platform/app/run_condition.h"
 #include "platform/core/engine.h"
@@ -67,6 +68,8 @@ bool RunRecorder::start(const Options& options, Engine& engine, const GameHooks&
     header.touchControls = options.touchControls;
     header.mouseIsFinger = options.mouseIsFinger;
     header.runValues = options.runValues;
+    const AdSdk& ads = engine.subsystem<AdSdk>();
+    header.ads = formatAdsOption(ads.config(), ads.viewer());
     header.profile = engine.profile().entries();
     ContentVersion content = contentVersion(engine.contentDir());
     header.contentHash = content.hash;
@@ -100,6 +103,9 @@ void RunReplayer::applyTo(Options& options) const {
     options.touchControls = recording_.touchControls;
     options.mouseIsFinger = recording_.mouseIsFinger;
     options.runValues = recording_.runValues;
+    // Read when the file was (readRecording refuses settings this build cannot read).
+    std::string refused;
+    if (!recording_.ads.empty()) options.ads = parseAdsOption(recording_.ads, refused);
     // The recorded frames are the run: it ends with them, or earlier when asked.
     options.frames = options.frames ? std::min(*options.frames, frames()) : frames();
 }

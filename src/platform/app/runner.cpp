@@ -193,6 +193,8 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     // The profile is read at start, so what was wrong with its file is told before play begins.
     engine.profile();
     DeviceInput* devices = startDevices(engine, options, window.get(), noWindow);
+    // Before the recorder starts: a recording keeps the ads' settings as the run has them.
+    if (options.ads) engine.subsystem<AdSdk>().configure(*options.ads);
     if (replayer && !replayer->start(engine, game, error)) {
         std::fprintf(stderr, "kestrel: --replay %s: %s\n", options.replayPath.c_str(),
                      error.c_str());
@@ -237,8 +239,6 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         }
         engine.input().addSource(std::move(bot));
     }
-
-    if (options.ads) engine.subsystem<AdSdk>().configure(*options.ads);
 
     Status opened = engine.openScene(options.scene.empty() ? "0" : options.scene);
     int exitCode = opened ? 0 : 2;

@@ -35,10 +35,12 @@ public:
     void add(Component& component);
     void remove(Component& component);
 
-    // Visits the live components that are a T, in creation order, until `visit` returns false.
+    // Visits the live components that are a T, in creation order, until `visit(component, t)`
+    // returns false. T is a component class, or an interface that components implement (a
+    // polymorphic class of its own that a component class also derives from).
     template <class T, class Visit>
     void each(Visit visit) {
-        static_assert(std::is_base_of_v<Component, T>, "find by type looks for components");
+        static_assert(std::is_polymorphic_v<T>, "find by type looks for components or interfaces");
         const List& list = listOf(detail::typeQuerySlot<T>(), [](const Component& component) {
             if constexpr (std::is_same_v<T, Component>)
                 return true;
@@ -46,10 +48,20 @@ public:
                 return dynamic_cast<const T*>(&component) != nullptr;
         });
         for (const Entry& entry : list.entries)
-            if (entry.component && !visit(static_cast<T&>(*entry.component))) return;
+            if (entry.component && !visit(*entry.component, as<T>(*entry.component))) return;
     }
 
 private:
+    // A listed component as its T: a plain cast down to a component class, a cross cast to an
+    // interface (the list holds only components that implement it).
+    template <class T>
+    static T& as(Component& component) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T&>(component);
+        else
+            return dynamic_cast<T&>(component);
+    }
+
     using Matches = bool (*)(const Component&);
     struct Entry {
         uint64_t serial;  // creation order; kept in a hole, so the entries stay sorted for search

@@ -187,7 +187,8 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // Every object of every loaded scene, depth first in scene order.
     void forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
-    // Components of class T or a subclass, in creation order, from every loaded scene. Objects
+    // Components of class T or a subclass, in creation order, from every loaded scene (T may
+    // also be an interface that component classes implement: the game's seams). Objects
     // still being built are not there yet; ones destroyed during this pass still are, until the
     // end of the pass. The engine keeps an index per type asked for (component_index.h), so
     // this costs what it looks at, not the size of the scene.
@@ -195,9 +196,9 @@ public:
     T* findObjectOfType(bool includeInactive = false) const {
         static_assert(!std::is_same_v<T, Transform>, "every object has a node: find the object");
         T* found = nullptr;
-        componentIndex_.each<T>([&](T& component) {
+        componentIndex_.each<T>([&](Component& component, T& asT) {
             if (!findableByType(component.gameObject(), includeInactive)) return true;
-            found = &component;
+            found = &asT;
             return false;
         });
         return found;
@@ -206,9 +207,8 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         static_assert(!std::is_same_v<T, Transform>, "every object has a node: find the objects");
         std::vector<T*> found;
-        componentIndex_.each<T>([&](T& component) {
-            if (findableByType(component.gameObject(), includeInactive))
-                found.push_back(&component);
+        componentIndex_.each<T>([&](Component& component, T& asT) {
+            if (findableByType(component.gameObject(), includeInactive)) found.push_back(&asT);
             return true;
         });
         return found;

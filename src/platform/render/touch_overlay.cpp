@@ -1,7 +1,5 @@
 #include "platform/render/touch_overlay.h"
 
-#include <cmath>
-#include <numbers>
 #include <string>
 
 #include "platform/input/touch_controls.h"
@@ -10,7 +8,6 @@
 namespace kestrel {
 namespace {
 
-constexpr int kDiscSegments = 32;
 const Color kStickBase{1, 1, 1, 0.18f};
 const Color kStickKnob{1, 1, 1, 0.5f};
 const Color kButtonIdle{1, 1, 1, 0.25f};
@@ -18,17 +15,6 @@ const Color kButtonPressed{1, 0.85f, 0.3f, 0.7f};
 const Color kLabel{1, 1, 1, 0.9f};
 constexpr float kKnobShare = 0.45f;   // of the stick's radius
 constexpr float kLabelShare = 0.45f;  // of a button's radius: the label's height
-
-void disc(DrawList2D& out, Vector2 centre, float radius, const Color& color, std::string source) {
-    const UiRect box{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
-    out.begin(DrawCommand2D::Kind::Rectangle, box, color).source = std::move(source);
-    for (int i = 0; i < kDiscSegments; ++i) {
-        const float a0 = 2 * std::numbers::pi_v<float> * float(i) / kDiscSegments;
-        const float a1 = 2 * std::numbers::pi_v<float> * float(i + 1) / kDiscSegments;
-        out.triangle(centre, centre + radius * Vector2(std::cos(a0), std::sin(a0)),
-                     centre + radius * Vector2(std::cos(a1), std::sin(a1)), box, color);
-    }
-}
 
 }  // namespace
 
@@ -44,22 +30,19 @@ void drawTouchControls(const TouchControls& controls, Vector2 screen, DrawList2D
     const TouchControls::StickView stick = controls.stick();
     if (stick.active) {
         const float radius = stick.radius * screen.y;
-        disc(out, pixels(stick.origin), radius, faded(kStickBase), "touch stick");
-        disc(out, pixels(stick.knob), radius * kKnobShare, faded(kStickKnob), "touch stick knob");
+        out.disc(pixels(stick.origin), radius, faded(kStickBase), "touch stick");
+        out.disc(pixels(stick.knob), radius * kKnobShare, faded(kStickKnob), "touch stick knob");
     }
     for (size_t i = 0; i < controls.buttonCount(); ++i) {
         const TouchControls::ButtonView button = controls.button(i);
         const Vector2 centre = pixels(button.centre);
         const float radius = button.radius * screen.y;
         const std::string name(button.name);
-        disc(out, centre, radius, faded(button.pressed ? kButtonPressed : kButtonIdle),
-             "touch " + name + (button.pressed ? " pressed" : ""));
+        // The disc and its label are told apart by their sources (a pressed disc says so).
+        out.disc(centre, radius, faded(button.pressed ? kButtonPressed : kButtonIdle),
+                 "touch " + name + (button.pressed ? " pressed" : ""));
         const UiRect box{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
-        DrawCommand2D& label = out.begin(DrawCommand2D::Kind::Text, box, faded(kLabel));
-        label.text = name;
-        label.fontSize = radius * kLabelShare;
-        label.alignment = TextAlignment::Center;
-        label.source = "touch " + name;
+        out.text(box, name, radius * kLabelShare, faded(kLabel), "touch " + name);
     }
 }
 

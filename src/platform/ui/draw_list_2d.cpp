@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <numbers>
 
 namespace kestrel {
 
@@ -48,6 +49,44 @@ void DrawList2D::quad(const UiRect& rect, const Color& color, const UiRect* uvSp
     const Vector2 bottomRight{rect.x + rect.width, rect.y + rect.height};
     triangle(topLeft, topRight, bottomRight, space, color);
     triangle(topLeft, bottomRight, bottomLeft, space, color);
+}
+
+void DrawList2D::fill(const UiRect& rect, const Color& color, std::string_view source) {
+    begin(DrawCommand2D::Kind::Rectangle, rect, color).source = source;
+    quad(rect, color);
+}
+
+void DrawList2D::disc(Vector2 centre, float radius, const Color& color, std::string_view source) {
+    constexpr int kSegments = 32;
+    const UiRect box{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+    begin(DrawCommand2D::Kind::Rectangle, box, color).source = source;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2 * std::numbers::pi_v<float> * float(i) / kSegments;
+        const float a1 = 2 * std::numbers::pi_v<float> * float(i + 1) / kSegments;
+        triangle(centre, centre + radius * Vector2(std::cos(a0), std::sin(a0)),
+                 centre + radius * Vector2(std::cos(a1), std::sin(a1)), box, color);
+    }
+}
+
+void DrawList2D::text(const UiRect& rect, std::string_view words, float size, const Color& color,
+                      std::string_view source, TextAlignment alignment) {
+    DrawCommand2D& command = begin(DrawCommand2D::Kind::Text, rect, color);
+    command.text = words;
+    command.fontSize = size;
+    command.alignment = alignment;
+    command.source = source;
+}
+
+void DrawList2D::labelledBox(const UiRect& box, const Color& fillColor, std::string_view label,
+                             float size, const Color& labelColor, std::string_view source) {
+    fill(box, fillColor, source);
+    text(box, label, size, labelColor, source);
+}
+
+void DrawList2D::labelledDisc(const UiRect& box, const Color& fillColor, std::string_view label,
+                              float size, const Color& labelColor, std::string_view source) {
+    disc(box.center(), box.width / 2, fillColor, source);
+    text(box, label, size, labelColor, source);
 }
 
 float DrawList2D::coveredArea(const DrawCommand2D& command) const {

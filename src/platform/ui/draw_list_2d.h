@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math_types.h"
@@ -59,6 +60,22 @@ public:
     // Two triangles; uv run 0..1 over `uvSpace` (the rectangle itself when null).
     void quad(const UiRect& rect, const Color& color, const UiRect* uvSpace = nullptr);
     void vertex(const DrawVertex2D& vertex);
+
+    // ---- whole commands, for the shapes the game's 2D layers draw --------------------------
+    // `source` names what drew each command (the tests and the dump read it).
+    // A flat rectangle.
+    void fill(const UiRect& rect, const Color& color, std::string_view source);
+    // A flat circle of 32 segments; its command's rectangle is the square around it.
+    void disc(Vector2 centre, float radius, const Color& color, std::string_view source);
+    // Words the renderer lays out in `rect` in the GUI's font, `size` pixels high.
+    void text(const UiRect& rect, std::string_view words, float size, const Color& color,
+              std::string_view source, TextAlignment alignment = TextAlignment::Center);
+    // A filled box, or the disc inside the square `box`, with its label centred on it: a button,
+    // a badge, a close control, a touch control.
+    void labelledBox(const UiRect& box, const Color& fillColor, std::string_view label, float size,
+                     const Color& labelColor, std::string_view source);
+    void labelledDisc(const UiRect& box, const Color& fillColor, std::string_view label, float size,
+                      const Color& labelColor, std::string_view source);
 
     std::span<const DrawCommand2D> commands() const { return {commands_.data(), used_}; }
     const std::vector<DrawVertex2D>& vertices() const { return vertices_; }

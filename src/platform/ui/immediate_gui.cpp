@@ -326,16 +326,25 @@ void centredText(ImDrawList& list, const UiRect& rect, std::string_view text, Im
                  colour, begin, end);
 }
 
+// A box's and a button's shape: the filled rectangle with its label centred on it, turned by the
+// GUI matrix. (It stays in ImGui's list, not the frame's draw list, so that it keeps the matrix
+// and its behaviour's depth.)
+void labelledBox(ImDrawList& list, const UiRect& rect, ImU32 fill, std::string_view text, ImU32 ink,
+                 const glm::mat3& matrix) {
+    const int first = list.VtxBuffer.Size;
+    list.AddRectFilled(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
+                       fill);
+    centredText(list, rect, text, ink);
+    transformSince(list, first, matrix);
+}
+
 }  // namespace
 
 void ImmediateGui::box(const UiRect& rect, std::string_view text) {
     startFrame();
-    ImDrawList& list = *impl_->bucket().list;
-    const int first = list.VtxBuffer.Size;
-    list.AddRectFilled(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
-                       packed(times(times(kBoxBackground, backgroundColor), color)));
-    centredText(list, rect, text, packed(times(contentColor, color)));
-    transformSince(list, first, matrix_);
+    labelledBox(*impl_->bucket().list, rect,
+                packed(times(times(kBoxBackground, backgroundColor), color)), text,
+                packed(times(contentColor, color)), matrix_);
 }
 
 void ImmediateGui::label(const UiRect& rect, std::string_view text) {
@@ -356,13 +365,9 @@ bool ImmediateGui::button(const UiRect& rect, std::string_view text) {
     const bool held = impl_->active == id;
     const bool clicked = held && input.pointerUp() && inside;
 
-    ImDrawList& list = *impl_->bucket().list;
-    const int first = list.VtxBuffer.Size;
     const Color& look = held && inside ? kButtonHeld : inside ? kButtonHovered : kButtonBackground;
-    list.AddRectFilled(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
-                       packed(times(times(look, backgroundColor), color)));
-    centredText(list, rect, text, packed(times(contentColor, color)));
-    transformSince(list, first, matrix_);
+    labelledBox(*impl_->bucket().list, rect, packed(times(times(look, backgroundColor), color)),
+                text, packed(times(contentColor, color)), matrix_);
     return clicked;
 }
 

@@ -272,11 +272,8 @@ void UiSystem::emitSlider(const Placed& placed) {
 void UiSystem::emitText(const Placed& placed) {
     Text& text = *placed.text;
     if (text.text.empty()) return;
-    DrawCommand2D& command = drawList_.begin(DrawCommand2D::Kind::Text, placed.screen, text.color);
-    command.text = text.text;
-    command.fontSize = float(text.fontSize) * placed.scale;
-    command.alignment = text.alignment();
-    command.source = placed.object->name();
+    drawList_.text(placed.screen, text.text, float(text.fontSize) * placed.scale, text.color,
+                   placed.object->name(), text.alignment());
 }
 
 const SpriteInfo& UiSystem::sprite(const std::string& name) {

@@ -1,6 +1,7 @@
 // The HUD layout: the guards that keep every control whole on the screen and inside its safe
-// area (however it was dragged or stored), snapping, one layout a screen shape, the editor worked
-// by a pointer (the mouse standing in for a finger), and the touch controls reading the result.
+// area (however it was dragged or stored) and clear of the other controls, snapping, one layout a
+// screen shape, the editor worked by a finger and by the mouse, and the touch controls reading
+// the result.
 
 #include "frontend/settings/hud_layout.h"
 
@@ -9,6 +10,7 @@
 
 #include "frontend/settings/layout_editing.h"
 #include "frontend/settings/settings.h"
+#include "platform/input/device_input.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_controls.h"
 #include "platform/profile/profile_store.h"
@@ -39,6 +41,16 @@ void expectInside(const HudLayout& layout, const HudScreen& screen) {
         EXPECT_LE(area->position.x + area->size.x, 1 + 1e-5);
         EXPECT_LE(area->position.y + area->size.y, 1 + 1e-5);
     }
+}
+
+// Every round control is clear of every other (touching is clear).
+void expectApart(const HudLayout& layout, const HudScreen& screen) {
+    for (const TouchPlace& place : layout.places)
+        EXPECT_LE(overlapOf(layout, place.name, screen), 0.5f) << place.name;
+}
+
+Vector2 centreOf(const UiRect& box) {
+    return {box.x + box.width / 2, box.y + box.height / 2};
 }
 
 const HudScreen kWide{1280, 720, 0, 0, 1280, 720};
@@ -95,7 +107,7 @@ TEST(HudLayoutEditing, DragsSnapResizesFollowTheCornerAndNothingLeavesTheSafeAre
 
     editing.press(centre);
     EXPECT_EQ(editing.held(), "Fire1");
-    editing.drag(centre + Vector2(-333, -101));
+    editing.drag(centre + Vector2(-700, -101));  // to a free place
     EXPECT_TRUE(editing.release());
     const TouchPlace moved = *editing.layout().find("Fire1");
     EXPECT_LT(moved.position.x, fire.position.x);
@@ -123,6 +135,77 @@ TEST(HudLayoutEditing, DragsSnapResizesFollowTheCornerAndNothingLeavesTheSafeAre
     editing.press({kNotched.safeX + 40, 300});
     EXPECT_EQ(editing.held(), "stick");
     EXPECT_FALSE(editing.release());
+}
+
+TEST(HudLayoutEditing, AControlDraggedOntoAnotherStopsAgainstItAndGoesOnOnlyToAFreePlace) {
+    for (const HudScreen& screen : {kWide, kNarrow, kNotched}) {
+        for (bool mirrored : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.width << "x" << screen.height << (mirrored ? " mirrored" : ""));
+            LayoutEditing editing(defaultHudLayout(), screen, mirrored);
+            expectApart(editing.layout(), screen);
+            const Vector2 jump = centreOf(editing.placeBox(*editing.layout().find("Jump")));
+            const Vector2 reload = centreOf(editing.placeBox(*editing.layout().find("Reload")));
+            // Across the screen, straight over the reload control beside it, in small steps.
+            const Vector2 free{screen.safeX + screen.safeWidth / 2, reload.y};
+            editing.press(jump);
+            ASSERT_EQ(editing.held(), "Jump");
+            float nearest = INFINITY;  // of the pointer to reload's centre
+            Vector2 whileOnReload{};   // where jump was then
+            for (int step = 1; step <= 60; ++step) {
+                const Vector2 at = jump + (free - jump) * (float(step) / 60);
+                editing.drag(at);
+                ASSERT_NO_FATAL_FAILURE(expectApart(editing.layout(), screen));
+                if (std::abs(at.x - reload.x) < nearest) {
+                    nearest = std::abs(at.x - reload.x);
+                    whileOnReload = centreOf(editing.placeBox(*editing.layout().find("Jump")));
+                }
+            }
+            // With the pointer on the reload control, jump waited beside it, on its own side,
+            // touching it within a snapping step.
+            const float reach =
+                (editing.layout().find("Jump")->radius + editing.layout().find("Reload")->radius) *
+                screen.height;
+            const float gap = std::abs(whileOnReload.x - reload.x);
+            EXPECT_GE(gap, reach - 0.5f);
+            EXPECT_LE(gap, reach + kSnapStep * screen.safeWidth);
+            EXPECT_EQ(whileOnReload.x > reload.x, jump.x > reload.x);
+            EXPECT_TRUE(editing.release());
+            EXPECT_FLOAT_EQ(editing.layout().find("Jump")->position.x, 0.5f)
+                << "past its neighbour, it lands where it was taken";
+            expectInside(editing.layout(), screen);
+
+            // Grown by its corner into the controls around it, fire stops at the first it
+            // touches, short of its largest size.
+            const UiRect fire = editing.placeBox(*editing.layout().find("Fire1"));
+            const UiRect handle = LayoutEditing::handleOf(fire);
+            const Vector2 grip = centreOf(handle);
+            editing.press(grip);
+            ASSERT_EQ(editing.held(), "Fire1");
+            for (int step = 1; step <= 40; ++step)
+                editing.drag(grip + Vector2(mirrored ? -8.0f : 8.0f, 8) * float(step));
+            editing.release();
+            expectApart(editing.layout(), screen);
+            EXPECT_GT(editing.layout().find("Fire1")->radius, fire.width / 2 / screen.height)
+                << "it grew";
+            expectInside(editing.layout(), screen);
+        }
+    }
+}
+
+TEST(HudLayoutEditing, ControlsStoredOnTopOfEachOtherCanBePulledApartButNotPushedDeeper) {
+    HudLayout stacked = defaultHudLayout();
+    stacked.find("Jump")->position = stacked.find("Reload")->position + Vector2(0.03f, 0);
+    LayoutEditing editing(stacked, kWide, false);
+    const float start = overlapOf(editing.layout(), "Jump", kWide);
+    ASSERT_GT(start, 20);
+    const Vector2 jump = centreOf(editing.placeBox(*editing.layout().find("Jump")));
+    editing.press(jump);
+    editing.drag(jump - Vector2(40, 0));  // deeper into reload
+    EXPECT_FLOAT_EQ(overlapOf(editing.layout(), "Jump", kWide), start) << "not taken";
+    editing.drag(jump + Vector2(60, 0));  // away from it
+    EXPECT_LT(overlapOf(editing.layout(), "Jump", kWide), start);
+    EXPECT_TRUE(editing.release());
 }
 
 TEST(HudLayoutEditing, TheLeftHandEditsTheMirroredLayoutItWillPlayWith) {
@@ -192,38 +275,117 @@ TEST(TouchPreferencesTest, TheTouchControlsReadTheLayoutSizeAndHand) {
     EXPECT_GT(controls.lookDrag().x, 0) << "and the look on the left";
 }
 
-// The editor in a scene: the pointer (a mouse standing in for a finger, or the finger itself)
-// drags the jump control and the touch layer's preferences follow at once.
-TEST_F(EngineTest, TheEditorMovesAControlWithThePointerAndTheTouchLayerFollows) {
-    auto pointer = std::make_unique<TestPointer>(720);
-    TestPointer& finger = *pointer;
-    engine->input().addSource(std::move(pointer));
-    openScene(R"({"name": "Edit", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
-        "children": [{"name": "Editor", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
-            {"type": "Image"}, {"type": "HudLayoutEditor"}]}]}]})");
-    frames(1);
-    const HudScreen screen = engine->subsystem<Settings>().screen();
-    LayoutEditing view(engine->subsystem<Settings>().layout(), screen, false);
-    const UiRect jump = view.placeBox(*view.layout().find("Jump"));
-    const Vector2 from{jump.x + jump.width / 2, jump.y + jump.height / 2};
-    finger.at(from.x, from.y, true);
-    frames(1);
-    for (int step = 1; step <= 10; ++step) {
-        finger.at(from.x - 30.0f * float(step), from.y + 10.0f * float(step), true);
-        frames(1);
-    }
-    finger.at(from.x - 300, from.y + 100, false);
-    frames(2);
-    const TouchPlace& placed = *engine->subsystem<Settings>().layout().find("Jump");
-    EXPECT_NEAR(placed.position.x, snapped((from.x - 300) / screen.safeWidth, kSnapStep), 0.03);
-    bool found = false;
-    for (const TouchPlace& place : engine->input().touchPreferences().places)
-        if (place.name == "Jump") {
-            found = true;
-            EXPECT_EQ(place, placed) << "the touch layer has the new place";
+// How a test works the editor: a finger on the screen, the mouse (as itself, or standing in for
+// a finger), or a pointer set by hand; positions in screen pixels of 1280 x 720, y down.
+struct Hand {
+    const char* name;
+    enum class Kind { Finger, Mouse, MouseAsFinger, Pointer } kind;
+};
+
+class EditorHand {
+public:
+    EditorHand(Engine& engine, Hand::Kind kind) : kind_(kind) {
+        if (kind == Hand::Kind::Pointer) {
+            auto pointer = std::make_unique<TestPointer>(720);
+            pointer_ = pointer.get();
+            engine.input().addSource(std::move(pointer));
+        } else {
+            auto device = std::make_unique<DeviceInput>(
+                DeviceInputOptions{.mouseIsFinger = kind == Hand::Kind::MouseAsFinger});
+            device_ = device.get();
+            engine.input().addSource(std::move(device));
         }
-    EXPECT_TRUE(found);
+    }
+    void down(Vector2 at) {
+        if (pointer_) return pointer_->at(at.x, at.y, true);
+        last_ = at;
+        if (kind_ == Hand::Kind::Finger) return device_->fingerDown(1, at.x / 1280, at.y / 720);
+        device_->mouseMoved(0, 0, at.x / 1280, at.y / 720);
+        device_->mouseButtonDown(MouseButton::Left, at.x / 1280, at.y / 720);
+    }
+    void move(Vector2 at) {
+        if (pointer_) return pointer_->at(at.x, at.y, true);
+        if (kind_ == Hand::Kind::Finger) return device_->fingerMoved(1, at.x / 1280, at.y / 720);
+        device_->mouseMoved(at.x - last_.x, at.y - last_.y, at.x / 1280, at.y / 720);
+        last_ = at;
+    }
+    void up(Vector2 at) {
+        if (pointer_) return pointer_->at(at.x, at.y, false);
+        if (kind_ == Hand::Kind::Finger) return device_->fingerUp(1, at.x / 1280, at.y / 720);
+        device_->mouseButtonUp(MouseButton::Left, at.x / 1280, at.y / 720);
+    }
+
+private:
+    Hand::Kind kind_;
+    TestPointer* pointer_ = nullptr;
+    DeviceInput* device_ = nullptr;
+    Vector2 last_{};
+};
+
+// The editor in a scene, worked by each hand: the jump control dragged across the screen over
+// the reload control beside it never lies on it, lands in the free place it is let go of, and
+// the touch layer's preferences follow at once.
+TEST(HudLayoutEditorScene, EachHandDragsAControlPastItsNeighbourAndTheTouchLayerFollows) {
+    const Hand hands[] = {{"a finger", Hand::Kind::Finger},
+                          {"the mouse", Hand::Kind::Mouse},
+                          {"the mouse standing in for a finger", Hand::Kind::MouseAsFinger},
+                          {"a pointer set by hand", Hand::Kind::Pointer}};
+    for (const Hand& hand : hands) {
+        SCOPED_TRACE(hand.name);
+        resetRunState();
+        EngineOptions options;
+        options.echoLog = false;
+        Engine engine(options);
+        engine.makeCurrent();
+        EditorHand editor(engine, hand.kind);
+        ASSERT_TRUE(engine
+                        .openSceneText(R"({"name": "Edit", "objects": [{"name": "Canvas",
+            "components": [{"type": "Canvas"}], "children": [{"name": "Editor", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            {"type": "Image"}, {"type": "HudLayoutEditor"}]}]}]})",
+                                       "edit.json")
+                        .ok());
+        engine.runFrames(1);
+        Settings& settings = engine.subsystem<Settings>();
+        const HudScreen screen = settings.screen();
+        ASSERT_EQ(screen.width, 1280);
+        LayoutEditing view(settings.layout(), screen, false);
+        const Vector2 from = centreOf(view.placeBox(*view.layout().find("Jump")));
+        const Vector2 reload = centreOf(view.placeBox(*view.layout().find("Reload")));
+        auto drag = [&](Vector2 start, Vector2 end) {
+            editor.down(start);
+            engine.runFrames(1);
+            for (int step = 1; step <= 20; ++step) {
+                editor.move(start + (end - start) * (float(step) / 20));
+                engine.runFrames(1);
+            }
+            editor.up(end);
+            engine.runFrames(2);
+        };
+        // Let go on the reload control: jump stays beside it, on its own side.
+        drag(from, reload);
+        ASSERT_NO_FATAL_FAILURE(expectApart(settings.layout(), screen));
+        EXPECT_LT(settings.layout().find("Jump")->position.x,
+                  view.layout().find("Jump")->position.x)
+            << "it moved up to reload";
+        EXPECT_GT(settings.layout().find("Jump")->position.x,
+                  settings.layout().find("Reload")->position.x);
+        // Taken again, over reload to the free middle of the screen.
+        const Vector2 now = centreOf(LayoutEditing(settings.layout(), screen, false)
+                                         .placeBox(*settings.layout().find("Jump")));
+        const Vector2 to{screen.safeWidth / 2, from.y};
+        drag(now, to);
+        const TouchPlace& placed = *settings.layout().find("Jump");
+        EXPECT_FLOAT_EQ(placed.position.x, snapped(to.x / screen.safeWidth, kSnapStep));
+        expectApart(settings.layout(), screen);
+        bool found = false;
+        for (const TouchPlace& place : engine.input().touchPreferences().places)
+            if (place.name == "Jump") {
+                found = true;
+                EXPECT_EQ(place, placed) << "the touch layer has the new place";
+            }
+        EXPECT_TRUE(found);
+    }
 }
 
 }  // namespace

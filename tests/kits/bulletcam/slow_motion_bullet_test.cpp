@@ -9,12 +9,12 @@
 
 #include "enemies/characterdamage.h"
 #include "kits/bulletcam/slow_motion_hits.h"
-#include "mission/gamemanager.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "player/genericshooter.h"
 #include "player/hit_box.h"
 #include "player/hit_head.h"
+#include "state/gamemanager.h"
 #include "support/engine_fixture.h"
 
 using namespace kestrel;

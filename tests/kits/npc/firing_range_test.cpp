@@ -11,9 +11,9 @@
 #include "enemies/damage_dealer.h"
 #include "kits/npc/npc_fixture.h"
 #include "kits/npc/npc_spawner.h"
-#include "mission/gamemanager.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

@@ -3,12 +3,12 @@
 // takes cover after a hit, patrols, and without a navigation mesh fights from where it stands.
 
 #include "kits/npc/npc_fixture.h"
-#include "mission/gamemanager.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "player/fpsweaponinputcontroller.h"
 #include "player/genericshooter.h"
+#include "state/gamemanager.h"
 
 using namespace kestrel;
 

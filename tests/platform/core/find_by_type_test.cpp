@@ -23,6 +23,21 @@ public:
 class Sniper final : public Rifle {};
 // Not a behaviour: plain components are indexed too.
 class Crate : public Component {};
+// An interface that is no component: the game's folders find each other's implementations so.
+class Loud {
+public:
+    virtual ~Loud() = default;
+    virtual int volume() const = 0;
+};
+class Siren : public Behaviour, public Loud {
+public:
+    int id = 0;
+    int volume() const override { return id * 10; }
+};
+class LoudRifle : public Rifle, public Loud {
+public:
+    int volume() const override { return id * 10; }
+};
 
 class FindByType : public EngineTest {
 protected:
@@ -60,6 +75,27 @@ TEST_F(FindByType, SubclassesCountInCreationOrder) {
     EXPECT_NE(engine->findObjectOfType<Crate>(), nullptr);
     EXPECT_EQ(engine->findObjectsOfType<Behaviour>().size(), 4u);
     EXPECT_EQ(engine->findObjectsOfType<Component>().size(), 5u) << "nodes are not listed";
+}
+
+// An interface is found as its classes are: in creation order, across unrelated classes, with
+// the same filters, and the pointer is the interface's own part of the component.
+TEST_F(FindByType, AnInterfaceFindsEveryClassThatImplementsIt) {
+    EXPECT_EQ(engine->findObjectOfType<Loud>(), nullptr);  // the list made while it is empty
+    add<Weapon>("Quiet", 1);
+    Siren& hidden = add<Siren>("HiddenSiren", 2);
+    hidden.gameObject().setActive(false);
+    add<LoudRifle>("LoudRifle", 3);
+    add<Siren>("Siren", 4);
+    std::vector<int> volumes;
+    for (Loud* loud : engine->findObjectsOfType<Loud>())
+        volumes.push_back(loud->volume());
+    EXPECT_EQ(volumes, (Ids{30, 40}));
+    EXPECT_EQ(engine->findObjectsOfType<Loud>(true).size(), 3u);
+    ASSERT_NE(engine->findObjectOfType<Loud>(), nullptr);
+    EXPECT_EQ(engine->findObjectOfType<Loud>()->volume(), 30);
+    EXPECT_EQ(dynamic_cast<LoudRifle*>(engine->findObjectOfType<Loud>()),
+              engine->findObjectOfType<LoudRifle>());
+    EXPECT_EQ(ids(engine->findObjectsOfType<Weapon>()), (Ids{1, 3})) << "the class lists hold";
 }
 
 TEST_F(FindByType, ComponentsAddedAfterTheFirstFindJoinTheirLists) {

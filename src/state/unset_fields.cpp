@@ -1,4 +1,4 @@
-#include "mission/unset_fields.h"
+#include "state/unset_fields.h"
 
 #include <string>
 

@@ -1,8 +1,9 @@
 #pragma once
 // The mission counters and flags every behaviour of a gameplay scene meets in. They are statics:
-// one set per run, surviving scene loads. The behaviour on the gameplay scene zeroes them as the
-// scene starts: shots and bomb points at creation, the forbidden-hit flag when enabled, the
-// kills before the first frame.
+// one set per run, surviving scene loads. They sit with the run state, under every folder that
+// counts into them (the soldiers' and vehicles' damage, the firearm, the mission's controller). The
+// behaviour on the gameplay scene zeroes them as the scene starts: shots and bomb points at
+// creation, the forbidden-hit flag when enabled, the kills before the first frame.
 
 #include "platform/core/behaviour.h"
 

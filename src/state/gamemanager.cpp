@@ -1,4 +1,4 @@
-#include "mission/gamemanager.h"
+#include "state/gamemanager.h"
 
 #include "state/run_state.h"
 
