@@ -169,7 +169,14 @@ int main(int argc, char** argv) {
         }
         auto top = reporter.nanoseconds.find(goal.measured);
         auto bottom = reporter.nanoseconds.find(goal.baseline);
-        if (top == reporter.nanoseconds.end() || bottom == reporter.nanoseconds.end()) continue;
+        const bool ranTop = top != reporter.nanoseconds.end();
+        const bool ranBottom = bottom != reporter.nanoseconds.end();
+        // A filter that caught one side only: say which side the goal still needs.
+        if (ranTop != ranBottom)
+            std::printf("ratio %s: not measured (the filter ran %s without %s)\n",
+                        goal.label.c_str(), (ranTop ? goal.measured : goal.baseline).c_str(),
+                        (ranTop ? goal.baseline : goal.measured).c_str());
+        if (!ranTop || !ranBottom) continue;
         // Round i of the measured side against round i of its baseline.
         std::vector<double> ratios;
         for (size_t i = 0; i < std::min(top->second.size(), bottom->second.size()); ++i)
@@ -180,12 +187,17 @@ int main(int argc, char** argv) {
         const bool met = ratio <= goal.goal;
         if (!met) missed.push_back(goal.label);
         const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-        std::printf("ratio %s: %s (goal <= %s, spread %s..%s over %zu runs)%s\n",
+        std::printf("ratio %s: %s (goal <= %s, spread %s..%s over %zu run%s)%s\n",
                     goal.label.c_str(), ratioText(ratio).c_str(), ratioText(goal.goal).c_str(),
                     ratioText(*low).c_str(), ratioText(*high).c_str(), ratios.size(),
-                    met ? "" : "  MISSED");
+                    ratios.size() == 1 ? "" : "s", met ? "" : "  MISSED");
     }
-    if (missed.empty()) {
+    if (measured == 0) {
+        std::printf(
+            "bench: no goal measured: the benchmarks run measure none of the %d goals "
+            "with its baseline (exit 0)\n",
+            int(goals().size()));
+    } else if (missed.empty()) {
         std::printf("bench: %d of %d goals measured, all met (exit 0)\n", measured,
                     int(goals().size()));
     } else {

@@ -97,9 +97,11 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDir, Vector3 attac
             tally.bodyShots += 1;
         }
     }
-    // 2. Someone already down must not be shot.
+    // 2. Someone already down must not be shot: by the player. The enemies' own fire landing on
+    // a body that is down (a soldier's second landing, a burst into a corpse) is not the
+    // player's forbidden hit and must not fail the mission.
     if (hitPoints <= 0) {
-        GameManager::PeopleKill = true;
+        if (!byTheEnemy(DamageDealerScope::current())) GameManager::PeopleKill = true;
         return;
     }
     if (newHit) tally.hits += 1;
@@ -164,6 +166,10 @@ void CharacterDamage::provoke(Transform* attacker, bool isPlayer, bool isExplosi
 
 void CharacterDamage::takeSlowMotionHit(GameObject& struck, Transform&) {
     if (&struck == &gameObject() && struck.tag() == "People") GameManager::PeopleKill = true;
+}
+
+bool CharacterDamage::takesNpcShots() const {
+    return hitPoints > 0;
 }
 
 void CharacterDamage::takeNpcShot(const NpcShot& shot) {
@@ -278,8 +284,13 @@ void CharacterDamage::onFrame() {
     NpcBrain* brain = AIComponent.get();
     Animator* animator = brain ? brain->animator.get() : nullptr;
     if (!ragdollActive && !ragdollState) {
+        // A living soldier's bones are animated hit boxes: shots and the movers meet them, no
+        // other body does, and they hold no joints until the soldier falls.
         for (const Ref<Rigidbody>& each : bodies)
-            if (Rigidbody* bone = each.get()) bone->setKinematic(true);
+            if (Rigidbody* bone = each.get()) {
+                bone->setQueryOnlyWhileKinematic(true);
+                bone->setKinematic(true);
+            }
         if (animator) animator->setEnabled(true);
         if (Transform* gun = gunObj.get()) gun->gameObject().setActive(true);
         if (GameObject* loose = gunInst.get()) engine().destroy(*loose);

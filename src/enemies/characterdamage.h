@@ -5,10 +5,11 @@
 // counts 32 times), and below 2 hit points counts the kill and kills: a soldier of at most one
 // rigid body is swapped for its corpse template, posed like it; a ragdoll rig goes limp in
 // place, its gun dropping from its hand. A hit on a soldier already at 0 or less is a hit on
-// someone who must not be shot: it sets GameManager::PeopleKill.
+// someone who must not be shot: it sets GameManager::PeopleKill, unless the enemies dealt it.
 //
-// The frame hook switches a ragdoll rig between animated (kinematic bones, gun in hand) and
-// physical (bones simulated, a loose gun made from `gunItem`), by `ragdollActive`.
+// The frame hook switches a ragdoll rig between animated (kinematic bones that only answer
+// queries, gun in hand) and physical (bones simulated and jointed, a loose gun made from
+// `gunItem`), by `ragdollActive`.
 
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
 
     // An NPC's shot straight at the character (not at one of its parts).
     void takeNpcShot(const NpcShot& shot) override;
+    // A character already down takes no more NPC shots: the shot stops on it.
+    bool takesNpcShots() const override;
     // The player's far shot reaching a bystander ("People") is a forbidden hit: it sets
     // GameManager::PeopleKill and hurts no one.
     void takeSlowMotionHit(kestrel::GameObject& struck, kestrel::Transform& bullet) override;

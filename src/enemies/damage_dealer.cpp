@@ -29,6 +29,10 @@ bool isPlayers(DamageDealer dealer) {
            dealer == DamageDealer::PlayerKnife;
 }
 
+bool byTheEnemy(DamageDealer dealer) {
+    return dealer == DamageDealer::Npc || dealer == DamageDealer::Vehicle;
+}
+
 DealerTally& DamageRecord::of(DamageDealer dealer) {
     const auto index = size_t(dealer);
     return tallies_[index < tallies_.size() ? index : 0];

@@ -17,6 +17,8 @@ inline constexpr int kDamageDealerCount = 6;
 // The dealer's name in the dump: "playerFirearm", "npc", ...
 const char* dealerName(DamageDealer dealer);
 bool isPlayers(DamageDealer dealer);
+// The enemies' own fire: the soldiers' shots and the vehicles' shells and rockets.
+bool byTheEnemy(DamageDealer dealer);
 
 class [[nodiscard]] DamageDealerScope {
 public:

@@ -1,12 +1,13 @@
-// CharacterDamage: rewards and counters hit by hit, the forbidden hit on someone already down,
-// the kill threshold below 2, backstabs, provoking the brain, refused damage, and both deaths:
-// the ragdoll in place with its gun dropped and its body removed later, and the corpse swap posed
-// like the living character.
+// CharacterDamage: rewards and counters hit by hit, the forbidden hit on someone already down
+// (the player's, not the enemies' fire), the kill threshold below 2, backstabs, provoking the
+// brain, refused damage, and both deaths: the ragdoll in place with its gun dropped and its body
+// removed later, and the corpse swap posed like the living character.
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "enemies/damage_dealer.h"
 #include "kits/npc/npc_body_removal.h"
 #include "kits/npc/npc_fixture.h"
 #include "platform/core/math.h"
@@ -145,6 +146,45 @@ TEST_F(CharacterDamageTest, AnNpcOfAnotherFactionProvokesOneOfTheSameDoesNot) {
             EXPECT_FLOAT_EQ(brain.targetEyeHeight, 1.4f);
         }
         EXPECT_FALSE(brain.playerAttacked);
+    }
+}
+
+TEST_F(CharacterDamageTest, TheEnemiesFireOnABodyAlreadyDownIsNoForbiddenHit) {
+    // A soldier down at 0 hit points, its body a capsule on its root (no parts), and a rival's
+    // gun aimed at it: the shot stops on the body and fails nothing.
+    CharacterDamage& down = character("Down", 0);
+    {
+        Engine::Construction construction(*engine);
+        down.transform().setPosition({0, 1, 6});
+        down.gameObject().addComponent<CapsuleCollider>();
+        construction.finish();
+    }
+    Engine::Construction construction(*engine);
+    GameObject& shooter = engine->createObject("Rival");
+    shooter.transform().setPosition({0, 1, 0});
+    auto& gun = shooter.addComponent<NpcAttack>();
+    gun.accuracy = 1;
+    construction.finish();
+    frames(2);
+    ASSERT_TRUE(gun.fireAt({0, 1, 6}, {}));
+    EXPECT_EQ(gun.shotsLanded(), 0) << "a body already down takes no NPC shot";
+    EXPECT_FALSE(GameManager::PeopleKill);
+    EXPECT_EQ(GameManager::EnemiesKill, 0);
+
+    // The same hit handed over by a soldier or a vehicle, and by anyone else.
+    struct Case {
+        DamageDealer dealer;
+        bool forbidden;
+    };
+    for (Case c : {Case{DamageDealer::Npc, false}, Case{DamageDealer::Vehicle, false},
+                   Case{DamageDealer::PlayerFirearm, true}, Case{DamageDealer::Other, true}}) {
+        SCOPED_TRACE(dealerName(c.dealer));
+        GameManager::PeopleKill = false;
+        DamageDealerScope dealer(c.dealer);
+        down.ApplyDamage(40, {}, shooter.transform().position(), &shooter.transform(), true, false,
+                         false, nullptr, 0);
+        EXPECT_EQ(GameManager::PeopleKill, c.forbidden);
+        EXPECT_FLOAT_EQ(down.hitPoints, 0);
     }
 }
 

@@ -115,11 +115,12 @@ TEST_F(LocationDamageTest, AnNpcShotOnAPartLandsTwice) {
     EXPECT_FLOAT_EQ(owner.hitPoints, 40);
     EXPECT_EQ(owner.attackDir2, Vector3(0, 0, 0)) << "an NPC's shot sends no direction";
     EXPECT_FALSE(GameManager::PeopleKill);
-    // The first landing takes it to 0; the second finds someone already down.
+    // The first landing takes it to 0; the second finds someone already down, which is no
+    // forbidden hit when a soldier dealt it: the player has done nothing wrong.
     chest.takeNpcShot({40, {0, 0, 1}, {0, 0, -8}, &rival.transform()});
     EXPECT_FLOAT_EQ(owner.hitPoints, 0);
     EXPECT_EQ(GameManager::EnemiesKill, 1);
-    EXPECT_TRUE(GameManager::PeopleKill);
+    EXPECT_FALSE(GameManager::PeopleKill);
 }
 
 TEST_F(LocationDamageTest, APartWithoutACharacterSaysSoOnceAndPassesNothingOn) {

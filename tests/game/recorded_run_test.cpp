@@ -246,8 +246,8 @@ TEST_F(RecordedRun, KeptRecordingsStillReplay) {
         while (std::getline(in, line) && line.rfind("build ", 0) != 0) {
         }
         if (line != "build " + hexOf(thisBuild()))
-            GTEST_SKIP() << name << " was recorded by another compiler's build (" << line
-                         << "), this is " << thisBuild();
+            GTEST_SKIP() << name << " was recorded by a build of another compiler; this one is "
+                         << thisBuild();
         CommandResult replayed = kestrel(
             "--headless --replay '" KESTREL_TEST_FIXTURES "/recordings/" + std::string(name) + "'");
         EXPECT_EQ(replayed.exitCode, 0)

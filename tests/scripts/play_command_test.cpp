@@ -40,6 +40,46 @@ std::vector<std::string> playCommand(const std::string& folder, bool display,
     return words;
 }
 
+// What play-command says it will do, on stderr, run from `folder` without a display.
+std::string playSays(const std::string& folder, const std::vector<std::string>& args) {
+    std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + kRoot +
+                          "/scripts/play-command'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " 2>&1 >/dev/null";
+    std::string said;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return said;
+    for (int c; (c = std::fgetc(pipe)) != EOF;)
+        said += char(c);
+    ::pclose(pipe);
+    return said;
+}
+
+// The line before the run says where the dump goes, as the caller can reach it from where they
+// stand: a dump they named, as they named it, and the default one by its whole path elsewhere.
+TEST(PlayCommand, SaysWhereTheDumpGoesFromTheCallersFolder) {
+    kestrel::TempFolder caller;
+    struct Case {
+        std::string folder;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {caller.path(), {"--dump", "mydump.json"}, "(mydump.json says what happened)"},
+        {caller.path(), {}, "(" + kRoot + "/build/playthrough.json says what happened)"},
+        {kRoot, {}, "(build/playthrough.json says what happened)"},
+        {caller.path(),
+         {"--scene", "Showcase", "--dump", "out/s.json"},
+         "autoplay (out/s.json says what happened)"},
+        {kRoot + "/content", {"--scene", "Showcase"}, "(" + kRoot + "/build/autoplay.json says"},
+    };
+    for (const Case& c : cases) {
+        const std::string said = playSays(c.folder, c.args);
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.folder << ": " << said;
+    }
+}
+
 TEST(PlayCommand, WindowOnADesktopPlaythroughOrAutoplayWithoutOne) {
     kestrel::TempFolder caller;
     const std::string here = caller.path();

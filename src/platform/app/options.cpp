@@ -79,7 +79,12 @@ const char* optionsHelp() {
            "where frames advance 1/60 s each as headless ones do.\n"
            "In headless mode the first frame advances one physics step (0.02 s of game time) and "
            "every\n"
-           "later frame 1/60 s, so the same seed and input give the same run.\n";
+           "later frame 1/60 s, so the same seed and input give the same run.\n"
+           "Exit: 0 a normal end; 1 a wrong argument (an unknown option, a bad value, a scene "
+           "that is not\n"
+           "there, a file that can't be read or written); 2 a scene that could not be loaded; 3 "
+           "a replay\n"
+           "that diverged from its recording.\n";
 }
 
 // A whole number within [least, most]; otherwise `error` says what the option needs.
@@ -189,7 +194,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
         } else {
-            error = "unknown option \"" + arg + "\" (kestrel --help lists them)";
+            error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
     }

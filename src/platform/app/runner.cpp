@@ -17,6 +17,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/scene_list.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/profile/profile_store.h"
@@ -52,6 +53,33 @@ bool pathsFit(const Options& options, std::string& error) {
             return false;
         }
     return true;
+}
+
+// A --scene that names nothing there is to open: no scene of the list by name or build index, and
+// no file. That is a mistyped argument rather than a scene that failed to load.
+bool namesNoScene(const SceneList& list, const std::string& scene) {
+    if (list.byName(scene)) return false;
+    const bool digits = scene.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) {
+        const SceneEntry* entry = nullptr;
+        for (const SceneEntry& each : list.entries())
+            if (std::to_string(each.index) == scene) entry = &each;
+        return entry == nullptr;
+    }
+    std::error_code ignored;
+    return !std::filesystem::is_regular_file(scene, ignored);
+}
+
+// "0 Splash, 1 MainMenu, ..., 10 \"Firing Range\"": names holding a space quoted, as a shell
+// needs them.
+std::string sceneChoices(const SceneList& list) {
+    std::string text;
+    for (const SceneEntry& entry : list.entries()) {
+        const bool quoted = entry.name.find(' ') != std::string::npos;
+        text += (text.empty() ? "" : ", ") + std::to_string(entry.index) + " " +
+                (quoted ? "\"" + entry.name + "\"" : entry.name);
+    }
+    return text.empty() ? "none (the scene list is empty)" : text;
 }
 
 // "1 log line", "2 log lines": a count and its noun as the summary line shows them.
@@ -110,10 +138,15 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     std::string error;
     std::optional<Options> parsed =
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (parsed && !parsed->help && !pathsFit(*parsed, error)) parsed.reset();
     if (!parsed) {
+        // The help is named by the command as it was run, which works from where the user stands.
+        std::fprintf(stderr, "kestrel: %s (%s --help lists the options)\n", error.c_str(),
+                     argc > 0 ? argv[0] : "kestrel");
+        return kExitBadArgument;
+    }
+    if (!parsed->help && !pathsFit(*parsed, error)) {
         std::fprintf(stderr, "kestrel: %s\n", error.c_str());
-        return 1;
+        return kExitBadArgument;
     }
     Options& options = *parsed;
     if (options.help) {
@@ -125,7 +158,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         std::optional<Recording> recording = readRecording(options.replayPath, error);
         if (!recording) {
             std::fprintf(stderr, "kestrel: --replay %s\n", error.c_str());
-            return 1;
+            return kExitBadArgument;
         }
         if (recording->cut)
             std::fprintf(stderr,
@@ -149,7 +182,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         if (!why.empty()) {
             std::fprintf(stderr, "kestrel: --run-value %s=%s: %s\n", name.c_str(), value.c_str(),
                          why.c_str());
-            return 1;
+            return kExitBadArgument;
         }
     }
     const std::vector<RunValue> startState =
@@ -160,7 +193,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         if (condition) error = runConditionFault(*condition, startState);
         if (!condition || !error.empty()) {
             std::fprintf(stderr, "kestrel: --until %s: %s\n", text.c_str(), error.c_str());
-            return 1;
+            return kExitBadArgument;
         }
         until.push_back(*condition);
     }
@@ -198,14 +231,14 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     if (replayer && !replayer->start(engine, game, error)) {
         std::fprintf(stderr, "kestrel: --replay %s: %s\n", options.replayPath.c_str(),
                      error.c_str());
-        return 1;
+        return kExitBadArgument;
     }
     std::unique_ptr<RunRecorder> recorder;
     if (!options.recordPath.empty()) {
         recorder = std::make_unique<RunRecorder>();
         if (!recorder->start(options, engine, game, error)) {
             std::fprintf(stderr, "kestrel: %s\n", error.c_str());
-            return 1;
+            return kExitBadArgument;
         }
     }
     if (game.started) game.started(engine);
@@ -227,7 +260,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
 
     if (!options.inputPath.empty()) {
         auto script = std::make_unique<ScriptedInput>();
-        if (!script->addTimelineFile(options.inputPath, &engine.log())) return 1;
+        if (!script->addTimelineFile(options.inputPath, &engine.log())) return kExitBadArgument;
         engine.input().addSource(std::move(script));
     }
 
@@ -235,13 +268,18 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         std::unique_ptr<InputSource> bot = game.makeBot ? game.makeBot(engine) : nullptr;
         if (!bot) {
             std::fprintf(stderr, "kestrel: --bot: this game has no autoplay bot\n");
-            return 1;
+            return kExitBadArgument;
         }
         engine.input().addSource(std::move(bot));
     }
 
     Status opened = engine.openScene(options.scene.empty() ? "0" : options.scene);
-    int exitCode = opened ? 0 : 2;
+    int exitCode = opened ? 0 : kExitSceneFailed;
+    if (!opened && !options.scene.empty() && namesNoScene(engine.sceneList(), options.scene)) {
+        std::fprintf(stderr, "kestrel: --scene %s: the scenes are %s\n", options.scene.c_str(),
+                     sceneChoices(engine.sceneList()).c_str());
+        exitCode = kExitBadArgument;
+    }
     if (opened) {
         // Headless frames advance a fixed 1/60 s so that a seed and an input give one run.
         std::signal(SIGINT, requestStop);
@@ -256,7 +294,7 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
         }
         if (!screenshot) {
             engine.log().error(screenshot.message());
-            exitCode = 1;
+            exitCode = kExitBadArgument;
         }
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
@@ -264,13 +302,13 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     if (recorder && !recorder->finish()) {
         std::fprintf(stderr, "kestrel: --record %s: the recording could not be written whole\n",
                      options.recordPath.c_str());
-        if (!exitCode) exitCode = 1;
+        if (!exitCode) exitCode = kExitBadArgument;
     }
     if (replayer && opened) {
         if (diverged) {
             std::printf("kestrel: --replay %s: the run diverged from its recording at %s\n",
                         options.replayPath.c_str(), replayer->divergence().c_str());
-            exitCode = 3;
+            exitCode = kExitDiverged;
         } else {
             std::printf("kestrel: --replay %s: %s replayed, each matching its recorded digest\n",
                         options.replayPath.c_str(),
@@ -282,21 +320,23 @@ int runKestrel(int argc, char** argv, const GameHooks& game) {
     if (!heldCondition.empty())
         std::printf("kestrel: --until %s held at %.2f s of game time\n", heldCondition.c_str(),
                     engine.time().timeAsDouble());
+    // The dump is written before the summary, so the summary can say where it went.
+    const bool dumped = !options.dumpPath.empty() && writeDump(options.dumpPath, engine, game);
+    if (!options.dumpPath.empty() && !dumped)
+        std::fprintf(stderr, "kestrel: cannot write the dump to %s\n", options.dumpPath.c_str());
     if (opened) {
         const std::string changes = changesSince(startState, game);
+        const std::string where = dumped ? ", the dump in " + options.dumpPath : "";
         std::printf(
-            "kestrel: %s of \"%s\", %.2f s of game time, %s played, %s (%s); %s%s\n",
+            "kestrel: %s of \"%s\", %.2f s of game time, %s played, %s (%s)%s; %s%s\n",
             counted(size_t(engine.time().frameCount()), "frame").c_str(),
             engine.activeScene()->name().c_str(), engine.time().timeAsDouble(),
             counted(soundsStarted(engine), "sound").c_str(),
             counted(engine.log().lines().size() + engine.log().droppedLines(), "log line").c_str(),
-            counted(engine.log().count(LogLevel::Error), "error").c_str(),
+            counted(engine.log().count(LogLevel::Error), "error").c_str(), where.c_str(),
             changes.empty() ? "the run state did not change" : "run state: ", changes.c_str());
     }
-    if (!options.dumpPath.empty() && !writeDump(options.dumpPath, engine, game)) {
-        std::fprintf(stderr, "kestrel: cannot write the dump to %s\n", options.dumpPath.c_str());
-        return exitCode ? exitCode : 1;
-    }
+    if (!options.dumpPath.empty() && !dumped) return exitCode ? exitCode : kExitBadArgument;
     return exitCode;
 }
 

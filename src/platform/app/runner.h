@@ -39,9 +39,17 @@ struct GameHooks {
     std::function<void(Engine& engine)> started;
 };
 
-// Returns the process exit code: 0 on a normal end, 1 on bad options (and a recording that can't
-// be read or replayed), 2 when the first scene can't be loaded, 3 when a replay diverges from its
-// recording.
+// The process exit codes. Every wrong argument gives the same one, whichever it is: an unknown
+// option, a bad value, a scene that is not there, or a file named by an option that can't be read
+// or written (a recording, a timeline, the dump, the screenshot).
+constexpr int kExitBadArgument = 1;
+// A scene that is there but could not be loaded (its content is at fault).
+constexpr int kExitSceneFailed = 2;
+// A replay whose run diverged from its recording.
+constexpr int kExitDiverged = 3;
+
+// Parses the command line and runs the game; returns one of the exit codes above, 0 on a normal
+// end.
 int runKestrel(int argc, char** argv, const GameHooks& game);
 
 }  // namespace kestrel

@@ -55,7 +55,8 @@ DeviceInput* startDevices(Engine& engine, const Options& options, Window* window
     Application& application = engine.subsystem<Application>();
     if (!window) {
         application.setScreen(options.width, options.height);
-        engine.log().info("running headless: " + why);
+        // Said only when the run was not asked to be headless: then the reason is news.
+        if (!options.headless) engine.log().info("running headless: " + why);
         return nullptr;
     }
     application.setScreen(window->width(), window->height(), window->pixelDensity());

@@ -206,13 +206,19 @@ void NavigationWorld::digestAgents(StateHash& hash) const {
 void NavigationWorld::afterFrameHooks(float deltaTime) {
     if (!hasMesh()) return;
     dtCrowd& crowd = *detour_->crowd;
-    fitLookRanges();
+    // The crowd steps every other frame, over both frames' time: its steering, corridors and
+    // neighbour searches are most of a crowd's cost, and walkers turn and brake far slower than
+    // that. Between its steps each agent glides on at its velocity, so no one stutters.
+    const bool crowdSteps = deltaTime > 0 && framesSinceCrowdStep_ + 1 >= kFramesPerCrowdStep;
+    if (crowdSteps) fitLookRanges();
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
-        dtCrowdAgentParams wanted;
-        crowdParamsOf(*agent, agent->lookRange_, wanted);
-        if (!sameParams(crowd.getAgent(agent->crowdIndex_)->params, wanted))
-            crowd.updateAgentParameters(agent->crowdIndex_, &wanted);
+        if (crowdSteps) {
+            dtCrowdAgentParams wanted;
+            crowdParamsOf(*agent, agent->lookRange_, wanted);
+            if (!sameParams(crowd.getAgent(agent->crowdIndex_)->params, wanted))
+                crowd.updateAgentParameters(agent->crowdIndex_, &wanted);
+        }
         if (!agent->requestDue_ || agent->stopped_) continue;
         agent->requestDue_ = false;
         dtPolyRef ref = 0;
@@ -225,9 +231,26 @@ void NavigationWorld::afterFrameHooks(float deltaTime) {
     }
     // The crowd searches a few paths per update itself, so many requests at once are spread.
     if (deltaTime <= 0) return;
-    crowd.update(deltaTime, nullptr);
+    crowdTime_ += deltaTime;
+    if (!crowdSteps) {
+        ++framesSinceCrowdStep_;
+        for (NavMeshAgent* agent : agents_)
+            if (agent->crowdIndex_ >= 0 && !agent->resting_) glide(*agent, deltaTime);
+        return;
+    }
+    const float step = crowdTime_;
+    crowdTime_ = 0;
+    framesSinceCrowdStep_ = 0;
+    crowd.update(step, nullptr);
     for (NavMeshAgent* agent : agents_)
-        if (agent->crowdIndex_ >= 0) writeBack(*agent, deltaTime);
+        if (agent->crowdIndex_ >= 0) writeBack(*agent, step);
+}
+
+void NavigationWorld::glide(NavMeshAgent& agent, float deltaTime) {
+    const Vector3 velocity = agent.velocity_;
+    if (glm::dot(velocity, velocity) <= 0) return;
+    Transform& node = agent.transform();
+    node.setPosition(node.position() + velocity * deltaTime);
 }
 
 void NavigationWorld::fitLookRanges() {

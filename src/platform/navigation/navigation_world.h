@@ -80,6 +80,8 @@ private:
     // The agent's crowd parameters as it walks now.
     static void crowdParamsOf(const NavMeshAgent& agent, float lookRange, dtCrowdAgentParams& p);
     void writeBack(NavMeshAgent& agent, float deltaTime);
+    // Between the crowd's steps: on along the agent's velocity.
+    void glide(NavMeshAgent& agent, float deltaTime);
     // How far each agent may look around it for others this frame.
     void fitLookRanges();
     // True when the agents standing or pressing around its goal keep it from getting nearer.
@@ -94,6 +96,10 @@ private:
     // The grid cells each agent is filed in, for fitLookRanges.
     std::vector<std::array<int, 4>> bodies_;
     std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache_;
+    // The crowd steps once every this many frames, over the time they took.
+    static constexpr int kFramesPerCrowdStep = 2;
+    float crowdTime_ = 0;
+    int framesSinceCrowdStep_ = kFramesPerCrowdStep - 1;  // the first frame steps
     int polygons_ = 0;
     int builds_ = 0;
 };

@@ -68,8 +68,10 @@ MoverHit PhysicsWorldImpl::sweepMover(const ColliderEntry& mover, btVector3 from
                                       btVector3 motion) {
     MoverCallback callback({*this, mover}, motion);
     auto* shape = static_cast<const btConvexShape*>(mover.shape.get());
-    world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                          btTransform(btQuaternion::getIdentity(), from + motion), callback, 0);
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), from + motion);
+    world.convexSweepTest(shape, start, end, callback, 0);
+    queryWorld.convexSweepTest(shape, start, end, callback, 0);  // animated hit boxes block too
     MoverHit hit = callback.found;
     hit.distance = callback.m_closestHitFraction * motion.length();
     return hit;
@@ -79,6 +81,7 @@ bool PhysicsWorldImpl::floorUnder(const ColliderEntry& mover, btVector3 point, f
     ShapeCast down{point + btVector3(0, 0.05f, 0), btVector3(0, -1, 0), 0.15};
     FloorProbe probe({*this, mover}, down);
     probe.run(world);
+    probe.run(queryWorld);
     return probe.nearest <= down.length && probe.normal.y() >= walkableY;
 }
 

@@ -225,7 +225,7 @@ void PhysicsWorldImpl::detach(BodyEntry& body) {
         release(*joint);
         pendingJoints.push_back(joint);
     }
-    if (body.inBullet) world.removeRigidBody(body.bullet.get());
+    if (body.inBullet) removeFromBullet(body);
     body.inBullet = false;
     body.dirty = true;
     pendingWork = true;
@@ -290,7 +290,11 @@ void PhysicsWorldImpl::rebuild(BodyEntry& entry) {
     }
     entry.layer = rigidbody.gameObject().layer();
     entry.synced = pose;
-    world.addRigidBody(&body, int(1u << entry.layer), int(maskOf(entry.layer)));
+    entry.queryOnly = kinematic && rigidbody.queryOnlyWhileKinematic;
+    if (entry.queryOnly)
+        queryWorld.addCollisionObject(&body, int(1u << entry.layer), int(maskOf(entry.layer)));
+    else
+        world.addRigidBody(&body, int(1u << entry.layer), int(maskOf(entry.layer)));
     body.updateInertiaTensor();
     entry.inBullet = true;
 }
@@ -333,6 +337,7 @@ void PhysicsWorldImpl::make(JointEntry& entry) {
             error(named(joint) + ": " + why + "; the object stays without the joint for now");
         entry.failed = true;
     };
+    entry.waiting = false;
     auto* own = joint.gameObject().getComponent<Rigidbody>();
     if (!own || !own->entry_ || !own->entry_->inBullet)
         return fail("its object has no simulated Rigidbody");
@@ -344,6 +349,10 @@ void PhysicsWorldImpl::make(JointEntry& entry) {
             return fail("its connected body is missing or not simulated");
         if (other == own) return fail("it connects its body to itself");
         b = other->entry_;
+    }
+    if (a->queryOnly || (b && b->queryOnly)) {  // nothing to hold together yet
+        entry.waiting = true;
+        return;
     }
     Vector3 axis = joint.axis;
     if (!finite(axis) || !finite(joint.anchor) || glm::length(axis) < 1e-6f)
@@ -407,7 +416,7 @@ void PhysicsWorldImpl::flushPending() {
     pendingJoints.clear();
     if (rebuilt)  // a body a failed joint waited for may be there now
         for (auto& entry : joints)
-            if (entry->failed) joining.push_back(entry.get());
+            if (entry->failed || entry->waiting) joining.push_back(entry.get());
     for (JointEntry* entry : joining)
         if (!entry->constraint) make(*entry);
     pendingWork = false;

@@ -97,6 +97,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     impl_->flush();
     QueryCast query(cast, filterOf(*impl_, layerMask, triggers), false);
     query.run(impl_->world);
+    query.run(impl_->queryWorld);
     if (!query.closest.object) return false;
     hit = describeHit(*impl_, query.closest);
     return true;
@@ -111,6 +112,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
     impl_->flush();
     QueryCast query(cast, filterOf(*impl_, layerMask, triggers), true);
     query.run(impl_->world);
+    query.run(impl_->queryWorld);
     for (const Found& found : query.hits)
         hits.push_back(describeHit(*impl_, found));
     return hits;
@@ -125,6 +127,7 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
     impl_->flush();
     QueryCast query(cast, filterOf(*impl_, layerMask, triggers), false);
     query.run(impl_->world);
+    query.run(impl_->queryWorld);
     if (!query.closest.object) return false;
     hit = describeHit(*impl_, query.closest);
     return true;
@@ -162,8 +165,9 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius,
     impl_->flush();
     btVector3 reach(radius, radius, radius);
     OverlapQuery query(filterOf(*impl_, layerMask, triggers), toBullet(center), radius);
-    impl_->world.getBroadphase()->aabbTest(toBullet(center) - reach, toBullet(center) + reach,
-                                           query);
+    for (btCollisionWorld* world :
+         {static_cast<btCollisionWorld*>(&impl_->world), &impl_->queryWorld})
+        world->getBroadphase()->aabbTest(toBullet(center) - reach, toBullet(center) + reach, query);
     for (auto [object, part] : query.found)
         if (Collider* collider = impl_->representative(*participantOf(object), part))
             colliders.push_back(collider);

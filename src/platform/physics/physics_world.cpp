@@ -23,6 +23,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& owner) : engine(owner) {
     world.setForceUpdateAllAabbs(false);
     pairFilter.world = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    queryBroadphase.m_deferedcollide = true;  // boxes only: pairs are never looked for
+    queryWorld.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -33,7 +35,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         joint->joint->entry_ = nullptr;
     }
     for (auto& body : bodies) {
-        if (body->inBullet) world.removeRigidBody(body->bullet.get());
+        if (body->inBullet) removeFromBullet(*body);
         body->rigidbody->entry_ = nullptr;
     }
     for (auto& collider : colliders) {
@@ -118,10 +120,40 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return world->interacts(*first, *second) && !world->ignored(*first, *second);
 }
 
+void PhysicsWorldImpl::removeFromBullet(BodyEntry& body) {
+    if (body.queryOnly)
+        queryWorld.removeCollisionObject(body.bullet.get());
+    else
+        world.removeRigidBody(body.bullet.get());
+}
+
+// A body that answers queries only keeps a box a little larger than it needs, and gets a new one
+// only when it leaves that: an animated bone moves a few centimetres a step, and moving its leaf
+// in the tree each step would cost more than the casts ever gain from a tight box. The casts
+// test the exact shape after the box, so the padding changes no answer.
+void PhysicsWorldImpl::fitQueryBox(btRigidBody& body) {
+    constexpr btScalar kPadding = 0.25f;
+    btVector3 low, high;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy) return;
+    const btVector3& kept = proxy->m_aabbMin;
+    const btVector3& keptHigh = proxy->m_aabbMax;
+    bool inside = true;
+    for (int axis = 0; axis < 3; ++axis)
+        inside = inside && kept[axis] <= low[axis] && high[axis] <= keptHigh[axis];
+    if (inside) return;
+    const btVector3 pad(kPadding, kPadding, kPadding);
+    queryBroadphase.setAabb(proxy, low - pad, high + pad, &dispatcher);
+}
+
 void PhysicsWorldImpl::updateLayer(Participant& participant, btCollisionObject& object, int layer) {
     participant.layer = layer;
     int group = int(1u << layer), mask = int(maskOf(layer));
-    if (auto* body = btRigidBody::upcast(&object)) {
+    if (participant.isBody && static_cast<BodyEntry&>(participant).queryOnly) {
+        queryWorld.removeCollisionObject(&object);
+        queryWorld.addCollisionObject(&object, group, mask);
+    } else if (auto* body = btRigidBody::upcast(&object)) {
         world.removeRigidBody(body);
         world.addRigidBody(body, group, mask);
     } else {
@@ -153,6 +185,7 @@ void PhysicsWorldImpl::syncFromNodes() {
         }
         btTransform frame(toBullet(pose.rotation), toBullet(pose.position));
         body.setWorldTransform(frame);
+        if (entry->queryOnly) fitQueryBox(body);
         if (!entry->kinematic) {  // a teleport: no sweep from the old place
             body.setInterpolationWorldTransform(frame);
             if (entry->killed) body.forceActivationState(ACTIVE_TAG);
@@ -353,9 +386,12 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     uint64_t key = pairKey(first->id, second->id);
     if (ignore ? !impl_->ignoredPairs.insert(key).second : !impl_->ignoredPairs.erase(key)) return;
     // A solid part of a body meets others through the body's own Bullet object.
+    // A body that answers queries only meets nothing now; the ignored pair holds once it does.
     auto holder = [](ColliderEntry& entry) -> btCollisionObject* {
         if (entry.object3d) return entry.object3d.get();
-        return entry.body && entry.body->inBullet ? entry.body->bullet.get() : nullptr;
+        return entry.body && entry.body->inBullet && !entry.body->queryOnly
+                   ? entry.body->bullet.get()
+                   : nullptr;
     };
     btCollisionObject* objectA = holder(*first);
     btCollisionObject* objectB = holder(*second);

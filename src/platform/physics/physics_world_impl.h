@@ -81,8 +81,9 @@ struct JointEntry {
     std::unique_ptr<btTypedConstraint> constraint;
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
-    bool failed = false;  // reported; tried again when bodies change
-    size_t slot = 0;      // its place in the world's list of joints
+    bool failed = false;   // reported; tried again when bodies change
+    bool waiting = false;  // a body answers queries only for now; made when it is rebuilt
+    size_t slot = 0;       // its place in the world's list of joints
 };
 
 struct BodyEntry : Participant {
@@ -97,6 +98,7 @@ struct BodyEntry : Participant {
     bool dirty = true;
     bool killed = false;     // fell below the kill height
     bool kinematic = false;  // as Bullet has it
+    bool queryOnly = false;  // kept in the query world, not the simulated one
     btVector3 velocityChange{0, 0, 0};
     btVector3 angularVelocityChange{0, 0, 0};
     Vector3 velocityBeforeStep{0, 0, 0};
@@ -167,6 +169,12 @@ struct PhysicsWorldImpl {
     void applyBodyInputs(float step);
     void writeBackBodies();
     void updateLayer(Participant& participant, btCollisionObject& object, int layer);
+    // Where a body's Bullet object is kept while it is in Bullet.
+    btCollisionWorld& worldOf(const BodyEntry& body) {
+        return body.queryOnly ? queryWorld : static_cast<btCollisionWorld&>(world);
+    }
+    void removeFromBullet(BodyEntry& body);
+    void fitQueryBox(btRigidBody& body);  // the box of a body that answers queries only
 
     // ---- the capsule mover (mover_sweep.cpp) --------------------------------------------
     MoverHit sweepMover(const ColliderEntry& mover, btVector3 from, btVector3 motion);
@@ -200,6 +208,12 @@ struct PhysicsWorldImpl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
+    // The bodies that answer queries only (Rigidbody::queryOnlyWhileKinematic): a broadphase of
+    // their own that only ever updates its boxes and never looks for pairs. Every query and
+    // every mover sweep looks in both worlds.
+    btNullPairCache queryPairs;
+    btDbvtBroadphase queryBroadphase{&queryPairs};
+    btCollisionWorld queryWorld{&dispatcher, &queryBroadphase, &configuration};
 
     Vector3 gravity{0, -9.81f, 0};
     float killHeight = -1000;

@@ -26,6 +26,7 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("constraints", &Rigidbody::constraints)
+        .field("queryOnlyWhileKinematic", &Rigidbody::queryOnlyWhileKinematic)
         .op("WakeUp", &Rigidbody::wakeUp);
 }
 
@@ -68,6 +69,12 @@ void Rigidbody::setKinematic(bool kinematic) {
     }
     isKinematic = kinematic;
     if (entry_) entry_->world->bodyChanged(*entry_);
+}
+
+void Rigidbody::setQueryOnlyWhileKinematic(bool queryOnly) {
+    if (queryOnly == queryOnlyWhileKinematic) return;
+    queryOnlyWhileKinematic = queryOnly;
+    if (entry_ && isKinematic) entry_->world->bodyChanged(*entry_);
 }
 
 void Rigidbody::setUseGravity(bool use) {

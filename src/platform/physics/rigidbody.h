@@ -3,6 +3,12 @@
 // body. Dynamic bodies are moved by the world and write their node after each step; kinematic
 // bodies follow their node (script or animation moves them) and push dynamic bodies without
 // being pushed. Forces accumulate between steps and act in the next one (see ForceMode).
+//
+// A kinematic body may be marked to answer queries only (`queryOnlyWhileKinematic`): an animated
+// hit box. It still follows its node, is seen by casts and overlap tests on its layer and blocks
+// capsule movers, but it meets no other body: no contacts, no pushes, no trigger events, and its
+// joints wait until it is dynamic again. The broadphase then never pairs it with anything, which
+// is what many moving parts (a crowd of animated skeletons) would otherwise cost every step.
 
 #include "platform/core/component.h"
 #include "platform/core/math_types.h"
@@ -37,6 +43,7 @@ public:
     float drag = 0;  // linear: v *= 1 / (1 + dt * drag) each step [Limits: >= 0]
     float angularDrag = 0.05f;
     int constraints = FreezeNone;  // RigidbodyConstraints
+    bool queryOnlyWhileKinematic = false;
 
     void setMass(float kilograms);
     void setKinematic(bool kinematic);
@@ -44,6 +51,7 @@ public:
     void setDrag(float linear);
     void setAngularDrag(float angular);
     void setConstraints(int frozen);
+    void setQueryOnlyWhileKinematic(bool queryOnly);
 
     // metres per second and radians per second, world space
     Vector3 velocity() const;

@@ -50,12 +50,27 @@ TEST_F(Devices, WithoutADisplayOrAContextTheRunIsHeadlessAndSaysWhy) {
         const char* says;
     };
     for (Case c : {Case{"", "--frames 2", "running headless: no display"},
-                   {"", "--headless --frames 2", "running headless: --headless"},
                    // SDL's dummy video driver has no GL at all.
                    {"SDL_VIDEODRIVER=dummy", "--frames 2", "running headless: no OpenGL"}}) {
         EXPECT_EQ(run(c.environment, c.options), 0) << c.options << "\n" << output;
         EXPECT_NE(output.find(c.says), std::string::npos) << c.options << "\n" << output;
     }
+}
+
+// The summary counts one of a thing in the singular: one frame, one sound, one log line (the
+// line that says why there is no window).
+TEST_F(Devices, TheSummaryCountsOneInTheSingular) {
+    EXPECT_EQ(run("", "--frames 1"), 0) << output;
+    EXPECT_NE(output.find("kestrel: 1 frame of \"MissionSetup\", 0.02 s of game time, 1 sound "
+                          "played, 1 log line (0 errors);"),
+              std::string::npos)
+        << output;
+}
+
+// Asked for, headless is no news: the run says nothing about it.
+TEST_F(Devices, AHeadlessRunAskedForSaysNothingAboutIt) {
+    EXPECT_EQ(run("", "--headless --frames 2"), 0) << output;
+    EXPECT_EQ(output.find("headless"), std::string::npos) << output;
 }
 
 TEST_F(Devices, AScreenshotOfAHeadlessRunIsRefusedWithTheWayToOne) {

@@ -25,9 +25,11 @@ class Runner : public testing::Test {
 protected:
     Runner() : temp("kestrel-runner"), folder(temp.path()) {}
 
-    // Runs kestrel with the given options (the profile and the log stay in the test's folder).
-    int run(const std::string& options) {
+    // Runs kestrel with the given options (the profile and the log stay in the test's folder),
+    // from the folder `from` when one is given.
+    int run(const std::string& options, const fs::path& from = {}) {
         std::ostringstream command;
+        if (!from.empty()) command << "cd '" << from.string() << "' && ";
         command << "XDG_DATA_HOME='" << folder.string() << "' '" << KESTREL_BINARY << "' "
                 << options << " >'" << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
@@ -89,6 +91,22 @@ TEST_F(Runner, HeadlessRunWritesTheDumpAndKeepsTheProfile) {
     EXPECT_TRUE(result["log"].is_array());
 }
 
+// Paths on the command line are the caller's: run from another folder, a relative dump and
+// timeline are found and written there, and the summary says where the dump went.
+TEST_F(Runner, RelativePathsAreTheCallersAndTheSummaryNamesTheDump) {
+    fs::create_directories(folder / "here" / "input");
+    fs::copy_file(KESTREL_CONTENT_DIR "/input/autoplay.json",
+                  folder / "here" / "input" / "mine.json");
+    ASSERT_EQ(run("--headless --frames 5 --scene 'Firing Range' --input input/mine.json --dump "
+                  "mydump.json",
+                  folder / "here"),
+              0)
+        << output();
+    EXPECT_TRUE(fs::exists(folder / "here" / "mydump.json"));
+    EXPECT_NE(output().find("(0 errors), the dump in mydump.json; "), std::string::npos)
+        << output();
+}
+
 TEST_F(Runner, SameSeedAndInputGiveTheSameRun) {
     std::string options =
         "--headless --frames 300 --seed 7 --scene 'Firing Range' --input " KESTREL_CONTENT_DIR
@@ -96,6 +114,34 @@ TEST_F(Runner, SameSeedAndInputGiveTheSameRun) {
     ASSERT_EQ(run(options + " --profile " + path("a.profile") + " --dump " + path("a.json")), 0);
     ASSERT_EQ(run(options + " --profile " + path("b.profile") + " --dump " + path("b.json")), 0);
     EXPECT_EQ(dump("a.json"), dump("b.json"));
+}
+
+// A scene that is not there is a wrong argument like any other, and the line that says so lists
+// the scenes there are, names with a space quoted as the shell needs them.
+TEST_F(Runner, ASceneThatIsNotThereListsTheScenes) {
+    EXPECT_EQ(run("--headless --frames 1 --scene 'Firing Rnage'"), 1);
+    EXPECT_NE(output().find("kestrel: --scene Firing Rnage: the scenes are 0 Splash, 1 MainMenu, "),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find(", 10 \"Firing Range\", "), std::string::npos) << output();
+    EXPECT_EQ(output().find("frames of"), std::string::npos) << "no run: " << output();
+}
+
+// A scene that is there but broken is the content's fault, not the argument's: no list, exit 2.
+TEST_F(Runner, ASceneFileThatDoesNotLoadIsNotAWrongArgument) {
+    std::ofstream(folder / "broken.json") << "{ \"objects\": [ { \"name\": 3 } ] }";
+    EXPECT_EQ(run("--headless --frames 1 --scene " + path("broken.json")), 2) << output();
+    EXPECT_NE(output().find("scene load refused"), std::string::npos) << output();
+    EXPECT_EQ(output().find("the scenes are"), std::string::npos) << output();
+}
+
+// The hint names the command as it was run, which is there to run again with --help.
+TEST_F(Runner, AWrongOptionPointsAtTheHelpOfTheCommandAsRun) {
+    EXPECT_EQ(run("--what"), 1);
+    EXPECT_NE(output().find("kestrel: unknown option \"--what\" (" KESTREL_BINARY
+                            " --help lists the options)"),
+              std::string::npos)
+        << output();
 }
 
 TEST_F(Runner, BadCommandLinesExitWithAReason) {
@@ -115,12 +161,12 @@ TEST_F(Runner, BadCommandLinesExitWithAReason) {
         {"--seed -3", 1, "--seed needs a whole number from 0 to 18446744073709551615"},
         {"--seed 18446744073709551616", 1, "(out of range)"},
         {"--what", 1, "unknown option \"--what\""},
-        {"--headless --frames 1 --scene NoSuchScene", 2, "NoSuchScene: cannot read file"},
-        {"--headless --frames 1 --scene 99", 2,
+        {"--headless --frames 1 --scene NoSuchScene", 1, "NoSuchScene: cannot read file"},
+        {"--headless --frames 1 --scene 99", 1,
          "no scene with build index 99 (the scene list has "},
-        {"--headless --frames 1 --scene 99999999999999", 2,
+        {"--headless --frames 1 --scene 99999999999999", 1,
          "no scene with build index 99999999999999 (the scene list has "},
-        {"--headless --frames 1 --scene " + someFolder, 2, "somefolder: is a folder"},
+        {"--headless --frames 1 --scene " + someFolder, 1, "somefolder: is a folder"},
         {"--headless --frames 1 --input /nonexistent/input.json", 1, "/nonexistent/input.json"},
         {"--headless --frames 1 --input " + someFolder, 1, "--input"},
         {"--headless --frames 1 --profile " + someFolder, 1, "--profile"},
@@ -252,10 +298,10 @@ TEST_F(Runner, TextThatIsNotUtf8IsEscapedInTheDump) {
         store.setString("name", "caf\xe9");
         ASSERT_TRUE(store.save());
     }
-    // and a file name that is not UTF-8 in a log line
+    // and a file name that is not UTF-8 in a log line (a scene file that is not there)
     ASSERT_EQ(run("--headless --frames 1 --scene " + path("scene\xff.json") + " --profile " +
                   path("p.profile") + " --dump " + path("dump.json")),
-              2);
+              1);
     nlohmann::json result = dump("dump.json");
     bool escapedInLog = false;
     for (auto& line : result["log"])
@@ -293,7 +339,7 @@ TEST_F(Runner, TheUiGalleryAnswersATimelineOfTaps) {
                   "/input/ui_gallery_taps.json"),
               0)
         << output();
-    EXPECT_NE(output().find("4 sounds played, 1 log line (0 errors)"), std::string::npos)
+    EXPECT_NE(output().find("4 sounds played, 0 log lines (0 errors)"), std::string::npos)
         << output();
 }
 

@@ -23,6 +23,27 @@ TEST_F(Walking, AnAgentGoesAroundTheWallToItsGoalAndStopsThere) {
     EXPECT_LT(glm::length(walker.velocity()), 0.05f) << "and stays stopped";
 }
 
+TEST_F(Walking, AnAgentMovesEveryFrameBetweenTheCrowdsSteps) {
+    // The crowd steps every other frame; the agent in between glides on, so its walk has no
+    // standstill frames and no double-length ones.
+    box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    ASSERT_TRUE(world().rebuild({}, "open ground"));
+    NavMeshAgent& walker = agent("Soldier", {-15, 0, 0});
+    walker.speed = 3;
+    walker.acceleration = 1000;  // at full speed at once
+    ASSERT_TRUE(walker.setDestination({15, 0, 0}));
+    frames(10);
+    const float expected = walker.speed / 60;
+    float last = walker.transform().position().x;
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        frames(1);
+        const float x = walker.transform().position().x;
+        EXPECT_NEAR(x - last, expected, 0.2f * expected);
+        last = x;
+    }
+}
+
 TEST_F(Walking, ADestinationOffTheMeshBecomesTheNearestPointOnIt) {
     yard();
     NavMeshAgent& walker = agent("Soldier", {-10, 0, 0});
