@@ -69,6 +69,34 @@ void rawVirtualHooks(benchmark::State& state) {
 }
 BENCHMARK(rawVirtualHooks);
 
+// A frame has nothing to run on most behaviours of a big scene: the ones on hidden objects (the
+// groups a mission shows later) and the ones with no frame hook (they answer messages). 1,000
+// behaviours with hooks, with `idle` such ones made among them, half hidden and half hookless.
+class Listener : public Behaviour {
+public:
+    void Ping() {}
+};
+
+void frameAmongIdleBehaviours(benchmark::State& state) {
+    auto engine = quietEngine();
+    const int idle = int(state.range(0)), live = 1000;
+    GameObject& hidden = engine->createObject("Later group");
+    hidden.setActive(false);
+    for (int i = 0, made = 0; i < live; ++i) {
+        engine->createObject("B").addComponent<Counter>();
+        for (; made < idle * (i + 1) / live; ++made)
+            if (made % 2)
+                engine->createObject("Listener").addComponent<Listener>();
+            else
+                engine->createObject("Waiting", &hidden.transform()).addComponent<Counter>();
+    }
+    engine->runFrame();
+    engine->time().setTimeScale(0);
+    for (auto _ : state)
+        engine->runFrame();
+}
+BENCHMARK(frameAmongIdleBehaviours)->Arg(0)->Arg(9000);
+
 // ---- named messages -------------------------------------------------------------------------
 
 struct OneReceiver {
@@ -180,18 +208,21 @@ void findAllWithTag(benchmark::State& state) {
 }
 BENCHMARK(findAllWithTag)->Args({1000, 100})->Args({10000, 100})->Args({10000, 1000});
 
-const bool goals = addRatioGoal({"frame of 10,000 behaviours / raw virtual hooks",
-                                 "frameOfBehaviours", "rawVirtualHooks", 1.5}) &&
-                   addRatioGoal({"message, cached name / direct virtual call", "messageCachedName",
-                                 "directVirtualCall", 3}) &&
-                   addRatioGoal({"message, name looked up / direct virtual call",
-                                 "messageLookedUpEachTime", "directVirtualCall", 8}) &&
-                   addRatioGoal({"load 10,000-object scene / JSON parse alone",
-                                 "loadGeneratedScene", "parseGeneratedSceneJsonOnly", 2}) &&
-                   addRatioGoal({"unload 16,000 roots / 1,000 roots, per root",
-                                 "unloadRootsWithSequences/16000/iterations:16/manual_time",
-                                 "unloadRootsWithSequences/1000/iterations:16/manual_time", 1.5}) &&
-                   addRatioGoal({"find 100 tagged among 10,000 / among 1,000",
-                                 "findAllWithTag/10000/100", "findAllWithTag/1000/100", 1.5});
+const bool goals =
+    addRatioGoal({"frame of 10,000 behaviours / raw virtual hooks", "frameOfBehaviours",
+                  "rawVirtualHooks", 1.5}) &&
+    addRatioGoal({"frame of 1,000 behaviours among 9,000 idle / 1,000 alone",
+                  "frameAmongIdleBehaviours/9000", "frameAmongIdleBehaviours/0", 1.2}) &&
+    addRatioGoal({"message, cached name / direct virtual call", "messageCachedName",
+                  "directVirtualCall", 3}) &&
+    addRatioGoal({"message, name looked up / direct virtual call", "messageLookedUpEachTime",
+                  "directVirtualCall", 8}) &&
+    addRatioGoal({"load 10,000-object scene / JSON parse alone", "loadGeneratedScene",
+                  "parseGeneratedSceneJsonOnly", 2}) &&
+    addRatioGoal({"unload 16,000 roots / 1,000 roots, per root",
+                  "unloadRootsWithSequences/16000/iterations:16/manual_time",
+                  "unloadRootsWithSequences/1000/iterations:16/manual_time", 1.5}) &&
+    addRatioGoal({"find 100 tagged among 10,000 / among 1,000", "findAllWithTag/10000/100",
+                  "findAllWithTag/1000/100", 1.5});
 
 }  // namespace

@@ -7,6 +7,30 @@ namespace kestrel {
 
 Behaviour::~Behaviour() = default;
 
+void Behaviour::onPhysicsStep() {
+    hookUnused(frame_hook::kPhysicsStep);
+}
+void Behaviour::onFrame() {
+    hookUnused(frame_hook::kFrame);
+}
+void Behaviour::onLateFrame() {
+    hookUnused(frame_hook::kLateFrame);
+}
+void Behaviour::onGui() {
+    hookUnused(frame_hook::kGui);
+}
+
+void Behaviour::hookUnused(uint8_t hook) {
+    hooksUnused_ |= uint8_t(1u << hook);
+    refreshDispatch();
+}
+
+void Behaviour::refreshDispatch() {
+    const bool called = enabledState_ && started_ && !isDestroying();
+    const uint8_t wanted = called ? uint8_t(frame_hook::kAll & ~hooksUnused_) : uint8_t(0);
+    if (wanted != hooksListed_) engine().relist(*this, wanted);
+}
+
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -13,7 +13,12 @@
 //                 physics events after each step, triggers first (also to disabled behaviours)
 //   onGui         each immediate-mode GUI pass
 //   onDestroy     when the behaviour or its object is destroyed (only if onCreate ran)
+//
+// The four frame hooks (onPhysicsStep, onFrame, onLateFrame, onGui) reach only the behaviours
+// whose class has them: the base versions do nothing but tell the engine to stop calling them,
+// so an override never calls the base version.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -53,20 +58,20 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onPhysicsStep() {}
-    virtual void onFrame() {}
-    virtual void onLateFrame() {}
+    virtual void onPhysicsStep();
+    virtual void onFrame();
+    virtual void onLateFrame();
     virtual void onContact(const Contact&) {}
     virtual void onContactStay(const Contact&) {}
     virtual void onContactExit(const Contact&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
-    virtual void onGui() {}
+    virtual void onGui();
     virtual void onDestroy() {}
 
 protected:
-    Behaviour() = default;
+    Behaviour() : Component(true) {}
 
 private:
     friend class Engine;
@@ -76,18 +81,31 @@ private:
     void onActiveChanged(bool) final {}
     // Brings onEnable/onDisable and the pending start in line with enabled and active state.
     void refreshEnabledState();
-    void refreshDispatch() { dispatch_ = enabledState_ && started_ && !isDestroying(); }
+    // Brings the behaviour's places in the engine's hook lists in line with its state: listed
+    // for each hook its class has while enabled, active, started and not being destroyed.
+    void refreshDispatch();
+    // The base version of a frame hook ran: the class doesn't have that hook.
+    void hookUnused(uint8_t hook);
 
     bool enabled_ = true;
     bool created_ = false;       // onCreate ran
     bool enabledState_ = false;  // onEnable ran without a matching onDisable
     bool startQueued_ = false;
-    bool started_ = false;   // onStart ran
-    bool dispatch_ = false;  // gets the frame hooks: enabled, active, started, not being destroyed
-    size_t slot_ = size_t(-1);  // index in the engine's behaviour list
+    bool started_ = false;     // onStart ran
+    uint8_t hooksUnused_ = 0;  // frame hooks the class doesn't have (a bit per hook)
+    uint8_t hooksListed_ = 0;  // frame hooks whose engine list holds it now
+    uint64_t serial_ = 0;      // creation order, for the hook lists
     // Its live sequences, in start order: the sequence runner's index by owner, kept here so
     // that stopping them (a hide, a destroy, a scene unload) looks nothing up.
     mutable std::vector<SequenceState*> sequences_;
 };
+
+// The component as a behaviour, or null: a dynamic_cast without its cost.
+inline Behaviour* asBehaviour(Component& component) {
+    return component.isBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
+inline const Behaviour* asBehaviour(const Component& component) {
+    return component.isBehaviour() ? static_cast<const Behaviour*>(&component) : nullptr;
+}
 
 }  // namespace kestrel

@@ -29,8 +29,13 @@ public:
     // source plays), for the runner's dump; nothing by default.
     virtual void describeState(StateWriter& /*out*/) const {}
 
+    // A behaviour (behaviour.h's asBehaviour), known without a cast: the engine asks it of every
+    // component an activation, a teardown or a sequence stop goes over.
+    bool isBehaviour() const { return isBehaviour_; }
+
 protected:
     Component() = default;
+    explicit Component(bool isBehaviour) : isBehaviour_(isBehaviour) {}
     // The component joins the live world (true) or leaves it (false); device components register
     // with their subsystem here, so no world ever scans the scene. Calls alternate, true first:
     //   true  when it becomes part of the live, active world: its scene or template finished
@@ -62,6 +67,7 @@ private:
     GameObject* owner_ = nullptr;
     const ClassInfo* class_ = nullptr;
     bool destroyRequested_ = false;
+    bool isBehaviour_ = false;
     bool live_ = false;         // onActiveChanged(true) ran without a matching false
     uint64_t indexSerial_ = 0;  // creation order in the engine's find-by-type index; 0: not in it
     IndexedListPlace subsystemPlace_;

@@ -19,7 +19,7 @@ void ComponentIndex::add(Component& component) {
     const Entry entry{component.indexSerial_, &component};
     all_.entries.push_back(entry);
     for (auto& list : byType_)
-        if (list && list->matches(component)) list->entries.push_back(entry);
+        if (list && list->admits(component)) list->entries.push_back(entry);
 }
 
 void ComponentIndex::remove(Component& component) {
@@ -43,13 +43,19 @@ void ComponentIndex::removeFrom(List& list, uint64_t serial) {
     }
 }
 
+bool ComponentIndex::List::admits(const Component& component) {
+    auto [answer, asked] = answers.try_emplace(&component.classInfo(), false);
+    if (asked) answer->second = matches(component);
+    return answer->second;
+}
+
 const ComponentIndex::List& ComponentIndex::listOf(size_t slot, Matches matches) {
     if (slot < byType_.size() && byType_[slot]) return *byType_[slot];
     if (slot >= byType_.size()) byType_.resize(slot + 1);
     auto list = std::make_unique<List>();
     list->matches = matches;
     for (const Entry& entry : all_.entries)
-        if (entry.component && matches(*entry.component)) list->entries.push_back(entry);
+        if (entry.component && list->admits(*entry.component)) list->entries.push_back(entry);
     byType_[slot] = std::move(list);
     return *byType_[slot];
 }

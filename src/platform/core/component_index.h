@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -70,6 +71,10 @@ private:
         Matches matches = nullptr;  // null for the list of all components
         std::vector<Entry> entries;
         size_t holes = 0;
+        // Every component of one class answers `matches` alike, so each class is asked once: a
+        // scene's first find of a type looks at thousands of components of a few dozen classes.
+        std::unordered_map<const ClassInfo*, bool> answers;
+        bool admits(const Component& component);
     };
     const List& listOf(size_t slot, Matches matches);
     static void removeFrom(List& list, uint64_t serial);

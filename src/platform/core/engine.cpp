@@ -63,7 +63,7 @@ void Engine::runFrame(double realDelta) {
     eachSubsystem([](Subsystem& s) { s.beforeFrameHooks(); });
     // 4. per-frame hooks
     flushPendingStarts();
-    dispatch([](Behaviour& b) { b.onFrame(); });
+    dispatch(frame_hook::kFrame, [](Behaviour& b) { b.onFrame(); });
     purgeDestroyed();
     // worlds that act on what the frame hooks asked for (navigation agents, movers)
     eachSubsystem([&](Subsystem& s) { s.afterFrameHooks(time_.deltaTime()); });
@@ -77,13 +77,13 @@ void Engine::runFrame(double realDelta) {
     eachSubsystem([&](Subsystem& s) { s.animate(time_.deltaTime()); });
     // 7. late per-frame hooks
     flushPendingStarts();
-    dispatch([](Behaviour& b) { b.onLateFrame(); });
+    dispatch(frame_hook::kLateFrame, [](Behaviour& b) { b.onLateFrame(); });
     purgeDestroyed();
     // 8. rendering (headless backends only keep state)
     eachSubsystem([](Subsystem& s) { s.render(); });
     // 9. one immediate-mode GUI pass
     eachSubsystem([](Subsystem& s) { s.beginGui(); });
-    dispatch([](Behaviour& b) { b.onGui(); });
+    dispatch(frame_hook::kGui, [](Behaviour& b) { b.onGui(); });
     eachSubsystem([](Subsystem& s) { s.endGui(); });
     purgeDestroyed();
     // 10. sequences waiting for the end of the frame
@@ -122,23 +122,13 @@ void Engine::runPhysicsSteps(int steps) {
     for (int step = 0; step < steps; ++step) {
         time_.beginFixedStep();
         flushPendingStarts();
-        dispatch([](Behaviour& b) { b.onPhysicsStep(); });
+        dispatch(frame_hook::kPhysicsStep, [](Behaviour& b) { b.onPhysicsStep(); });
         // the simulation: worlds take up moved nodes, step, then deliver triggers and contacts
         eachSubsystem([](Subsystem& s) { s.beforePhysicsStep(); });
         eachSubsystem([&](Subsystem& s) { s.physicsStep(time_.fixedDeltaTime()); });
         eachSubsystem([](Subsystem& s) { s.afterPhysicsStep(); });
         time_.endFixedStep();
         purgeDestroyed();
-    }
-}
-
-template <class Hook>
-void Engine::dispatch(Hook hook) {
-    // Behaviours added during the pass join the next pass, so the count is taken once.
-    const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour && behaviour->dispatch_) hook(*behaviour);
     }
 }
 

@@ -4,6 +4,7 @@
 // frame (Engine::runFrame). Tests make a fresh one per test; the app makes one for the run.
 // The engine names no module above core: each subsystem is made by its own module, on first use.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/core/component_index.h"
 #include "platform/core/game_object.h"
+#include "platform/core/hook_list.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scheduler.h"
@@ -231,8 +233,11 @@ private:
     void flushPendingStarts();
     void runPhysicsSteps(int steps);
     void destroyDueObjects();
+    // One pass of a frame hook over the behaviours listed for it (hook_list.h).
     template <class Hook>
-    void dispatch(Hook hook);
+    void dispatch(uint8_t list, Hook hook) {
+        hookLists_[list].walk(nextBehaviourSerial_, hook);
+    }
     template <class Call>
     void eachSubsystem(Call call) {
         // A subsystem made during a phase (a component's first use) waits aside and joins the
@@ -253,6 +258,8 @@ private:
     void registerObject(GameObject& object, Transform* parent);
     void registerComponent(Component& component);
     void registerBehaviour(Behaviour& behaviour);
+    // Joins and leaves the hook lists so that the behaviour is in those of `wanted`.
+    void relist(Behaviour& behaviour, uint8_t wanted);
     static bool findableByType(const GameObject& object, bool includeInactive) {
         return object.awake_ && (includeInactive || object.activeInHierarchy_);
     }
@@ -298,7 +305,8 @@ private:
     bool viewpointAnnounced_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted between passes
+    std::array<HookList, frame_hook::kCount> hookLists_;  // by frame_hook number
+    uint64_t nextBehaviourSerial_ = 1;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Handle> pendingDestroys_;
     std::vector<GameObject*> retiredObjects_;  // torn down, not yet freed; children first
@@ -311,7 +319,6 @@ private:
     std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
     Construction* construction_ = nullptr;
     Scene* buildTarget_ = nullptr;  // where parentless objects go while a scene is being built
-    bool behavioursHaveHoles_ = false;
     bool quitRequested_ = false;
 };
 

@@ -40,8 +40,19 @@ void Engine::registerComponent(Component& component) {
 }
 
 void Engine::registerBehaviour(Behaviour& behaviour) {
-    behaviour.slot_ = behaviours_.size();
-    behaviours_.push_back(&behaviour);
+    behaviour.serial_ = nextBehaviourSerial_++;
+}
+
+void Engine::relist(Behaviour& behaviour, uint8_t wanted) {
+    const uint8_t changed = wanted ^ behaviour.hooksListed_;
+    behaviour.hooksListed_ = wanted;
+    for (uint8_t hook = 0; hook < frame_hook::kCount; ++hook) {
+        if (!(changed & (1u << hook))) continue;
+        if (wanted & (1u << hook))
+            hookLists_[hook].add(behaviour, behaviour.serial_);
+        else
+            hookLists_[hook].remove(behaviour.serial_);
+    }
 }
 
 void Engine::queueStart(Behaviour& behaviour) {
@@ -217,8 +228,7 @@ void Engine::markForDestroy(GameObject& object) {
         member->destroyRequested_ = true;
         for (auto& component : member->components_) {
             component->destroyRequested_ = true;
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                behaviour->refreshDispatch();
+            if (auto* behaviour = asBehaviour(*component)) behaviour->refreshDispatch();
         }
     }
     pendingDestroys_.push_back(object.handle());
@@ -229,7 +239,7 @@ void Engine::destroy(Component& component) {
            "a node can't be destroyed: destroy its object");
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->refreshDispatch();
+    if (auto* behaviour = asBehaviour(component)) behaviour->refreshDispatch();
     pendingDestroys_.push_back(component.handle());
 }
 
@@ -246,12 +256,6 @@ void Engine::purgeDestroyed() {
         }
         freeRetired();
     }
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->slot_ = i;
-        behavioursHaveHoles_ = false;
-    }
 }
 
 void Engine::tearDown(GameObject& root) {
@@ -267,13 +271,12 @@ void Engine::tearDown(GameObject& root) {
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
         sequences_.stopAllOn(**it);
         for (auto& component : (*it)->components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                behaviour->refreshEnabledState();
+            if (auto* behaviour = asBehaviour(*component)) behaviour->refreshEnabledState();
         (*it)->refreshComponentsLive();
     }
     for (GameObject* member : members)
         for (auto& component : member->components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = asBehaviour(*component)) {
                 scheduler_.cancel(*behaviour);
                 sequences_.stopAllOf(*behaviour);
                 if (behaviour->created_) behaviour->onDestroy();
@@ -290,10 +293,8 @@ void Engine::tearDown(GameObject& root) {
         for (auto& component : member.components_) {
             componentIndex_.remove(*component);
             component->releaseHandle();
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                behaviours_[behaviour->slot_] = nullptr;
-                behavioursHaveHoles_ = true;
-            }
+            if (auto* behaviour = asBehaviour(*component))
+                behaviour->refreshDispatch();  // out of every hook list before it is freed
         }
         retiredObjects_.push_back(&member);
     }
@@ -326,13 +327,12 @@ void Engine::freeRetired() {
 
 void Engine::destroyComponentNow(Component& component) {
     GameObject& owner = component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = asBehaviour(component)) {
         behaviour->refreshEnabledState();
         sequences_.stopAllOf(*behaviour);
         scheduler_.cancel(*behaviour);
         if (behaviour->created_) behaviour->onDestroy();
-        behaviours_[behaviour->slot_] = nullptr;
-        behavioursHaveHoles_ = true;
+        behaviour->refreshDispatch();  // out of every hook list before it is freed
     } else {
         component.refreshLive();
     }

@@ -67,7 +67,7 @@ void GameObject::runActivationHooks(bool nowActive) {
     if (activeInHierarchy_ != nowActive) return;  // a join hook flipped us; that call ran the rest
     // Components added by a hook during this loop already ran their own hooks when added.
     for (size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* behaviour = asBehaviour(*components_[i]);
         if (!behaviour || destroyRequested_ || behaviour->isDestroying()) continue;
         if (nowActive && !behaviour->created_) {
             behaviour->created_ = true;
@@ -82,7 +82,7 @@ void GameObject::runActivationHooks(bool nowActive) {
 
 void GameObject::refreshComponentsLive() {
     for (size_t i = 0; i < components_.size(); ++i)
-        if (!dynamic_cast<Behaviour*>(components_[i].get())) components_[i]->refreshLive();
+        if (!asBehaviour(*components_[i])) components_[i]->refreshLive();
 }
 
 Component& GameObject::addComponent(const ClassInfo& info) {
@@ -100,7 +100,7 @@ void GameObject::attach(std::unique_ptr<Component> component, const ClassInfo& i
     Component& added = *component;
     components_.push_back(std::move(component));
     engine_->registerComponent(added);
-    auto* behaviour = dynamic_cast<Behaviour*>(&added);
+    auto* behaviour = asBehaviour(added);
     if (!behaviour) {
         added.refreshLive();  // joins at once on an awake, active object
         return;

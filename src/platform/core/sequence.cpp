@@ -133,8 +133,7 @@ void SequenceRunner::stopAllOf(const Behaviour& owner) {
 
 void SequenceRunner::stopAllOn(const GameObject& object) {
     for (const auto& component : object.components())
-        if (auto* behaviour = dynamic_cast<const Behaviour*>(component.get()))
-            stopAllOf(*behaviour);
+        if (auto* behaviour = asBehaviour(*component)) stopAllOf(*behaviour);
 }
 
 void SequenceRunner::resumeFrameWaits() {
