@@ -42,9 +42,18 @@ void NavMeshAgent::onDisable() {
 }
 
 bool NavMeshAgent::setDestination(Vector3 target) {
-    Vector3 onMesh;
-    // Off the mesh: the nearest point of it within a generous reach.
-    if (!world_ || !world_->nearestPoint(target, onMesh, {50, 50, 50})) return false;
+    if (!world_) return false;
+    // Off the mesh: the nearest point of it within a generous reach. That search is costly with
+    // so wide a reach, and chasers ask again every frame for a goal that mostly stands still, so
+    // the answer is kept until the goal moves or the mesh is replaced.
+    if (!snapped_ || target != snappedFrom_ || world_->meshGeneration() != snappedGeneration_) {
+        snapped_ = true;
+        snappedFrom_ = target;
+        snappedGeneration_ = world_->meshGeneration();
+        snappedFound_ = world_->nearestPoint(target, snappedTo_, {50, 50, 50});
+    }
+    if (!snappedFound_) return false;
+    const Vector3 onMesh = snappedTo_;
     // Chasers set their goal every frame: the same goal keeps the path it has, and one that
     // stands for it stays standing, unless it has been pushed off the spot.
     if (glm::distance(onMesh, destination_) < 0.01f &&

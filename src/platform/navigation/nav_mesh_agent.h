@@ -75,6 +75,12 @@ private:
     float stalledFor_ = 0;      // seconds without getting nearer than that
     float touchingFor_ = 0;     // seconds touching the crowd standing at its destination
     float lookRange_ = 0;       // how far it looks for others this frame; 0: as far as it likes
+    // The last goal put to the mesh and where on it that came to, for the mesh of that generation.
+    bool snapped_ = false;
+    bool snappedFound_ = false;
+    int snappedGeneration_ = 0;
+    Vector3 snappedFrom_{0, 0, 0};
+    Vector3 snappedTo_{0, 0, 0};
 };
 
 }  // namespace kestrel

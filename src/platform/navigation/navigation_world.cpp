@@ -57,6 +57,7 @@ bool NavigationWorld::rebuild(const NavMeshBuildSettings& settings, const std::s
     for (NavMeshAgent* agent : agents_)
         agent->crowdIndex_ = -1;
     detour_.reset();
+    ++generation_;
     polygons_ = 0;
     if (!anyGround) return false;
 

@@ -55,6 +55,9 @@ public:
     int polygonCount() const { return polygons_; }
     // How many meshes were built (not taken from the cache) so far.
     int buildCount() const { return builds_; }
+    // Changes whenever the mesh is replaced (or dropped), so answers about an older one can be
+    // told stale.
+    int meshGeneration() const { return generation_; }
 
     // The nearest point of the mesh within `reach` of `point`; false when none is that near.
     bool nearestPoint(Vector3 point, Vector3& onMesh, Vector3 reach = {4, 8, 4}) const;
@@ -90,6 +93,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<Detour> detour_;
+    int generation_ = 0;
     // Joined and left in constant time, so a big scene tears down in linear time.
     IndexedList<NavMeshSource> sources_;
     IndexedList<NavMeshAgent> agents_;

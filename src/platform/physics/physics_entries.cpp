@@ -143,7 +143,11 @@ void PhysicsWorldImpl::home(ColliderEntry& entry) {
         moves ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (entry.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
-    if (moves) object.setActivationState(DISABLE_DEACTIVATION);
+    // A static collider counts as asleep, as Bullet keeps its static bodies: a pair of two
+    // sleepers is not tested again, so a settled body lying on the ground costs nothing until
+    // something wakes it. (Bullet leaves a bare collision object awake, which kept every corpse
+    // and crate tested against the floor on every step.)
+    object.setActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     entry.layer = entry.object->layer();
     world.addCollisionObject(&object, int(1u << entry.layer), int(maskOf(entry.layer)));
 }

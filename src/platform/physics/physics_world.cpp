@@ -206,6 +206,9 @@ void PhysicsWorldImpl::syncFromNodes() {
             continue;
         }
         object->setWorldTransform(colliderWorld(*entry, pose));
+        // A static collider rests like a sleeping body (see joinCollider); once moved it stays
+        // awake, so the bodies asleep where it now stands meet it.
+        if (object->getActivationState() == ISLAND_SLEEPING) object->setActivationState(ACTIVE_TAG);
         world.updateSingleAabb(object);
         entry->synced = pose;
     }
