@@ -19,6 +19,10 @@ namespace kestrel {
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& owner) : engine(owner) {
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
     world.setGravity(toBullet(gravity));
+    // A body falls asleep after a second under Bullet's resting speeds (its default is two): a
+    // fallen soldier's limbs settle within that, and every awake corpse costs the solver its
+    // joints on every step. Bullet keeps this one setting for the whole process.
+    gDeactivationTime = 1.0f;
     // Static colliders only change when script moves them; those get their bounds updated then.
     world.setForceUpdateAllAabbs(false);
     pairFilter.world = this;
@@ -206,7 +210,7 @@ void PhysicsWorldImpl::syncFromNodes() {
             continue;
         }
         object->setWorldTransform(colliderWorld(*entry, pose));
-        // A static collider rests like a sleeping body (see joinCollider); once moved it stays
+        // A static collider rests like a sleeping body (see home); once moved it stays
         // awake, so the bodies asleep where it now stands meet it.
         if (object->getActivationState() == ISLAND_SLEEPING) object->setActivationState(ACTIVE_TAG);
         world.updateSingleAabb(object);
