@@ -1,6 +1,6 @@
 // Agents on a navigation mesh built from walkable boxes: walking around a wall to a goal and
-// stopping there, destinations off the mesh, stop and resume, time scale 0, the mesh cache, a
-// scene without ground, and the same run twice.
+// stopping there, destinations off the mesh (and after the mesh is rebuilt), stop and resume, time
+// scale 0, the mesh cache, a scene without ground, and the same run twice.
 
 #include "platform/navigation/walking_fixture.h"
 
@@ -51,6 +51,22 @@ TEST_F(Walking, ADestinationOffTheMeshBecomesTheNearestPointOnIt) {
     EXPECT_NEAR(walker.destination().y, 0, 0.3f);
     EXPECT_NEAR(walker.destination().z, 5, 0.3f);
     EXPECT_FALSE(walker.setDestination({500, 0, 500})) << "nowhere near the mesh";
+    EXPECT_FALSE(walker.setDestination({500, 0, 500})) << "and no nearer when asked again";
+}
+
+TEST_F(Walking, TheSameGoalAfterTheMeshIsRebuiltLandsOnTheNewMesh) {
+    // Chasers repeat a standing goal every frame; what it came to on the old mesh must not
+    // outlive that mesh.
+    box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    ASSERT_TRUE(world().rebuild({}, "low ground"));
+    NavMeshAgent& walker = agent("Soldier", {-10, 0, 0});
+    const Vector3 goal{5, 6, 5};
+    ASSERT_TRUE(walker.setDestination(goal));
+    EXPECT_NEAR(walker.destination().y, 0, 0.3f);
+    engine->find("Ground")->transform().setPosition({0, 1.5f, 0});
+    ASSERT_TRUE(world().rebuild({}, "raised ground"));
+    ASSERT_TRUE(walker.setDestination(goal));
+    EXPECT_NEAR(walker.destination().y, 2, 0.3f) << "on top of the raised ground";
 }
 
 TEST_F(Walking, StopHoldsTheAgentAndResumeWalksOn) {

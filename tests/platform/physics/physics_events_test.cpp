@@ -263,3 +263,25 @@ TEST_F(EventsTest, LayersThatDontCollidePassThroughEachOther) {
 }
 
 }  // namespace
+
+TEST_F(EventsTest, ABodyAsleepOnTheGroundStillTouchesItAndMeetsAStaticTriggerMovedOntoIt) {
+    // Static colliders rest like sleeping bodies, so Bullet stops testing a settled body against
+    // them; what the game hears about that body must not change.
+    world().setGravity({0, -9.81f, 0});
+    ground();
+    GameObject& crate = box("Crate", {0, 0.6f, 0}, {.mass = 1});
+    GameObject& zone = box("Zone", {10, 0.5f, 0}, {.trigger = true});
+    Recorder& onCrate = recorder(crate);
+    auto& body = *crate.getComponent<Rigidbody>();
+    steps(200);
+    ASSERT_TRUE(body.isSleeping());
+    onCrate.calls.clear();
+    steps(5);
+    EXPECT_EQ(onCrate.calls, std::vector<std::string>(5, "contact-stay Ground"));
+    zone.transform().setPosition({0, 0.5f, 0});
+    steps(1);
+    EXPECT_EQ(onCrate.count("trigger-enter Zone"), 1) << "the moved trigger meets the sleeper";
+    zone.transform().setPosition({10, 0.5f, 0});
+    steps(1);
+    EXPECT_EQ(onCrate.count("trigger-exit Zone"), 1);
+}
