@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/child_sanitizer_options.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,10 +30,9 @@ protected:
     int run(const std::string& environment, const std::string& options) {
         std::ostringstream command;
         command << "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " << environment
-                << " LSAN_OPTIONS=suppressions=" KESTREL_SOURCE_DIR
-                   "/tests/lsan_suppressions.txt XDG_DATA_HOME='"
-                << folder.string() << "' '" << KESTREL_BINARY << "' --scene MissionSetup "
-                << options << " >'" << (folder / "out.txt").string() << "' 2>&1";
+                << KESTREL_CHILD_SANITIZER_OPTIONS " XDG_DATA_HOME='" << folder.string() << "' '"
+                << KESTREL_BINARY << "' --scene MissionSetup " << options << " >'"
+                << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
         std::ifstream out(folder / "out.txt");
         std::stringstream text;

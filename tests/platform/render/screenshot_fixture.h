@@ -22,6 +22,8 @@
 
 #include "platform/core/math_types.h"
 
+#include "support/child_sanitizer_options.h"
+
 extern char** environ;
 
 namespace screenshot_support {
@@ -134,16 +136,10 @@ protected:
                   int frames = 3) {
         std::string png = (folder / ("shot-" + std::to_string(shots++) + ".png")).string();
         std::ostringstream command;
-        // Mesa loads libraries with dynamic thread-local storage of their own; when LeakSanitizer
-        // tracks those blocks through __tls_get_addr it can read a stale entry at exit and crash
-        // its own tracer (a run that passed reports "Tracer caught signal 11"). Not tracking them
-        // keeps the leak check of the game's own memory, which none of those blocks holds.
         command << "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" << server->display()
-                << " LSAN_OPTIONS=suppressions=" KESTREL_SOURCE_DIR "/tests/lsan_suppressions.txt"
-                << " ASAN_OPTIONS=\"$ASAN_OPTIONS:intercept_tls_get_addr=0\" XDG_DATA_HOME='"
-                << folder.string() << "' '" << KESTREL_BINARY << "' --scene '" << scene
-                << "' --frames " << frames << " --size " << width << "x" << height
-                << " --screenshot '" << png << "' "
+                << KESTREL_CHILD_SANITIZER_OPTIONS " XDG_DATA_HOME='" << folder.string() << "' '"
+                << KESTREL_BINARY << "' --scene '" << scene << "' --frames " << frames << " --size "
+                << width << "x" << height << " --screenshot '" << png << "' "
                 << (extra.find("touch") == std::string::npos ? "--no-touch-controls " : "") << extra
                 << " >'" << (folder / "out.txt").string() << "' 2>&1";
         int status = std::system(command.str().c_str());
